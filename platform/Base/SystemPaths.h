@@ -1,0 +1,26 @@
+#pragma once
+// Folders and facts of the machine that the system relies on.
+
+#include <QString>
+#include <QStringList>
+
+namespace mv {
+
+// The private per-user temporary folder (mode 0700, owned by the user), created on first use:
+// "$XDG_RUNTIME_DIR/montavio" when that is usable, else "<tmp>/montavio-<uid>". A folder of that
+// name that is not ours (a link, another owner, open to others) is never used; a fresh private
+// folder is made instead. Empty when no folder can be made.
+QString privateTemporaryFolder();
+
+// The first candidate that is, or can be made, a private folder of ours; else a fresh folder
+// made under `fallbackParent`.
+QString choosePrivateFolder(const QStringList& candidates, const QString& fallbackParent);
+
+// Physical processor cores (not hardware threads); 1 when they cannot be read.
+int physicalCoreCount();
+
+// Parses /proc/cpuinfo text: the number of distinct (physical id, core id) pairs, 0 when the
+// text does not tell.
+int physicalCoresFromCpuInfo(const QString& cpuInfo);
+
+} // namespace mv

@@ -1,0 +1,75 @@
+#include "SystemPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_mode;
+}
+
+TEST(SystemPathsTest, TemporaryFolderIsPrivate)
+{
+    const QString folder = mv::privateTemporaryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(S_ISDIR(modeOf(folder)));
+    EXPECT_EQ(modeOf(folder) & 0777, 0700u);
+    EXPECT_EQ(mv::privateTemporaryFolder(), folder);
+}
+
+TEST(SystemPathsTest, FoldersThatAreNotOursAreNeverUsed)
+{
+    QTemporaryDir root;
+    const QString open = root.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    const QString link = root.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    const QString chosen = mv::choosePrivateFolder({open, link}, root.path());
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_NE(chosen, open);
+    EXPECT_NE(chosen, link);
+    EXPECT_TRUE(chosen.startsWith(root.path() + QStringLiteral("/montavio-")));
+    EXPECT_EQ(modeOf(chosen) & 0777, 0700u);
+
+    const QString fresh = root.filePath(QStringLiteral("fresh"));
+    EXPECT_EQ(mv::choosePrivateFolder({open, fresh}, root.path()), fresh);
+}
+
+TEST(SystemPathsTest, PhysicalCoresCountDistinctCoresNotThreads)
+{
+    struct Case {
+        const char* name;
+        const char* cpuInfo;
+        int cores;
+    };
+    const Case cases[] = {
+        {"two cores, four threads",
+         "processor\t: 0\nphysical id\t: 0\ncore id\t: 0\n\nprocessor\t: 1\nphysical id\t: 0\ncore id\t: 1\n\n"
+         "processor\t: 2\nphysical id\t: 0\ncore id\t: 0\n\nprocessor\t: 3\nphysical id\t: 0\ncore id\t: 1\n",
+         2},
+        {"two sockets with equal core ids",
+         "processor : 0\nphysical id : 0\ncore id : 0\nprocessor : 1\nphysical id : 1\ncore id : 0\n", 2},
+        {"no topology", "processor : 0\nmodel name : something\n", 0},
+        {"empty", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mv::physicalCoresFromCpuInfo(QString::fromLatin1(c.cpuInfo)), c.cores);
+    }
+    EXPECT_GE(mv::physicalCoreCount(), 1);
+}
+
+} // namespace

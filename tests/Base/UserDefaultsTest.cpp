@@ -1,0 +1,90 @@
+#include "UserDefaults.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(UserDefaultsTest, MissingKeysAreToldFromStoredOnes)
+{
+    mv::UserDefaults defaults(std::make_unique<mv::MemoryDefaultsBackend>());
+    EXPECT_FALSE(defaults.contains(QStringLiteral("Data_photoDuration")));
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("Data_photoDuration")), 0.0);
+    defaults.setDouble(QStringLiteral("Data_photoDuration"), 0.0);
+    EXPECT_TRUE(defaults.contains(QStringLiteral("Data_photoDuration")));
+    defaults.remove(QStringLiteral("Data_photoDuration"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("Data_photoDuration")));
+}
+
+TEST(UserDefaultsTest, SettingsFileKeepsTypedValuesAcrossReopening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Montavio.conf"));
+    {
+        mv::UserDefaults defaults(std::make_unique<mv::SettingsDefaultsBackend>(path));
+        defaults.setBool(QStringLiteral("initApp"), true);
+        defaults.setInteger(QStringLiteral("App_effectOption"), 5);
+        defaults.setDouble(QStringLiteral("Data_photoDuration"), 4.25);
+        defaults.setString(QStringLiteral("watermarkText"), QStringLiteral("a/b\\c %2F"));
+        defaults.setString(QStringLiteral("odd/key"), QStringLiteral("kept"));
+        defaults.synchronize();
+    }
+    mv::UserDefaults reopened(std::make_unique<mv::SettingsDefaultsBackend>(path));
+    EXPECT_TRUE(reopened.boolForKey(QStringLiteral("initApp")));
+    EXPECT_EQ(reopened.integerForKey(QStringLiteral("App_effectOption")), 5);
+    EXPECT_DOUBLE_EQ(reopened.doubleForKey(QStringLiteral("Data_photoDuration")), 4.25);
+    EXPECT_EQ(reopened.stringForKey(QStringLiteral("watermarkText")), QStringLiteral("a/b\\c %2F"));
+    EXPECT_EQ(reopened.stringForKey(QStringLiteral("odd/key")), QStringLiteral("kept"));
+    EXPECT_TRUE(reopened.contains(QStringLiteral("odd/key")));
+}
+
+TEST(UserDefaultsTest, StoredTextsConvertAsTheTypedGettersAsk)
+{
+    mv::UserDefaults defaults(std::make_unique<mv::MemoryDefaultsBackend>());
+    struct Case {
+        const char* text;
+        bool asBool;
+        qint64 asInteger;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {"YES", true, 1, 0.0}, {"true", true, 1, 0.0}, {"NO", false, 0, 0.0}, {"1.5", true, 1, 1.5},
+        {"0", false, 0, 0.0},  {"-7", true, -7, -7.0}, {"", false, 0, 0.0},   {"1e300", true, 0, 1e300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        defaults.setString(QStringLiteral("k"), QString::fromLatin1(c.text));
+        EXPECT_EQ(defaults.boolForKey(QStringLiteral("k")), c.asBool);
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("k")), c.asInteger);
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("k")), c.asDouble);
+    }
+    defaults.setDouble(QStringLiteral("nan"), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("nan")), 0);
+}
+
+TEST(UserDefaultsTest, PrefixedStoresShareTheDefaultsUnderTheirOwnKeys)
+{
+    mv::UserDefaults defaults(std::make_unique<mv::MemoryDefaultsBackend>());
+    mv::DefaultsStore app(QStringLiteral("App_"), &defaults);
+    mv::DefaultsStore data(QStringLiteral("Data_"), &defaults);
+    app.setInteger(QStringLiteral("quality"), 3);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("App_quality")), 3);
+    EXPECT_FALSE(data.contains(QStringLiteral("quality")));
+    EXPECT_EQ(data.integerFor(QStringLiteral("quality"), 9), 9);
+    EXPECT_EQ(app.integerFor(QStringLiteral("quality"), 9), 3);
+    EXPECT_EQ(app.stringFor(QStringLiteral("font"), QStringLiteral("Helvetica")), QStringLiteral("Helvetica"));
+}
+
+TEST(UserDefaultsTest, StandardStoreTakesAReplacementBackend)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    mv::UserDefaults::standard().setBool(QStringLiteral("newDocument"), true);
+    EXPECT_TRUE(mv::DefaultsStore(QString()).boolFor(QStringLiteral("newDocument")));
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    EXPECT_FALSE(mv::UserDefaults::standard().contains(QStringLiteral("newDocument")));
+}
+
+} // namespace
