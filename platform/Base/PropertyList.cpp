@@ -204,7 +204,9 @@ bool isBinaryPropertyList(const QByteArray& data)
     return data.startsWith("bplist00");
 }
 
-Result<QVariant> readPropertyList(const QByteArray& data)
+namespace {
+
+Result<Node> parse(const QByteArray& data)
 {
     if (data.isEmpty())
         return fail(QStringLiteral("the property list is empty"));
@@ -218,7 +220,41 @@ Result<QVariant> readPropertyList(const QByteArray& data)
     Node root(raw);
     if (!root)
         return fail(QStringLiteral("not a readable property list"));
-    return toVariant(root.get(), 0);
+    return root;
+}
+
+} // namespace
+
+Result<QVariant> readPropertyList(const QByteArray& data)
+{
+    auto root = parse(data);
+    if (!root)
+        return fail(root.error());
+    return toVariant(root.value().get(), 0);
+}
+
+Result<QStringList> readPropertyListKeyOrder(const QByteArray& data)
+{
+    auto root = parse(data);
+    if (!root)
+        return fail(root.error());
+    plist_t dict = root.value().get();
+    if (plist_get_node_type(dict) != PLIST_DICT)
+        return fail(QStringLiteral("the property list is not a dictionary"));
+    QStringList keys;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    for (;;) {
+        char* rawKey = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &rawKey, &value);
+        CString key(rawKey);
+        if (!value)
+            break;
+        keys.append(QString::fromUtf8(key ? key.get() : ""));
+    }
+    std::free(it);
+    return keys;
 }
 
 Result<QVariant> readPropertyListFile(const QString& path)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace mv {
@@ -32,6 +33,10 @@ Result<QVariant> readPropertyList(const QByteArray& data);
 Result<QVariant> readPropertyListFile(const QString& path);
 
 bool isBinaryPropertyList(const QByteArray& data);
+
+// The keys of a dictionary property list in the order the file holds them (QVariantMap sorts
+// them); fails for anything but a readable dictionary.
+Result<QStringList> readPropertyListKeyOrder(const QByteArray& data);
 
 // Fails for a value that no property list can hold.
 Result<QByteArray> writePropertyList(const QVariant& root, PlistFormat format);

@@ -108,3 +108,17 @@ TEST(PropertyListTest, ValuesNoPropertyListHoldsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertyListTest, KeyOrderFollowsTheFile)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Transition</key><dict/><key>Themes</key><dict/><key>Motion</key><dict/><key>Others</key><dict/></dict></plist>)";
+    const auto keys = mv::readPropertyListKeyOrder(xml);
+    ASSERT_TRUE(keys) << keys.error().toStdString();
+    EXPECT_EQ(keys.value(), (QStringList {"Transition", "Themes", "Motion", "Others"}));
+    EXPECT_FALSE(mv::readPropertyListKeyOrder("<plist><array/></plist>"));
+}
+
+} // namespace
