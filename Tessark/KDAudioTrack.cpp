@@ -1,0 +1,79 @@
+#include "KDAudioTrack.h"
+
+namespace {
+
+KDAudioPtr newClip(const QString& path, double actualDuration)
+{
+    auto clip = std::make_shared<KDAudio>();
+    clip->setFile(path);
+    clip->setActualDuration(actualDuration);
+    clip->setSoundStart(0.0);
+    clip->setSoundStop(actualDuration);
+    return clip;
+}
+
+} // namespace
+
+std::shared_ptr<KDTrack> KDAudioTrack::makeEmpty() const
+{
+    return std::make_shared<KDAudioTrack>();
+}
+
+KDAudioPtr KDAudioTrack::audioAtIndex(int64_t index) const
+{
+    return std::dynamic_pointer_cast<KDAudio>(mediaAtIndex(index));
+}
+
+int64_t KDAudioTrack::addAudio(const QString& path, double actualDuration)
+{
+    auto clip = newClip(path, actualDuration);
+    if (const KDObjectPtr last = mediaAtIndex(countOfMedias() - 1))
+        clip->setTrackStart(last->trackStart() + last->duration());
+    addMedia(clip);
+    return countOfMedias() - 1;
+}
+
+int64_t KDAudioTrack::insertAudio(const QString& path, double trackStart, double actualDuration)
+{
+    return insertObjectAtPosition(newClip(path, actualDuration), trackStart);
+}
+
+void KDAudioTrack::updateAudioMediaStart(int64_t index, double soundStart)
+{
+    const KDAudioPtr clip = audioAtIndex(index);
+    if (!clip)
+        return;
+    const double old = clip->soundStart();
+    clip->setTrackStart(clip->trackStart() + (soundStart - old));
+    clip->setSoundStart(soundStart);
+    if (soundStart >= old)
+        return;
+    if (index > 0) {
+        const KDObjectPtr before = mediaAtIndex(index - 1);
+        const double beforeEnd = before->trackStart() + before->duration();
+        if (beforeEnd > clip->trackStart())
+            updateObjectsOffset(beforeEnd - clip->trackStart(), index);
+        return;
+    }
+    // The first clip: only a head extended past the track's start moves anything more.
+    if (clip->trackStart() >= 0)
+        return;
+    clip->setTrackStart(0.0);
+    if (const KDObjectPtr second = mediaAtIndex(1); second && second->trackStart() < clip->duration())
+        updateObjectsOffset(clip->duration() - second->trackStart(), 1);
+}
+
+void KDAudioTrack::updateAudioMediaStop(int64_t index, double soundStop)
+{
+    const KDAudioPtr clip = audioAtIndex(index);
+    if (!clip)
+        return;
+    const double old = clip->soundStop();
+    clip->setSoundStop(soundStop);
+    if (soundStop <= old || index + 1 >= countOfMedias())
+        return;
+    const KDObjectPtr next = mediaAtIndex(index + 1);
+    const double end = clip->trackStart() + clip->duration();
+    if (next->trackStart() < end)
+        updateObjectsOffset(end - next->trackStart(), index + 1);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A sound track: clips placed freely in time that never overlap, with the head and tail trims
+// of the sound lanes.
+
+#include "KDAudio.h"
+#include "KDTrack.h"
+
+class KDAudioTrack final : public KDTrack {
+public:
+    KDAudioTrack() = default;
+
+    // A clip of the whole file appended after the last clip (at 0 on an empty track).
+    int64_t addAudio(const QString& path, double actualDuration);
+    // A clip of the whole file placed at `trackStart`, pushing what it reaches.
+    int64_t insertAudio(const QString& path, double trackStart, double actualDuration);
+
+    // Moves the clip's head in its file, keeping its end on the track.
+    void updateAudioMediaStart(int64_t index, double soundStart);
+    // Moves the clip's tail in its file, pushing the next clip when they now overlap.
+    void updateAudioMediaStop(int64_t index, double soundStop);
+
+    KDAudioPtr audioAtIndex(int64_t index) const;
+
+protected:
+    std::shared_ptr<KDTrack> makeEmpty() const override;
+};

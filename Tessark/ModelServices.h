@@ -1,0 +1,43 @@
+#pragma once
+// What the project model asks of the machine, behind replaceable functions so that the model
+// runs the same in tests, in the program and on a machine without a screen:
+//  - the main screen's aspect ratio (width / height; 1.6 without a screen),
+//  - the pixel size of a photo, read from the file's header only,
+//  - what the codec layer tells of a movie file, and a picture of it for its thumbnail.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct MovieFileInfo {
+    bool readable = false;  // a file the codec layer can read
+    bool hasVideo = false;
+    bool hasAudio = false;
+    double durationSeconds = 0.0;
+    QStringList subtitleStreams; // names; the first is the default
+    QStringList soundStreams;
+};
+
+class ModelServices {
+public:
+    using PhotoSizeReader = std::function<QSize(const QString& path)>;
+    using MovieInfoReader = std::function<MovieFileInfo(const QString& path)>;
+    using MovieThumbnailMaker = std::function<QImage(const QString& path, QSize maximum)>;
+
+    static double screenAspect();
+    static void setScreenAspect(double widthOverHeight);
+
+    // An invalid size when the file is not a readable picture. The size is the picture as
+    // shown: a photo that its camera marked as turned by a quarter has its sides swapped.
+    static QSize photoSize(const QString& path);
+    static void setPhotoSizeReader(PhotoSizeReader reader); // empty: the built-in header reader
+
+    static MovieFileInfo movieInfo(const QString& path);
+    static void setMovieInfoReader(MovieInfoReader reader);
+
+    static QImage movieThumbnail(const QString& path, QSize maximum);
+    static void setMovieThumbnailMaker(MovieThumbnailMaker maker);
+};

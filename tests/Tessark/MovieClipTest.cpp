@@ -1,0 +1,151 @@
+#include "ModelFixture.h"
+
+#include <KDQuartzMovie.h>
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+class MovieClipTest : public ModelTest {
+protected:
+    static KDQuartzMoviePtr clip(double seconds)
+    {
+        auto clip = std::make_shared<KDQuartzMovie>();
+        clip->setQuartzName(QStringLiteral("Movie"));
+        clip->setNeedImageCount(1);
+        clip->setTrimStart(0);
+        clip->setTrimStop(seconds);
+        clip->setDuration(seconds);
+        return clip;
+    }
+    static KDQuartzObjectPtr transition(double seconds, qint64 photos = 2)
+    {
+        auto t = std::make_shared<KDQuartzObject>();
+        t->setNeedImageCount(photos);
+        t->setDuration(seconds);
+        return t;
+    }
+};
+
+TEST_F(MovieClipTest, FreshClipDefaults)
+{
+    KDQuartzMovie movie;
+    EXPECT_EQ(movie.volume(), 256);
+    EXPECT_EQ(movie.subtitleIndex(), -2);
+    EXPECT_EQ(movie.soundIndex(), -1);
+    EXPECT_EQ(movie.rotation(), 0);
+}
+
+TEST_F(MovieClipTest, ConnectingTransitionsOnEitherSide)
+{
+    struct Case {
+        const char* name;
+        double clipSeconds;
+        double transitionSeconds;
+        qint64 photos;
+        double clipAfter;
+        double transitionAfter;
+    };
+    const Case cases[] = {
+        {"a 10 s clip loses the share of a 4 s transition", 10, 4, 2, 8, 4},
+        {"a 10 s clip next to a 2.5 s transition", 10, 2.5, 2, 8.75, 2.5},
+        {"a 2.5 s clip keeps 1 s and the transition gives way", 2.5, 4, 2, 1, 3},
+        {"a clip already at 1 s leaves the transition no time", 1, 4, 2, 1, 0},
+        {"a clip below 1 s never gives a negative transition", 0.5, 4, 2, 1, 0},
+        {"a theme of four photos overlaps by a quarter", 10, 8, 4, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto movie = clip(c.clipSeconds);
+        auto left = transition(c.transitionSeconds, c.photos);
+        left->setTrackStart(3);
+        movie->connectLeftObject(*left);
+        EXPECT_DOUBLE_EQ(movie->duration(), c.clipAfter);
+        EXPECT_DOUBLE_EQ(left->duration(), c.transitionAfter);
+        EXPECT_GE(left->duration(), 0);
+        EXPECT_DOUBLE_EQ(movie->trackStart(), 3 + c.transitionAfter);
+        EXPECT_DOUBLE_EQ(movie->realTrackStart(), movie->trackStart() - c.transitionAfter / static_cast<double>(c.photos));
+    }
+
+    auto movie = clip(10);
+    auto right = transition(4);
+    movie->setTrackStart(1);
+    movie->connectRightObject(*right);
+    EXPECT_DOUBLE_EQ(movie->duration(), 8);
+    EXPECT_DOUBLE_EQ(right->trackStart(), 9);
+    movie->disConnectRightObject(*right);
+    EXPECT_DOUBLE_EQ(movie->duration(), 10);
+    movie->setDuration(3);
+    movie->disConnectBothSide();
+    EXPECT_DOUBLE_EQ(movie->duration(), 10);
+    EXPECT_DOUBLE_EQ(movie->realTrackStart(), movie->trackStart());
+}
+
+TEST_F(MovieClipTest, CopiesCarryEveryField)
+{
+    auto movie = clip(7);
+    movie->setMovieLocation(QStringLiteral("/m/holiday.mov"));
+    movie->setVolume(100);
+    movie->setMute(true);
+    movie->setSubtitleIndex(1);
+    movie->setPluginSubtitle(QStringLiteral("/m/holiday.srt"));
+    movie->setRotation(90);
+    movie->setRealTrackStart(2);
+    const auto copy = std::dynamic_pointer_cast<KDQuartzMovie>(movie->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->movieLocation(), movie->movieLocation());
+    EXPECT_EQ(copy->volume(), 100);
+    EXPECT_TRUE(copy->mute());
+    EXPECT_EQ(copy->subtitleIndex(), 1);
+    EXPECT_EQ(copy->pluginSubtitle(), movie->pluginSubtitle());
+    EXPECT_EQ(copy->rotation(), 90);
+    EXPECT_EQ(copy->realTrackStart(), 2);
+    EXPECT_EQ(copy->duration(), 7);
+
+    KDQuartzMovie target;
+    target.copyFromSource(*movie);
+    EXPECT_EQ(target.trimStop(), 7);
+    EXPECT_EQ(target.movieLocation(), movie->movieLocation());
+}
+
+TEST_F(MovieClipTest, ThumbnailsAreUniquePerMovieAndHoldJpegData)
+{
+    ModelServices::setMovieThumbnailMaker([](const QString&, QSize) {
+        QImage picture(1600, 900, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    });
+    const QString first = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/a/holiday.mov"));
+    const QString second = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/b/holiday.mov"));
+    EXPECT_NE(first, second);
+    for (const QString& path : {first, second}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("holiday")));
+        EXPECT_TRUE(path.endsWith(QStringLiteral("_movie_flag_.jpg")));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8\xFF")) << "JPEG data, as the name says";
+        const QImage read(path);
+        EXPECT_EQ(read.size(), QSize(800, 450));
+    }
+    EXPECT_EQ(KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/a/holiday.mov")), first);
+
+    ModelServices::setMovieThumbnailMaker({});
+    const QString blank = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/c/unreadable.mov"));
+    EXPECT_TRUE(QFileInfo::exists(blank)) << "the path is answered all the same";
+    QFile::remove(first);
+    QFile::remove(second);
+    QFile::remove(blank);
+}
+
+TEST(MovieClipDeathTest, OneImageObjectsAreNoTransitions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    KDQuartzMovie movie;
+    KDQuartzObject motion;
+    motion.setNeedImageCount(1);
+    EXPECT_DEATH(movie.connectLeftObject(motion), "needImageCount");
+}
+
+} // namespace
