@@ -5,6 +5,10 @@ if(MONTAVIO_WERROR)
   list(APPEND MONTAVIO_WARNINGS -Werror)
 endif()
 
+if(MONTAVIO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(MONTAVIO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

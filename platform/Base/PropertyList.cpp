@@ -1,6 +1,7 @@
 #include "PropertyList.h"
 
 #include "Log.h"
+#include "PropertyListReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,100 +33,6 @@ struct FreeDeleter {
     void operator()(char* text) const { std::free(text); }
 };
 using CString = std::unique_ptr<char, FreeDeleter>;
-
-Result<QVariant> toVariant(plist_t node, int depth)
-{
-    if (depth > kMaxPlistDepth)
-        return fail(QStringLiteral("property list nests deeper than %1 levels").arg(kMaxPlistDepth));
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return QVariant(value != 0);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        // The format stores signed integers in two's complement; values that only fit unsigned
-        // are marked by libplist with a 16-byte length, which it does not expose, so the large
-        // unsigned range reads as negative like the platform's own reader does.
-        return QVariant(static_cast<qint64>(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QVariant(value);
-    }
-    case PLIST_STRING: {
-        char* raw = nullptr;
-        plist_get_string_val(node, &raw);
-        CString text(raw);
-        return QVariant(QString::fromUtf8(text ? text.get() : ""));
-    }
-    case PLIST_DATA: {
-        char* raw = nullptr;
-        uint64_t length = 0;
-        plist_get_data_val(node, &raw, &length);
-        CString bytes(raw);
-        if (length > static_cast<uint64_t>(kMaxPlistBytes))
-            return fail(QStringLiteral("property list data too large"));
-        return QVariant(QByteArray(bytes ? bytes.get() : "", static_cast<qsizetype>(bytes ? length : 0)));
-    }
-    case PLIST_DATE: {
-        int32_t seconds = 0;
-        int32_t micros = 0;
-        plist_get_date_val(node, &seconds, &micros);
-        const qint64 ms = (static_cast<qint64>(seconds) + kPlistEpochOffsetSeconds) * 1000 + micros / 1000;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
-    }
-    case PLIST_UID: {
-        uint64_t value = 0;
-        plist_get_uid_val(node, &value);
-        return QVariant::fromValue(PlistUid {value});
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t size = plist_array_get_size(node);
-        list.reserve(static_cast<qsizetype>(size));
-        for (uint32_t i = 0; i < size; ++i) {
-            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
-            if (!item)
-                return item;
-            list.append(std::move(item).value());
-        }
-        return QVariant(list);
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* rawKey = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &rawKey, &value);
-            CString key(rawKey);
-            if (!value)
-                break;
-            auto item = toVariant(value, depth + 1);
-            if (!item) {
-                std::free(it);
-                return item;
-            }
-            map.insert(QString::fromUtf8(key ? key.get() : ""), std::move(item).value());
-        }
-        std::free(it);
-        // XML keyed archives write a reference as a dictionary holding only "CF$UID".
-        if (map.size() == 1) {
-            const QVariant uid = map.value(QStringLiteral("CF$UID"));
-            if (uid.typeId() == QMetaType::LongLong && uid.toLongLong() >= 0)
-                return QVariant::fromValue(PlistUid {static_cast<quint64>(uid.toLongLong())});
-        }
-        return QVariant(map);
-    }
-    default:
-        return fail(QStringLiteral("property list holds an unknown node type"));
-    }
-}
 
 Result<Node> toNode(const QVariant& value, int depth)
 {
@@ -204,56 +111,19 @@ bool isBinaryPropertyList(const QByteArray& data)
     return data.startsWith("bplist00");
 }
 
-namespace {
-
-Result<Node> parse(const QByteArray& data)
-{
-    if (data.isEmpty())
-        return fail(QStringLiteral("the property list is empty"));
-    if (data.size() > kMaxPlistBytes)
-        return fail(QStringLiteral("the property list is too large"));
-    plist_t raw = nullptr;
-    if (isBinaryPropertyList(data))
-        plist_from_bin(data.constData(), static_cast<uint32_t>(data.size()), &raw);
-    else
-        plist_from_xml(data.constData(), static_cast<uint32_t>(data.size()), &raw);
-    Node root(raw);
-    if (!root)
-        return fail(QStringLiteral("not a readable property list"));
-    return root;
-}
-
-} // namespace
-
 Result<QVariant> readPropertyList(const QByteArray& data)
 {
-    auto root = parse(data);
-    if (!root)
-        return fail(root.error());
-    return toVariant(root.value().get(), 0);
+    return parsePropertyList(data);
 }
 
 Result<QStringList> readPropertyListKeyOrder(const QByteArray& data)
 {
-    auto root = parse(data);
+    QStringList keys;
+    auto root = parsePropertyList(data, &keys);
     if (!root)
         return fail(root.error());
-    plist_t dict = root.value().get();
-    if (plist_get_node_type(dict) != PLIST_DICT)
+    if (root.value().typeId() != QMetaType::QVariantMap)
         return fail(QStringLiteral("the property list is not a dictionary"));
-    QStringList keys;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(dict, &it);
-    for (;;) {
-        char* rawKey = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dict, it, &rawKey, &value);
-        CString key(rawKey);
-        if (!value)
-            break;
-        keys.append(QString::fromUtf8(key ? key.get() : ""));
-    }
-    std::free(it);
     return keys;
 }
 

@@ -122,3 +122,67 @@ TEST(PropertyListTest, KeyOrderFollowsTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A binary property list assembled byte by byte: objects, then the offset table and trailer.
+QByteArray binaryPlist(const QList<QByteArray>& objects, quint8 top = 0)
+{
+    QByteArray data = "bplist00";
+    QList<quint8> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(static_cast<quint8>(data.size()));
+        data += object;
+    }
+    const auto tableOffset = static_cast<quint8>(data.size());
+    for (const quint8 offset : offsets)
+        data += static_cast<char>(offset);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1; // offset size
+    trailer[7] = 1; // reference size
+    trailer[15] = static_cast<char>(objects.size());
+    trailer[23] = static_cast<char>(top);
+    trailer[31] = static_cast<char>(tableOffset);
+    return data + trailer;
+}
+
+TEST(PropertyListTest, TextWithZeroBytesStaysText)
+{
+    const QByteArray withZero = binaryPlist({QByteArray("\x53" "a\0b", 4)});
+    const auto read = mv::readPropertyList(withZero);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read.value().toString(), QString::fromLatin1("a\0b", 3));
+    const auto xml = mv::readPropertyList("<plist><string>a&#0;b</string></plist>");
+    EXPECT_FALSE(xml) << "XML 1.0 has no zero character";
+}
+
+TEST(PropertyListTest, HostileBinaryLayoutsAreRefused)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"an array holding itself", binaryPlist({QByteArray("\xA1\x00", 2)})},
+        {"two arrays holding each other", binaryPlist({QByteArray("\xA1\x01", 2), QByteArray("\xA1\x00", 2)})},
+        {"a reference past the objects", binaryPlist({QByteArray("\xA1\x05", 2)})},
+        {"a string longer than the data", binaryPlist({QByteArray("\x5F\x10\x7F" "abc", 6)})},
+        {"a dictionary key that is no text", binaryPlist({QByteArray("\xD1\x01\x01", 3), QByteArray("\x10\x01", 2)})},
+        {"a null", binaryPlist({QByteArray("\x00", 1)})},
+        {"a top object out of range", binaryPlist({QByteArray("\x09", 1)}, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(mv::readPropertyList(c.data));
+    }
+    // Shared objects are read once: thirty levels of an array holding the next one twice stay small.
+    QList<QByteArray> doubling;
+    for (int i = 0; i < 30; ++i)
+        doubling.append(QByteArray("\xA2") + char(i + 1) + char(i + 1));
+    doubling.append(QByteArray("\x09", 1));
+    const auto read = mv::readPropertyList(binaryPlist(doubling));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read.value().toList().size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "ModelFixture.h"
+
+#include <KDSlideshow.h>
+
+namespace {
+
+class SlideshowTest : public ModelTest {};
+
+KDAudioPtr clip(double start, double length)
+{
+    auto clip = std::make_shared<KDAudio>();
+    clip->setSoundStop(length);
+    clip->setTrackStart(start);
+    return clip;
+}
+
+KDTitlePtr title(double start, double length)
+{
+    auto title = std::make_shared<KDTitle>();
+    title->setTrackStart(start);
+    title->setDuration(length);
+    return title;
+}
+
+KDQuartzObjectPtr motion(double start, double length)
+{
+    auto object = std::make_shared<KDQuartzObject>();
+    object->setQuartzName(QStringLiteral("None"));
+    object->setNeedImageCount(1);
+    object->setTrackStart(start);
+    object->setDuration(length);
+    object->addImage(std::make_shared<KDImage>());
+    return object;
+}
+
+TEST_F(SlideshowTest, NewSlideshowCountsTheMovieSoundTrack)
+{
+    KDSlideshow slideshow;
+    EXPECT_EQ(slideshow.countOfSoundTrack(), 2);
+    EXPECT_TRUE(slideshow.audioTrackAtIndex(0));
+    EXPECT_FALSE(slideshow.audioTrackAtIndex(1));
+    EXPECT_EQ(slideshow.countOfSubtitleTrack(), 1);
+    EXPECT_TRUE(slideshow.isEmpty());
+    slideshow.titleTrackAtIndex(0)->addMedia(title(0, 1));
+    EXPECT_FALSE(slideshow.isEmpty());
+}
+
+TEST_F(SlideshowTest, AddingATrackIsAnObservedInsertion)
+{
+    KDSlideshow slideshow;
+    struct Recorder final : mv::Observer {
+        void observeValue(const QString& key, mv::Observable&, const mv::Change& change) override
+        {
+            keys << key;
+            kinds.push_back(change.kind);
+            indexes.push_back(change.indexes);
+        }
+        QStringList keys;
+        std::vector<mv::ChangeKind> kinds;
+        std::vector<std::vector<int64_t>> indexes;
+    } recorder;
+    slideshow.addObserver(&recorder);
+    slideshow.addSoundTrack();
+    slideshow.addTitleTrack();
+    slideshow.removeObserver(&recorder);
+    EXPECT_EQ(recorder.keys, (QStringList {"audioTracks", "titleTracks"}));
+    EXPECT_EQ(recorder.kinds.front(), mv::ChangeKind::Insertion);
+    EXPECT_EQ(recorder.indexes.front(), std::vector<int64_t> {1});
+    EXPECT_EQ(slideshow.countOfSoundTrack(), 3);
+}
+
+TEST_F(SlideshowTest, CopiesShareTheItemsAndCopyFromEmptiesMissingTracks)
+{
+    KDSlideshow source;
+    source.addSoundTrack();
+    source.addTitleTrack();
+    source.audioTrackAtIndex(1)->addMedia(clip(0, 5));
+    source.titleTrackAtIndex(1)->addMedia(title(0, 2));
+    source.videoTrack()->addQuartzObject(motion(0, 4));
+
+    const auto copy = source.copy();
+    EXPECT_EQ(copy->countOfSoundTrack(), 3);
+    EXPECT_EQ(copy->countOfSubtitleTrack(), 2);
+    EXPECT_EQ(copy->audioTrackAtIndex(1)->mediaAtIndex(0), source.audioTrackAtIndex(1)->mediaAtIndex(0));
+    EXPECT_EQ(copy->videoTrack()->mediaAtIndex(0), source.videoTrack()->mediaAtIndex(0));
+    EXPECT_EQ(copy->videoTrack()->imageCellCount(), 1);
+
+    KDSlideshow small;
+    small.audioTrackAtIndex(0)->addMedia(clip(0, 1));
+    copy->copyFromSlideshow(small);
+    EXPECT_EQ(copy->audioTrackAtIndex(0)->countOfMedias(), 1);
+    EXPECT_EQ(copy->audioTrackAtIndex(1)->countOfMedias(), 0) << "no counterpart: emptied";
+    EXPECT_EQ(copy->titleTrackAtIndex(1)->countOfMedias(), 0);
+    EXPECT_TRUE(copy->videoTrack()->trackIsEmpty());
+
+    copy->clearAll();
+    EXPECT_TRUE(copy->isEmpty());
+    EXPECT_EQ(copy->countOfSoundTrack(), 3) << "the tracks themselves stay";
+}
+
+TEST_F(SlideshowTest, DurationIsTheLongestTrack)
+{
+    KDSlideshow slideshow;
+    slideshow.videoTrack()->addQuartzObject(motion(0, 20));
+    slideshow.titleTrackAtIndex(0)->addMedia(title(25, 5));
+    EXPECT_EQ(slideshow.duration(), 30);
+    EXPECT_EQ(slideshow.durationOfSoundTrack(), 0);
+}
+
+TEST_F(SlideshowTest, FittingToTheMusic)
+{
+    KDSlideshow slideshow;
+    slideshow.addTitleTrack();
+    slideshow.videoTrack()->addQuartzObject(motion(0, 10));
+    slideshow.videoTrack()->addQuartzObject(motion(10, 20));
+    slideshow.titleTrackAtIndex(0)->addMedia(title(0, 15));
+    slideshow.titleTrackAtIndex(1)->addMedia(title(10, 20));
+
+    slideshow.synchronize();
+    EXPECT_EQ(slideshow.videoTrack()->duration(), 30) << "no sound clip: nothing changes";
+    EXPECT_EQ(slideshow.titleTrackAtIndex(0)->duration(), 15);
+
+    slideshow.audioTrackAtIndex(0)->addMedia(clip(0, 60));
+    slideshow.synchronize();
+    EXPECT_DOUBLE_EQ(slideshow.videoTrack()->duration(), 60);
+    EXPECT_DOUBLE_EQ(slideshow.videoTrack()->mediaAtIndex(1)->trackStart(), 20);
+    EXPECT_DOUBLE_EQ(slideshow.titleTrackAtIndex(0)->duration(), 60);
+    EXPECT_DOUBLE_EQ(slideshow.titleTrackAtIndex(1)->mediaAtIndex(0)->trackStart(), 20);
+}
+
+} // namespace
