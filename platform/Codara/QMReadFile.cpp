@@ -29,7 +29,8 @@ QMReadFile::~QMReadFile() = default;
 
 bool QMReadFile::openFile(const QString& path)
 {
-    closeFile();
+    std::lock_guard lock(mutex_);
+    closeLocked();
     if (disableVideo_ && disableAudio_) {
         MV_LOG_WARN("'{}' was opened with neither pictures nor sound", path.toStdString());
         return false;
@@ -64,13 +65,19 @@ bool QMReadFile::openFile(const QString& path)
     fade_ = CodaraConfig::fadeInOut();
     fadeInUs_ = static_cast<int64_t>(std::max(0.0, CodaraConfig::fadeInDuration()) * 1e6);
     fadeOutUs_ = static_cast<int64_t>(std::max(0.0, CodaraConfig::fadeOutDuration()) * 1e6);
-    videoTimeUs_ = nextVideoTimeUs_ = audioTimeUs_ = startUs_;
+    videoTimeUs_ = nextVideoTimeUs_ = audioTimeUs_ = startUs_.load();
     audioEnded_ = videoEnded_ = false;
     audioRewind_ = videoRewind_ = startUs_ > 0;
     return true;
 }
 
 void QMReadFile::closeFile()
+{
+    std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void QMReadFile::closeLocked()
 {
     video_.reset();
     audio_.reset();
@@ -82,17 +89,21 @@ void QMReadFile::closeFile()
 
 int64_t QMReadFile::windowEndUs() const
 {
-    return stopUs_ > 0 ? stopUs_ : std::numeric_limits<int64_t>::max();
+    const int64_t stop = stopUs_;
+    return stop > 0 ? stop : std::numeric_limits<int64_t>::max();
 }
 
 int64_t QMReadFile::duration() const
 {
-    const int64_t end = stopUs_ > 0 ? std::min(stopUs_, fileDurationUs_) : fileDurationUs_;
+    const int64_t stop = stopUs_;
+    const int64_t file = fileDurationUs_;
+    const int64_t end = stop > 0 ? std::min(stop, file) : file;
     return std::max<int64_t>(0, end - startUs_);
 }
 
 int QMReadFile::getAudioSample(uint8_t* buffer, int size, int64_t* timeStamp, const QMAudioParam& format, bool)
 {
+    std::lock_guard lock(mutex_);
     if (!audio_ || !buffer || size <= 0)
         return -1;
     if (format.sample_fmt() != AV_SAMPLE_FMT_S16 || !audio_->setOutput(format.channels(), format.sample_rate(), format.sample_fmt())) {
@@ -126,13 +137,15 @@ void QMReadFile::applyVolumeAndFades(uint8_t* buffer, int bytes, int64_t timeUs,
     const int rate = format.sample_rate();
     const int frames = bytes / (2 * channels);
     const double volume = std::max(0, format.audio_volume()) / 256.0;
-    const int64_t fadeEnd = stopUs_ > 0 ? std::min(stopUs_, fileDurationUs_) : fileDurationUs_;
+    const int64_t start = startUs_;
+    const int64_t stop = stopUs_;
+    const int64_t fadeEnd = stop > 0 ? std::min<int64_t>(stop, fileDurationUs_) : fileDurationUs_.load();
     // Each fade at most half the window, so that the two never overlap.
-    const int64_t half = std::max<int64_t>(0, fadeEnd - startUs_) / 2;
+    const int64_t half = std::max<int64_t>(0, fadeEnd - start) / 2;
     const int64_t fadeIn = fade_ ? std::min(fadeInUs_, half) : 0;
     const int64_t fadeOut = fade_ ? std::min(fadeOutUs_, half) : 0;
     const int64_t chunkEnd = timeUs + av_rescale(frames, 1000000, rate);
-    const bool fading = (fadeIn > 0 && timeUs < startUs_ + fadeIn) || (fadeOut > 0 && chunkEnd > fadeEnd - fadeOut);
+    const bool fading = (fadeIn > 0 && timeUs < start + fadeIn) || (fadeOut > 0 && chunkEnd > fadeEnd - fadeOut);
     if (!fading && format.audio_volume() == 256)
         return;
     auto* samples = reinterpret_cast<int16_t*>(buffer);
@@ -140,8 +153,8 @@ void QMReadFile::applyVolumeAndFades(uint8_t* buffer, int bytes, int64_t timeUs,
         double gain = volume;
         if (fading) {
             const int64_t t = timeUs + av_rescale(frame, 1000000, rate);
-            if (fadeIn > 0 && t < startUs_ + fadeIn)
-                gain *= std::clamp(double(t - startUs_) / double(fadeIn), 0.0, 1.0);
+            if (fadeIn > 0 && t < start + fadeIn)
+                gain *= std::clamp(double(t - start) / double(fadeIn), 0.0, 1.0);
             if (fadeOut > 0 && t > fadeEnd - fadeOut)
                 gain *= std::clamp(double(fadeEnd - t) / double(fadeOut), 0.0, 1.0);
         }
@@ -154,6 +167,7 @@ void QMReadFile::applyVolumeAndFades(uint8_t* buffer, int bytes, int64_t timeUs,
 
 bool QMReadFile::getVideoARGBFrame(const uint8_t** frame, int64_t* timeStamp, bool)
 {
+    std::lock_guard lock(mutex_);
     if (!video_)
         return false;
     if (videoEnded_ && !loop_)
@@ -177,11 +191,12 @@ bool QMReadFile::getVideoARGBFrame(const uint8_t** frame, int64_t* timeStamp, bo
 
 bool QMReadFile::seekFile(int64_t timeUs, bool accurate)
 {
+    std::lock_guard lock(mutex_);
     if (!video_ && !audio_)
         return false;
-    timeUs = std::max(timeUs, startUs_);
+    timeUs = std::max<int64_t>(timeUs, startUs_);
     if (stopUs_ > 0)
-        timeUs = std::min(timeUs, stopUs_);
+        timeUs = std::min<int64_t>(timeUs, stopUs_);
     bool moved = true;
     if (video_) {
         moved = video_->seek(timeUs, accurate) && moved;
@@ -198,14 +213,16 @@ bool QMReadFile::seekFile(int64_t timeUs, bool accurate)
 
 void QMReadFile::reset()
 {
+    std::lock_guard lock(mutex_);
     videoEnded_ = audioEnded_ = false;
     videoRewind_ = video_ != nullptr;
     audioRewind_ = audio_ != nullptr;
-    videoTimeUs_ = nextVideoTimeUs_ = audioTimeUs_ = startUs_;
+    videoTimeUs_ = nextVideoTimeUs_ = audioTimeUs_ = startUs_.load();
 }
 
 void QMReadFile::updateStartTime(int64_t startUs, int64_t stopTime)
 {
+    std::lock_guard lock(mutex_);
     startUs_ = std::max<int64_t>(0, startUs);
     stopUs_ = stopTime;
     videoEnded_ = audioEnded_ = false;
@@ -213,6 +230,7 @@ void QMReadFile::updateStartTime(int64_t startUs, int64_t stopTime)
 
 bool QMReadFile::changeAudioStream(int index)
 {
+    std::lock_guard lock(mutex_);
     if (path_.isEmpty() || disableAudio_)
         return false;
     if (audio_ && (index == audio_->streamIndex() || (index < 0 && audioIndex_ < 0))) {
@@ -236,6 +254,7 @@ bool QMReadFile::changeAudioStream(int index)
 
 bool QMReadFile::changeSubtitleStream(int index)
 {
+    std::lock_guard lock(mutex_);
     subtitleIndex_ = index;
     if (!video_ || disableSubtitle_)
         return false;
@@ -245,6 +264,7 @@ bool QMReadFile::changeSubtitleStream(int index)
 
 bool QMReadFile::loadPluginSubtitleFile(const QString& path)
 {
+    std::lock_guard lock(mutex_);
     if (!video_)
         return false;
     if (path.isEmpty()) {
@@ -275,21 +295,27 @@ int QMReadFile::genVolumeSamples(int32_t** samples)
     if (!samples)
         return 0;
     *samples = nullptr;
-    if (path_.isEmpty()) {
+    std::unique_lock lock(mutex_);
+    const QString path = path_;
+    const int streamIndex = audio_ ? audio_->streamIndex() : audioIndex_;
+    const int64_t start = startUs_;
+    const int64_t stop = stopUs_;
+    lock.unlock(); // the waveform reads the file on its own
+    if (path.isEmpty()) {
         MV_LOG_WARN("no waveform without an open file");
         return 0;
     }
-    auto reader = codara::AudioStreamReader::open(path_, audio_ ? audio_->streamIndex() : audioIndex_);
+    auto reader = codara::AudioStreamReader::open(path, streamIndex);
     if (!reader)
         return 0;
     const int rate = reader->inputSampleRate();
-    if (rate <= 0 || !reader->setOutput(1, rate, AV_SAMPLE_FMT_S16) || (startUs_ > 0 && !reader->seek(startUs_)))
+    if (rate <= 0 || !reader->setOutput(1, rate, AV_SAMPLE_FMT_S16) || (start > 0 && !reader->seek(start)))
         return 0;
     const int64_t perSecond = std::max(1, CodaraConfig::audioWaveSamples());
-    const int64_t end = stopUs_ > 0 ? std::min(stopUs_, reader->fileDurationUs()) : reader->fileDurationUs();
-    const int64_t count64 = av_rescale_rnd(std::max<int64_t>(0, end - startUs_), perSecond, 1000000, AV_ROUND_UP);
+    const int64_t end = stop > 0 ? std::min(stop, reader->fileDurationUs()) : reader->fileDurationUs();
+    const int64_t count64 = av_rescale_rnd(std::max<int64_t>(0, end - start), perSecond, 1000000, AV_ROUND_UP);
     if (count64 <= 0 || count64 > kMaxWaveLevels) {
-        MV_LOG_WARN("no waveform for '{}' ({} levels)", path_.toStdString(), count64);
+        MV_LOG_WARN("no waveform for '{}' ({} levels)", path.toStdString(), count64);
         return 0;
     }
     const int count = static_cast<int>(count64);

@@ -3,15 +3,19 @@
 // start and stop window (file times in microseconds). Pictures come as ARGB frames (bytes A, R,
 // G, B, width x 4 bytes a row) lent until the next call; sound comes converted to a requested
 // QMAudioParam format. Decoding happens in the calling thread: a call answers once it has what it
-// asked for, so the block flags change nothing. Not shared between threads.
+// asked for, so the block flags change nothing. The choices before openFile are made on one
+// thread; after it, calls from several threads (a sound thread reading, the model's thread moving
+// the window) are serialised.
 
 #include "QMAudioParam.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace codara {
 class AudioStreamReader;
@@ -59,7 +63,7 @@ public:
     int64_t nextVideoTimeStamp() const { return nextVideoTimeUs_; }
     int64_t audioTimeStamp() const { return audioTimeUs_; }
     bool audioReachEnd() const { return audioEnded_; }
-    int64_t start_time() const { return startUs_; }
+    int64_t start_time() const { return startUs_.load(); }
     // Length of the window (of the file when no stop time is set).
     int64_t duration() const;
 
@@ -82,8 +86,10 @@ public:
 
 private:
     int64_t windowEndUs() const;
+    void closeLocked();
     void applyVolumeAndFades(uint8_t* buffer, int bytes, int64_t timeUs, const QMAudioParam& format) const;
 
+    mutable std::mutex mutex_;
     QString path_;
     std::unique_ptr<codara::VideoStreamReader> video_;
     std::unique_ptr<codara::AudioStreamReader> audio_;
@@ -93,17 +99,17 @@ private:
     bool disableSubtitle_ = false;
     int audioIndex_ = -1;
     int subtitleIndex_ = -1;
-    int64_t startUs_ = 0;
-    int64_t stopUs_ = 0;
+    std::atomic<int64_t> startUs_ {0};
+    std::atomic<int64_t> stopUs_ {0};
     bool loop_ = false;
 
     int width_ = 0;
     int height_ = 0;
-    int64_t fileDurationUs_ = 0;
-    int64_t videoTimeUs_ = 0;
-    int64_t nextVideoTimeUs_ = 0;
-    int64_t audioTimeUs_ = 0;
-    bool audioEnded_ = false;
+    std::atomic<int64_t> fileDurationUs_ {0};
+    std::atomic<int64_t> videoTimeUs_ {0};
+    std::atomic<int64_t> nextVideoTimeUs_ {0};
+    std::atomic<int64_t> audioTimeUs_ {0};
+    std::atomic<bool> audioEnded_ {false};
     bool videoEnded_ = false;
     // Set by the end of a looping window and by reset: the next read starts from the window's start.
     bool audioRewind_ = false;

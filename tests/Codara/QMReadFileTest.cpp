@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +116,34 @@ TEST_F(QMReadFileTest, SeekingSoundIsSampleExactAndTheBlockFlagChangesNothing)
     EXPECT_EQ(time, 1'500'000);
     for (std::size_t i = 0; i < chunk.size(); ++i)
         ASSERT_EQ(chunk[i], whole[66150 + i]) << i;
+}
+
+TEST_F(QMReadFileTest, WindowMovesFromAnotherThreadWhileSoundIsRead)
+{
+    QMReadFile reader;
+    reader.setGiveupVideo(true);
+    reader.setLoop(true);
+    ASSERT_TRUE(reader.openFile(Library::shared().silenceThenLoud()));
+    std::atomic<bool> done {false};
+    std::atomic<int> reads {0};
+    std::thread sound([&] {
+        std::vector<uint8_t> chunk(4096);
+        int64_t time = 0;
+        while (!done) {
+            const int bytes = reader.getAudioSample(chunk.data(), 4096, &time, format(2, 48000), false);
+            EXPECT_GE(bytes, 0);
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const int64_t start = (i % 10) * 100'000;
+        reader.updateStartTime(start, start + 500'000);
+        reader.seekFile(start, false);
+        EXPECT_EQ(reader.start_time(), start);
+    }
+    done = true;
+    sound.join();
+    EXPECT_GT(reads.load(), 0);
 }
 
 TEST_F(QMReadFileTest, FadesRiseFromAndFallToSilenceWithinTheWindow)
