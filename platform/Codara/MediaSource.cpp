@@ -176,6 +176,38 @@ bool MediaSource::seek(int64_t fileTimeUs, int streamIndex)
     return true;
 }
 
+mv::Result<QByteArray> readLocalFile(const QString& path, qint64 maxBytes)
+{
+    const int fd = path.isEmpty() ? -1
+                                  : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return mv::fail(path.isEmpty() ? QStringLiteral("no path") : QString::fromLocal8Bit(strerror(errno)));
+    struct stat info {};
+    QByteArray data;
+    QString problem;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = QStringLiteral("not a regular file");
+    else if (info.st_size > maxBytes)
+        problem = QStringLiteral("too large");
+    else {
+        data.resize(static_cast<qsizetype>(info.st_size));
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t count = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        data.truncate(done);
+    }
+    ::close(fd);
+    if (!problem.isEmpty())
+        return mv::fail(problem);
+    return data;
+}
+
 int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex)
 {
     if (requestedIndex >= 0) {

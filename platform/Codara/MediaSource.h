@@ -58,6 +58,10 @@ private:
     int64_t startTimeUs_ = 0;
 };
 
+// The bytes of a plain local file of at most `maxBytes` (the same rules as a media file: a regular
+// file, no URL or resource forms).
+mv::Result<QByteArray> readLocalFile(const QString& path, qint64 maxBytes);
+
 // The stream an index names when it is of the type, else the container's best stream of the type
 // (-1 for the default); -1 when there is none.
 int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex);

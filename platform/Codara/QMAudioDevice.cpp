@@ -45,6 +45,8 @@ bool QMAudioDevice::openAudio()
         }
     }
     std::lock_guard sdlLock(sdlMutex);
+    // SDL would otherwise take over SIGINT and SIGTERM, which belong to the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         MV_LOG_ERROR("no sound output: {}", SDL_GetError());
         return false;

@@ -8,9 +8,6 @@
 
 #include <Log.h>
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -271,17 +268,12 @@ bool QMReadFile::loadPluginSubtitleFile(const QString& path)
         video_->setExternalSubtitles({});
         return true;
     }
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSubtitleFileBytes) {
-        MV_LOG_WARN("subtitle file '{}' is not a readable file", path.toStdString());
+    const auto data = codara::readLocalFile(path, kMaxSubtitleFileBytes);
+    if (!data) {
+        MV_LOG_WARN("cannot read subtitle file '{}': {}", path.toStdString(), data.error().toStdString());
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MV_LOG_WARN("cannot open subtitle file '{}': {}", path.toStdString(), file.errorString().toStdString());
-        return false;
-    }
-    codara::SubtitleCues cues = codara::SubtitleCues::fromSubRip(file.read(kMaxSubtitleFileBytes));
+    codara::SubtitleCues cues = codara::SubtitleCues::fromSubRip(data.value());
     if (cues.isEmpty()) {
         MV_LOG_WARN("subtitle file '{}' holds no subtitles", path.toStdString());
         return false;

@@ -14,7 +14,9 @@ extern "C" {
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +67,8 @@ struct QMWriteFile::Encoder {
         }
         if (fd >= 0)
             ::close(fd);
+        if (!partPath.isEmpty()) // never completed
+            ::unlink(partPath.constData());
     }
 
     static int writePacket(void* opaque, WriteBuffer buffer, int size)
@@ -149,6 +153,7 @@ struct QMWriteFile::Encoder {
     }
 
     QString path;
+    QByteArray partPath; // the file being written, renamed to `path` once complete
     int fd = -1;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -207,12 +212,20 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
         return refuse(QStringLiteral("no H.264 or AAC encoder"));
     if (path.isEmpty())
         return refuse(QStringLiteral("no path"));
+    struct stat existing {};
+    if (stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return refuse(QStringLiteral("not a file"));
 
     auto encoder = std::make_unique<Encoder>();
     encoder->path = path;
-    encoder->fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    // The movie is written beside its place under a name of its own and takes the place only when
+    // complete, so a failed or abandoned build never leaves a broken file at the path.
+    QByteArray partPath = QFile::encodeName(path) + ".part-XXXXXX";
+    encoder->fd = mkostemp(partPath.data(), O_CLOEXEC);
     if (encoder->fd < 0)
         return refuse(QString::fromLocal8Bit(strerror(errno)));
+    encoder->partPath = partPath;
+    fchmod(encoder->fd, 0644);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     encoder->io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, encoder.get(), nullptr, &Encoder::writePacket,
                                               &Encoder::seekFile)
@@ -403,11 +416,13 @@ bool QMWriteFile::endOfFile()
         if (encoder.io->error < 0)
             encoder.fail("writing", encoder.io->error);
     }
-    const bool completed = !encoder.failed;
-    if (encoder.fd >= 0 && ::close(encoder.fd) != 0 && completed) {
-        encoder.fd = -1;
-        return encoder.fail("closing", AVERROR(errno));
-    }
+    if (::close(encoder.fd) != 0)
+        encoder.fail("closing", AVERROR(errno));
     encoder.fd = -1;
-    return completed;
+    if (encoder.failed)
+        return false;
+    if (::rename(encoder.partPath.constData(), QFile::encodeName(encoder.path).constData()) != 0)
+        return encoder.fail("completion", AVERROR(errno));
+    encoder.partPath.clear();
+    return true;
 }

@@ -63,7 +63,8 @@ public:
     AVSampleFormat srcSamplefmt() const { return srcSampleFormat_; }
     int srcSamplerate() const { return srcSampleRate_; }
 
-    // Creates the file; NO with the reason in `error` (also logged).
+    // Starts the file; NO with the reason in `error` (also logged). The movie is written beside the
+    // path and takes its place at a successful endOfFile; otherwise nothing is left behind.
     bool createOutputFile(const QString& path, QString* error);
 
     // A picture of the source size in the source pixel format (rows of width x 4 bytes), at a file
@@ -73,7 +74,7 @@ public:
     // from the start of the movie, so the time stamps only document the caller's position.
     bool writeAudioSamples(const uint8_t* samples, int sampleSize, int64_t timeStamp);
 
-    // Flushes the encoders and completes the file; NO when anything failed on the way.
+    // Flushes the encoders and completes the file at its path; NO when anything failed on the way.
     bool endOfFile();
 
 private:

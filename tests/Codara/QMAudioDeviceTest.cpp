@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -75,6 +76,13 @@ private:
     std::string previous_;
 };
 
+void (*signalHandler(int signal))(int)
+{
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler;
+}
+
 void playsAndStops(const char* driver)
 {
     DriverChoice choice(driver);
@@ -82,7 +90,12 @@ void playsAndStops(const char* driver)
     QMAudioDevice device;
     device.setDelegate(&source);
     device.setDatasource(&source);
+    const auto interruptHandler = signalHandler(SIGINT);
+    const auto terminateHandler = signalHandler(SIGTERM);
     ASSERT_TRUE(device.openAudio());
+    // The program keeps its own signal handling.
+    EXPECT_EQ(signalHandler(SIGINT), interruptHandler);
+    EXPECT_EQ(signalHandler(SIGTERM), terminateHandler);
     EXPECT_EQ(source.openedFormat, AV_SAMPLE_FMT_S16);
     EXPECT_EQ(device.channels(), 2);
     EXPECT_EQ(device.sampleRate(), 48000);

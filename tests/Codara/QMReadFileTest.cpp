@@ -135,15 +135,16 @@ TEST_F(QMReadFileTest, WindowMovesFromAnotherThreadWhileSoundIsRead)
             ++reads;
         }
     });
-    for (int i = 0; i < 200; ++i) {
+    // Moves interleave with reads until both have happened many times.
+    for (int i = 0; i < 200 || reads < 200; ++i) {
         const int64_t start = (i % 10) * 100'000;
         reader.updateStartTime(start, start + 500'000);
         reader.seekFile(start, false);
         EXPECT_EQ(reader.start_time(), start);
+        std::this_thread::yield();
     }
     done = true;
     sound.join();
-    EXPECT_GT(reads.load(), 0);
 }
 
 TEST_F(QMReadFileTest, FadesRiseFromAndFallToSilenceWithinTheWindow)

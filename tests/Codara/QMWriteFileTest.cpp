@@ -136,6 +136,36 @@ TEST(QMWriteFileTest, AnEndedFileTakesNoMoreAndASoundOnlyMovieIsComplete)
     EXPECT_NEAR(info.duration(), 1000000, 30000);
 }
 
+TEST(QMWriteFileTest, AMovieTakesItsPlaceOnlyWhenComplete)
+{
+    const QString folder = Library::shared().path(QStringLiteral("replace"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/movie.mov");
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier movie");
+    }
+    const std::vector<uint8_t> picture = fixtures::testPicture(64, 48, 0);
+    {
+        QMWriteFile abandoned;
+        QString error;
+        ASSERT_TRUE(configured(abandoned, QStringLiteral("mov"), 64, 48).createOutputFile(path, &error));
+        ASSERT_TRUE(abandoned.writeVideoFrame(picture.data(), 0));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"movie.mov"});
+    EXPECT_EQ(QFile(path).size(), 16);
+
+    QMWriteFile writer;
+    QString error;
+    ASSERT_TRUE(configured(writer, QStringLiteral("mov"), 64, 48).createOutputFile(path, &error));
+    ASSERT_TRUE(writer.writeVideoFrame(picture.data(), 0));
+    EXPECT_EQ(QFile(path).size(), 16);
+    ASSERT_TRUE(writer.endOfFile());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"movie.mov"});
+    EXPECT_EQ(frameTimes(path).size(), 1u);
+}
+
 TEST(QMWriteFileTest, QualityScalesMapToEncoderSettings)
 {
     struct Case {
