@@ -7,7 +7,6 @@
 #include "MediaSource.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -7,9 +7,7 @@
 #include "FFmpegHandles.h"
 
 #include <QString>
-
 #include <Result.h>
-
 #include <cstdint>
 #include <memory>
 

@@ -4,7 +4,6 @@
 #include "QMReadFile.h"
 
 #include <Log.h>
-
 #include <algorithm>
 
 namespace {

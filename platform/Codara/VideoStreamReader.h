@@ -8,7 +8,6 @@
 #include "SubtitleCues.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 

@@ -1,8 +1,6 @@
 #include <CodaraConfig.h>
-#include <UserDefaults.h>
-
 #include <QTemporaryDir>
-
+#include <UserDefaults.h>
 #include <gtest/gtest.h>
 
 namespace {

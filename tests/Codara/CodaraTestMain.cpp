@@ -1,13 +1,10 @@
 // Test entry point of the codec layer: a QGuiApplication, since subtitles are drawn with fonts.
 // Without a display the offscreen platform serves.
 #include <QGuiApplication>
-
 #include <QMCodec.h>
 #include <UserDefaults.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
