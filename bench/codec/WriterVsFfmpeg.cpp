@@ -2,11 +2,13 @@
 // ffmpeg program (frames piped to it as raw video), same encoder settings, in the same run, and
 // prints the two times and their ratio. Each side runs twice; the faster run counts.
 
-#include <QDir>
-#include <QFile>
 #include <QMCodec.h>
 #include <QMWriteFile.h>
 #include <SystemPaths.h>
+
+#include <QDir>
+#include <QFile>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -102,9 +104,10 @@ double ffmpegProgram(MovingPicture& picture, const QString& path)
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     const std::string crf = std::to_string(settings.crf);
     const std::string output = QFile::encodeName(path).toStdString();
-    std::vector<std::string> arguments { "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
-        "-pix_fmt", "bgra", "-s", size, "-framerate", "2997/100", "-i", "-", "-c:v", "libx264", "-preset",
-        settings.preset, "-crf", crf, "-pix_fmt", "yuv420p", "-an", output };
+    std::vector<std::string> arguments {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
+                                        "-pix_fmt", "bgra", "-s", size, "-framerate", "2997/100", "-i", "-",
+                                        "-c:v", "libx264", "-preset", settings.preset, "-crf", crf, "-pix_fmt",
+                                        "yuv420p", "-an", output};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -162,7 +165,7 @@ int main()
     const QString ours = QDir(folder).filePath(QStringLiteral("bench-writer.mov"));
     const QString theirs = QDir(folder).filePath(QStringLiteral("bench-ffmpeg.mov"));
     MovingPicture picture;
-    double best[2] = { 1e30, 1e30 };
+    double best[2] = {1e30, 1e30};
     for (int round = 0; round < 2; ++round) {
         const double program = ffmpegProgram(picture, theirs);
         const double writer = ourWriter(picture, ours);

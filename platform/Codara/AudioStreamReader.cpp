@@ -1,6 +1,7 @@
 #include "AudioStreamReader.h"
 
 #include <Log.h>
+
 #include <cstring>
 
 namespace codara {
@@ -51,7 +52,7 @@ bool AudioStreamReader::setOutput(int channels, int sampleRate, AVSampleFormat f
     if (channels < 1 || channels > 8 || sampleRate < 1000 || sampleRate > 384000 || format < 0
         || format >= AV_SAMPLE_FMT_NB || av_sample_fmt_is_planar(format)) {
         MV_LOG_WARN("unsupported sound format: {} channels, {} Hz, sample format {}", channels, sampleRate,
-            static_cast<int>(format));
+                    static_cast<int>(format));
         return false;
     }
     if (hasOutput(channels, sampleRate, format))
@@ -114,7 +115,7 @@ bool AudioStreamReader::configureConversion(const AVFrame* frame)
     av_channel_layout_default(&outLayout, outChannels_);
     SwrContext* context = nullptr;
     int code = swr_alloc_set_opts2(&context, &outLayout, outFormat_, outRate_, &resamplerLayout,
-        static_cast<AVSampleFormat>(inFormat_), inRate_, 0, nullptr);
+                                   static_cast<AVSampleFormat>(inFormat_), inRate_, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     av_channel_layout_uninit(&resamplerLayout);
     resampler_.reset(context);
@@ -144,8 +145,7 @@ void AudioStreamReader::appendConverted(const AVFrame* frame, int skipSamples)
     for (int plane = 0; plane < (planar ? channels : 1) && plane < AV_NUM_DATA_POINTERS; ++plane)
         in[plane] = frame->extended_data[plane] + skipSamples * bytesPerSample * (planar ? 1 : channels);
     const int produced = swr_convert(resampler_.get(), &out, capacity, in, inputCount);
-    pending_.resize(
-        oldSize + static_cast<std::size_t>(std::max(0, produced)) * static_cast<std::size_t>(outFrameBytes_));
+    pending_.resize(oldSize + static_cast<std::size_t>(std::max(0, produced)) * static_cast<std::size_t>(outFrameBytes_));
 }
 
 void AudioStreamReader::flushConversion()
@@ -159,8 +159,7 @@ void AudioStreamReader::flushConversion()
         pending_.resize(oldSize + static_cast<std::size_t>(capacity) * static_cast<std::size_t>(outFrameBytes_));
         uint8_t* out = pending_.data() + oldSize;
         const int produced = swr_convert(resampler_.get(), &out, capacity, nullptr, 0);
-        pending_.resize(
-            oldSize + static_cast<std::size_t>(std::max(0, produced)) * static_cast<std::size_t>(outFrameBytes_));
+        pending_.resize(oldSize + static_cast<std::size_t>(std::max(0, produced)) * static_cast<std::size_t>(outFrameBytes_));
         if (produced <= 0)
             return;
     }
@@ -226,7 +225,8 @@ bool AudioStreamReader::decodeMore()
 int AudioStreamReader::read(uint8_t* buffer, int size, int64_t limitUs, int64_t* timeUs)
 {
     const int wanted = size / outFrameBytes_;
-    while (pendingFrames() < wanted && decodeMore()) { }
+    while (pendingFrames() < wanted && decodeMore()) {
+    }
     const int64_t position = positionUs();
     if (timeUs)
         *timeUs = position;
@@ -235,8 +235,8 @@ int AudioStreamReader::read(uint8_t* buffer, int size, int64_t limitUs, int64_t*
         if (position >= limitUs)
             return 0;
         // Frames whose start lies before the limit.
-        allowed = std::min<int64_t>(
-            allowed, av_rescale_rnd(limitUs - baseUs_, outRate_, 1000000, AV_ROUND_UP) - deliveredFrames_);
+        allowed = std::min<int64_t>(allowed, av_rescale_rnd(limitUs - baseUs_, outRate_, 1000000, AV_ROUND_UP)
+                                                 - deliveredFrames_);
     }
     const int count = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(allowed, pendingFrames())));
     const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(outFrameBytes_);

@@ -7,6 +7,7 @@
 #include "MediaSource.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <vector>

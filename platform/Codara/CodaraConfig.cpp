@@ -71,14 +71,14 @@ QColor CodaraConfig::subtitleFontColor()
     const mv::Rgba color
         = mv::parseUnitColorText(store().stringFor(QStringLiteral("subtitleFontColor")), mv::Rgba::white());
     return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
-        static_cast<float>(color.blue), static_cast<float>(color.alpha));
+                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
 void CodaraConfig::setSubtitleFontColor(const QColor& color)
 {
     const QColor rgb = color.toRgb();
     store().setString(QStringLiteral("subtitleFontColor"),
-        mv::unitColorText({ rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() }));
+                      mv::unitColorText({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()}));
 }
 
 int CodaraConfig::audioWaveSamples()

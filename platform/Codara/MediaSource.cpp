@@ -1,7 +1,9 @@
 #include "MediaSource.h"
 
 #include <Log.h>
+
 #include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,14 +13,14 @@ namespace codara {
 
 namespace {
 
-    constexpr int kIoBufferSize = 64 * 1024;
+constexpr int kIoBufferSize = 64 * 1024;
 
-    // Every further file a demuxer asks for is refused: a media file is read on its own.
-    int refuseFurtherFile(AVFormatContext*, AVIOContext**, const char* url, int, AVDictionary**)
-    {
-        MV_LOG_WARN("refused to open '{}' from inside a media file", url ? url : "");
-        return AVERROR(EPERM);
-    }
+// Every further file a demuxer asks for is refused: a media file is read on its own.
+int refuseFurtherFile(AVFormatContext*, AVIOContext**, const char* url, int, AVDictionary**)
+{
+    MV_LOG_WARN("refused to open '{}' from inside a media file", url ? url : "");
+    return AVERROR(EPERM);
+}
 
 } // namespace
 
@@ -38,7 +40,7 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
     source->fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (source->fd_ < 0)
         return failWith(QString::fromLocal8Bit(strerror(errno)));
-    struct stat info { };
+    struct stat info {};
     if (fstat(source->fd_, &info) != 0 || !S_ISREG(info.st_mode))
         return failWith(QStringLiteral("not a regular file"));
     if (info.st_size == 0)
@@ -51,8 +53,8 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
         return failWith(QStringLiteral("out of memory"));
-    source->io_ = avio_alloc_context(
-        buffer, kIoBufferSize, 0, source.get(), &MediaSource::readPacket, nullptr, &MediaSource::seekFile);
+    source->io_ = avio_alloc_context(buffer, kIoBufferSize, 0, source.get(), &MediaSource::readPacket, nullptr,
+                                     &MediaSource::seekFile);
     if (!source->io_) {
         av_free(buffer);
         return failWith(QStringLiteral("out of memory"));
@@ -142,7 +144,7 @@ CodecContextPtr MediaSource::openDecoder(int streamIndex, int threads) const
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         MV_LOG_WARN("no decoder for stream {} of '{}' ({})", streamIndex, path_.toStdString(),
-            avcodec_get_name(stream->codecpar->codec_id));
+                    avcodec_get_name(stream->codecpar->codec_id));
         return {};
     }
     CodecContextPtr decoder(avcodec_alloc_context3(codec));
@@ -152,8 +154,8 @@ CodecContextPtr MediaSource::openDecoder(int streamIndex, int threads) const
     decoder->thread_count = threads;
     const int code = avcodec_open2(decoder.get(), codec, nullptr);
     if (code < 0) {
-        MV_LOG_WARN(
-            "cannot open the decoder of stream {} of '{}': {}", streamIndex, path_.toStdString(), errorText(code));
+        MV_LOG_WARN("cannot open the decoder of stream {} of '{}': {}", streamIndex, path_.toStdString(),
+                    errorText(code));
         return {};
     }
     return decoder;
@@ -162,8 +164,8 @@ CodecContextPtr MediaSource::openDecoder(int streamIndex, int threads) const
 bool MediaSource::seek(int64_t fileTimeUs, int streamIndex)
 {
     const AVStream* stream = format_->streams[streamIndex];
-    const int64_t target
-        = av_rescale_q(std::max<int64_t>(0, fileTimeUs) + startTimeUs_, AV_TIME_BASE_Q, stream->time_base);
+    const int64_t target = av_rescale_q(std::max<int64_t>(0, fileTimeUs) + startTimeUs_, AV_TIME_BASE_Q,
+                                        stream->time_base);
     int code = av_seek_frame(format_, streamIndex, target, AVSEEK_FLAG_BACKWARD);
     if (code < 0) // some demuxers only seek by bytes or from the start
         code = avformat_seek_file(format_, streamIndex, INT64_MIN, target, target, 0);
@@ -176,12 +178,11 @@ bool MediaSource::seek(int64_t fileTimeUs, int streamIndex)
 
 mv::Result<QByteArray> readLocalFile(const QString& path, qint64 maxBytes)
 {
-    const int fd = path.isEmpty()
-        ? -1
-        : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = path.isEmpty() ? -1
+                                  : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return mv::fail(path.isEmpty() ? QStringLiteral("no path") : QString::fromLocal8Bit(strerror(errno)));
-    struct stat info { };
+    struct stat info {};
     QByteArray data;
     QString problem;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -232,7 +233,8 @@ int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex)
 
 bool isPictureStream(const AVStream* stream)
 {
-    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+        && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
 } // namespace codara

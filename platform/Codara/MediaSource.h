@@ -7,7 +7,9 @@
 #include "FFmpegHandles.h"
 
 #include <QString>
+
 #include <Result.h>
+
 #include <cstdint>
 #include <memory>
 

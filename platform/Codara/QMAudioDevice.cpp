@@ -1,7 +1,9 @@
 #include "QMAudioDevice.h"
 
 #include <Log.h>
+
 #include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,12 +62,12 @@ bool QMAudioDevice::openAudio()
     deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (deviceId_ == 0) {
         MV_LOG_ERROR("no sound output ({}): {}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none",
-            SDL_GetError());
+                     SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     MV_LOG_INFO("sound output open: {} channels, {} Hz, driver {}", channels_, sampleRate_,
-        SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
+                SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
     QMAudioDeviceDelegate* delegate = nullptr;
     {
         std::lock_guard lock(mutex_);

@@ -11,7 +11,7 @@ extern "C" {
 
 namespace {
 
-std::atomic<bool> initialised { false };
+std::atomic<bool> initialised {false};
 
 // FFmpeg's own messages reach the program's log as debug lines: the layer reports each failure
 // itself in one line.

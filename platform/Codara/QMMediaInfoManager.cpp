@@ -4,6 +4,7 @@
 #include "QMReadFile.h"
 
 #include <Log.h>
+
 #include <algorithm>
 
 namespace {

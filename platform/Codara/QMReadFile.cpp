@@ -7,6 +7,7 @@
 #include "VideoStreamReader.h"
 
 #include <Log.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -43,7 +44,7 @@ bool QMReadFile::openFile(const QString& path)
     }
     if (!video_ && !audio_) {
         MV_LOG_WARN("'{}' has none of the streams asked for (pictures: {}, sound: {} stream {})", path.toStdString(),
-            !disableVideo_, !disableAudio_, audioIndex_);
+                    !disableVideo_, !disableAudio_, audioIndex_);
         return false;
     }
     path_ = path;
@@ -54,7 +55,7 @@ bool QMReadFile::openFile(const QString& path)
         if (!disableSubtitle_ && subtitleIndex_ >= 0)
             video_->setSubtitleStream(subtitleIndex_);
         const QColor color = CodaraConfig::subtitleFontColor();
-        video_->setSubtitleStyle({ CodaraConfig::subtitleFontName(), CodaraConfig::subtitleFontSize(), color.rgba() });
+        video_->setSubtitleStyle({CodaraConfig::subtitleFontName(), CodaraConfig::subtitleFontSize(), color.rgba()});
     } else {
         fileDurationUs_ = audio_->fileDurationUs();
     }
@@ -102,8 +103,7 @@ int QMReadFile::getAudioSample(uint8_t* buffer, int size, int64_t* timeStamp, co
     std::lock_guard lock(mutex_);
     if (!audio_ || !buffer || size <= 0)
         return -1;
-    if (format.sample_fmt() != AV_SAMPLE_FMT_S16
-        || !audio_->setOutput(format.channels(), format.sample_rate(), format.sample_fmt())) {
+    if (format.sample_fmt() != AV_SAMPLE_FMT_S16 || !audio_->setOutput(format.channels(), format.sample_rate(), format.sample_fmt())) {
         if (!formatRefused_)
             MV_LOG_WARN("sound of '{}' asked in an unsupported format", path_.toStdString());
         formatRefused_ = true;
@@ -253,16 +253,10 @@ bool QMReadFile::changeSubtitleStream(int index)
 {
     std::lock_guard lock(mutex_);
     subtitleIndex_ = index;
-    if (!video_ || disableSubtitle_) {
-        MV_LOG_WARN("'{}' is read without subtitles", path_.toStdString());
+    if (!video_ || disableSubtitle_)
         return false;
-    }
     video_->setSubtitleStream(index);
-    if (index >= 0 && video_->subtitleStream() < 0) {
-        MV_LOG_WARN("'{}' has no subtitle stream {}", path_.toStdString(), index);
-        return false;
-    }
-    return true;
+    return index < 0 || video_->subtitleStream() >= 0;
 }
 
 bool QMReadFile::loadPluginSubtitleFile(const QString& path)

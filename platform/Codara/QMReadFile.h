@@ -10,6 +10,7 @@
 #include "QMAudioParam.h"
 
 #include <QString>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -98,17 +99,17 @@ private:
     bool disableSubtitle_ = false;
     int audioIndex_ = -1;
     int subtitleIndex_ = -1;
-    std::atomic<int64_t> startUs_ { 0 };
-    std::atomic<int64_t> stopUs_ { 0 };
+    std::atomic<int64_t> startUs_ {0};
+    std::atomic<int64_t> stopUs_ {0};
     bool loop_ = false;
 
     int width_ = 0;
     int height_ = 0;
-    std::atomic<int64_t> fileDurationUs_ { 0 };
-    std::atomic<int64_t> videoTimeUs_ { 0 };
-    std::atomic<int64_t> nextVideoTimeUs_ { 0 };
-    std::atomic<int64_t> audioTimeUs_ { 0 };
-    std::atomic<bool> audioEnded_ { false };
+    std::atomic<int64_t> fileDurationUs_ {0};
+    std::atomic<int64_t> videoTimeUs_ {0};
+    std::atomic<int64_t> nextVideoTimeUs_ {0};
+    std::atomic<int64_t> audioTimeUs_ {0};
+    std::atomic<bool> audioEnded_ {false};
     bool videoEnded_ = false;
     // Set by the end of a looping window and by reset: the next read starts from the window's start.
     bool audioRewind_ = false;

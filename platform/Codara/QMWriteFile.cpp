@@ -3,8 +3,9 @@
 #include "FFmpegHandles.h"
 
 #include <Log.h>
-#include <QFile>
 #include <SystemPaths.h>
+
+#include <QFile>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -12,8 +13,8 @@ extern "C" {
 }
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ using namespace codara;
 
 // Picture time stamps count in 1/30000 s: 1001 ticks a frame at 29.97 frames per second, fine
 // enough that frames a few tens of microseconds apart still get time stamps of their own.
-constexpr AVRational kVideoTimeBase { 1, 30000 };
+constexpr AVRational kVideoTimeBase {1, 30000};
 constexpr int kIoBufferSize = 256 * 1024;
 
 // The buffer type of FFmpeg's write callback became const in libavformat 61.
@@ -39,12 +40,12 @@ using WriteBuffer = uint8_t*;
 QMWriteFile::EncoderSettings QMWriteFile::encoderSettingsForQscale(double qscale)
 {
     if (qscale >= 12.5)
-        return { 28, "fast", 96000 };
+        return {28, "fast", 96000};
     if (qscale >= 7.5)
-        return { 24, "fast", 128000 };
+        return {24, "fast", 128000};
     if (qscale >= 3.0)
-        return { 21, "fast", 160000 };
-    return { 18, "fast", 192000 };
+        return {21, "fast", 160000};
+    return {18, "fast", 192000};
 }
 
 struct QMWriteFile::Encoder {
@@ -130,15 +131,14 @@ struct QMWriteFile::Encoder {
     bool encodeQueuedSound(bool last)
     {
         const int frameSize = audio->frame_size > 0 ? audio->frame_size : 1024;
-        while (
-            av_audio_fifo_size(soundQueue.get()) >= frameSize || (last && av_audio_fifo_size(soundQueue.get()) > 0)) {
+        while (av_audio_fifo_size(soundQueue.get()) >= frameSize
+               || (last && av_audio_fifo_size(soundQueue.get()) > 0)) {
             const int count = std::min(frameSize, av_audio_fifo_size(soundQueue.get()));
             FramePtr frame = makeFrame();
             frame->nb_samples = count;
             frame->format = audio->sample_fmt;
             frame->sample_rate = audio->sample_rate;
-            if (av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) < 0
-                || av_frame_get_buffer(frame.get(), 0) < 0)
+            if (av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
                 return fail("sound buffering", AVERROR(ENOMEM));
             av_audio_fifo_read(soundQueue.get(), reinterpret_cast<void**>(frame->data), count);
             frame->pts = soundSamples;
@@ -203,8 +203,8 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
         return refuse(QStringLiteral("pixel format %1").arg(static_cast<int>(pixelFormat_)));
     if (frameRateNum_ <= 0 || frameRateDen_ <= 0)
         return refuse(QStringLiteral("frame rate %1/%2").arg(frameRateNum_).arg(frameRateDen_));
-    if (srcChannels_ < 1 || srcChannels_ > 8 || srcSampleRate_ < 8000 || srcSampleRate_ > 192000 || srcSampleFormat_ < 0
-        || srcSampleFormat_ >= AV_SAMPLE_FMT_NB || av_sample_fmt_is_planar(srcSampleFormat_))
+    if (srcChannels_ < 1 || srcChannels_ > 8 || srcSampleRate_ < 8000 || srcSampleRate_ > 192000
+        || srcSampleFormat_ < 0 || srcSampleFormat_ >= AV_SAMPLE_FMT_NB || av_sample_fmt_is_planar(srcSampleFormat_))
         return refuse(QStringLiteral("sound format"));
     const AVCodec* videoCodec = avcodec_find_encoder_by_name("libx264");
     const AVCodec* audioCodec = avcodec_find_encoder_by_name("aac");
@@ -212,7 +212,7 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
         return refuse(QStringLiteral("no H.264 or AAC encoder"));
     if (path.isEmpty())
         return refuse(QStringLiteral("no path"));
-    struct stat existing { };
+    struct stat existing {};
     if (stat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return refuse(QStringLiteral("not a file"));
 
@@ -227,8 +227,8 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
     encoder->partPath = partPath;
     fchmod(encoder->fd, 0644);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    encoder->io = buffer ? avio_alloc_context(
-                      buffer, kIoBufferSize, 1, encoder.get(), nullptr, &Encoder::writePacket, &Encoder::seekFile)
+    encoder->io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 1, encoder.get(), nullptr, &Encoder::writePacket,
+                                              &Encoder::seekFile)
                          : nullptr;
     if (!encoder->io) {
         av_free(buffer);
@@ -247,8 +247,8 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
     video->height = srcHeight_ & ~1;
     video->pix_fmt = AV_PIX_FMT_YUV420P;
     video->time_base = kVideoTimeBase;
-    video->framerate = AVRational { frameRateNum_, frameRateDen_ };
-    video->sample_aspect_ratio = AVRational { 1, 1 };
+    video->framerate = AVRational {frameRateNum_, frameRateDen_};
+    video->sample_aspect_ratio = AVRational {1, 1};
     video->thread_count = 0;
     if (container->flags & AVFMT_GLOBALHEADER)
         video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -270,7 +270,7 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
     audio->sample_rate = srcSampleRate_;
     av_channel_layout_default(&audio->ch_layout, srcChannels_);
     audio->bit_rate = settings.audioBitRate;
-    audio->time_base = AVRational { 1, srcSampleRate_ };
+    audio->time_base = AVRational {1, srcSampleRate_};
     if (container->flags & AVFMT_GLOBALHEADER)
         audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     code = avcodec_open2(audio, audioCodec, nullptr);
@@ -310,7 +310,7 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
     av_channel_layout_default(&sourceLayout, srcChannels_);
     SwrContext* resampler = nullptr;
     code = swr_alloc_set_opts2(&resampler, &audio->ch_layout, audio->sample_fmt, audio->sample_rate, &sourceLayout,
-        srcSampleFormat_, srcSampleRate_, 0, nullptr);
+                               srcSampleFormat_, srcSampleRate_, 0, nullptr);
     av_channel_layout_uninit(&sourceLayout);
     encoder->resampler.reset(resampler);
     if (code < 0 || swr_init(resampler) < 0)
@@ -332,8 +332,8 @@ bool QMWriteFile::writeVideoFrame(const uint8_t* frame, int64_t timeStamp)
     if (!encoder_ || encoder_->failed || encoder_->finished || !frame)
         return false;
     Encoder& encoder = *encoder_;
-    int64_t pts = av_rescale_q_rnd(
-        timeStamp, AV_TIME_BASE_Q, kVideoTimeBase, static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    int64_t pts = av_rescale_q_rnd(timeStamp, AV_TIME_BASE_Q, kVideoTimeBase,
+                                   static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
     if (encoder.lastPts != AV_NOPTS_VALUE && pts <= encoder.lastPts)
         pts = encoder.lastPts + 1;
     encoder.lastPts = pts;
@@ -348,9 +348,8 @@ bool QMWriteFile::writeVideoFrame(const uint8_t* frame, int64_t timeStamp)
     // The caller's picture, lent read-only: a buffer that releases nothing, so that the converter
     // takes a reference instead of a copy.
     auto* pixels = const_cast<uint8_t*>(frame);
-    source->buf[0] = av_buffer_create(
-        pixels, static_cast<size_t>(encoder.sourceStride) * srcHeight_, [](void*, uint8_t*) {}, nullptr,
-        AV_BUFFER_FLAG_READONLY);
+    source->buf[0] = av_buffer_create(pixels, static_cast<size_t>(encoder.sourceStride) * srcHeight_,
+                                      [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
     if (!source->buf[0])
         return encoder.fail("picture buffering", AVERROR(ENOMEM));
     source->data[0] = pixels;
@@ -381,7 +380,7 @@ bool QMWriteFile::writeAudioSamples(const uint8_t* samples, int sampleSize, int6
     if (av_channel_layout_copy(&converted->ch_layout, &encoder.audio->ch_layout) < 0
         || av_frame_get_buffer(converted.get(), 0) < 0)
         return encoder.fail("sound buffering", AVERROR(ENOMEM));
-    const uint8_t* in[1] = { samples };
+    const uint8_t* in[1] = {samples};
     const int produced = swr_convert(encoder.resampler.get(), converted->data, capacity, in, frames);
     if (produced < 0)
         return encoder.fail("sound conversion", produced);

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -31,9 +32,9 @@ public:
 
     // Encoder settings that a quality scale stands for.
     struct EncoderSettings {
-        int crf; // x264 constant rate factor
-        const char* preset; // x264 preset
-        int audioBitRate; // AAC, bits per second
+        int crf;             // x264 constant rate factor
+        const char* preset;  // x264 preset
+        int audioBitRate;    // AAC, bits per second
     };
     static EncoderSettings encoderSettingsForQscale(double qscale);
 

@@ -2,46 +2,47 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+
 #include <algorithm>
 
 namespace codara {
 
 namespace {
 
-    // "hh:mm:ss,mmm" (a dot is accepted for the comma); -1 when it does not parse.
-    int64_t parseSubRipTime(const QString& text)
-    {
-        static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+):(\\d{1,2}):(\\d{1,2})[,.](\\d{1,3})\\s*$"));
-        const QRegularExpressionMatch match = pattern.match(text);
-        if (!match.hasMatch())
-            return -1;
-        QString millis = match.captured(4);
-        while (millis.size() < 3)
-            millis.append(QLatin1Char('0'));
-        const int64_t seconds = match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60
-            + match.captured(3).toLongLong();
-        return seconds * 1000000 + millis.toLongLong() * 1000;
-    }
+// "hh:mm:ss,mmm" (a dot is accepted for the comma); -1 when it does not parse.
+int64_t parseSubRipTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+):(\\d{1,2}):(\\d{1,2})[,.](\\d{1,3})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return -1;
+    QString millis = match.captured(4);
+    while (millis.size() < 3)
+        millis.append(QLatin1Char('0'));
+    const int64_t seconds
+        = match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60 + match.captured(3).toLongLong();
+    return seconds * 1000000 + millis.toLongLong() * 1000;
+}
 
-    QString decodeText(const QByteArray& data)
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8.decode(data);
-        if (utf8.hasError()) // older subtitle files are often Latin-1
-            text = QString::fromLatin1(data);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
+QString decodeText(const QByteArray& data)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) // older subtitle files are often Latin-1
+        text = QString::fromLatin1(data);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
 
-    QString stripMarkup(QString text)
-    {
-        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-        static const QRegularExpression overrides(QStringLiteral("\\{[^}]*\\}"));
-        text.remove(tags);
-        text.remove(overrides);
-        return text.trimmed();
-    }
+QString stripMarkup(QString text)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression overrides(QStringLiteral("\\{[^}]*\\}"));
+    text.remove(tags);
+    text.remove(overrides);
+    return text.trimmed();
+}
 
 } // namespace
 
@@ -67,7 +68,7 @@ SubtitleCues SubtitleCues::fromSubRip(const QByteArray& data)
             continue;
         const QString plain = stripMarkup(body.join(QLatin1Char('\n')));
         if (!plain.isEmpty())
-            cues.add({ start, end, plain });
+            cues.add({start, end, plain});
     }
     return cues;
 }
@@ -92,7 +93,7 @@ QString SubtitleCues::plainTextOfAssEvent(const QString& event)
 void SubtitleCues::add(SubtitleCue cue)
 {
     const auto place = std::upper_bound(cues_.begin(), cues_.end(), cue.startUs,
-        [](int64_t start, const SubtitleCue& other) { return start < other.startUs; });
+                                        [](int64_t start, const SubtitleCue& other) { return start < other.startUs; });
     // A stream read again after a seek hands the same cue twice.
     for (auto it = place; it != cues_.begin();) {
         --it;

@@ -1,28 +1,30 @@
 #include "VideoStreamReader.h"
 
 #include <Log.h>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 
 namespace codara {
 
 namespace {
 
-    int64_t frameDuration(const AVFrame* frame)
-    {
+int64_t frameDuration(const AVFrame* frame)
+{
 #if LIBAVUTIL_VERSION_MAJOR >= 58
-        return frame->duration;
+    return frame->duration;
 #else
-        return frame->pkt_duration;
+    return frame->pkt_duration;
 #endif
-    }
+}
 
-    // QImage's ARGB32 layout in memory, which the painter draws on.
-    constexpr AVPixelFormat kPainterFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+// QImage's ARGB32 layout in memory, which the painter draws on.
+constexpr AVPixelFormat kPainterFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
 
 } // namespace
 
@@ -85,7 +87,7 @@ void VideoStreamReader::setSubtitleStream(int index)
         return;
     const int chosen = chooseStream(format, AVMEDIA_TYPE_SUBTITLE, index);
     if (chosen < 0) {
-        MV_LOG_DEBUG("'{}' has no subtitle stream {}", source_->path().toStdString(), index);
+        MV_LOG_WARN("'{}' has no subtitle stream {}", source_->path().toStdString(), index);
         return;
     }
     subtitleDecoder_ = source_->openDecoder(chosen);
@@ -119,7 +121,7 @@ void VideoStreamReader::readSubtitlePacket(const AVPacket* packet)
         return;
     const AVStream* stream = source_->context()->streams[subtitleIndex_];
     int64_t baseUs = subtitle.pts != AV_NOPTS_VALUE ? subtitle.pts - source_->startTimeUs()
-                                                    : source_->fileTimeUs(packet->pts, stream->time_base);
+                                                     : source_->fileTimeUs(packet->pts, stream->time_base);
     if (baseUs != AV_NOPTS_VALUE) {
         int64_t endUs = baseUs + int64_t(subtitle.end_display_time) * 1000;
         if (subtitle.end_display_time == 0 || subtitle.end_display_time == UINT32_MAX)
@@ -133,7 +135,7 @@ void VideoStreamReader::readSubtitlePacket(const AVPacket* packet)
             else if (rect->type == SUBTITLE_TEXT && rect->text)
                 text = QString::fromUtf8(rect->text).trimmed();
             if (!text.isEmpty() && endUs > startUs)
-                streamCues_.add({ startUs, endUs, text });
+                streamCues_.add({startUs, endUs, text});
         }
     }
     avsubtitle_free(&subtitle);
@@ -162,8 +164,7 @@ bool VideoStreamReader::receiveFrame()
         if (packet_->stream_index == streamIndex_) {
             const int sent = avcodec_send_packet(decoder_.get(), packet_.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
-                MV_LOG_DEBUG(
-                    "a picture packet of '{}' was refused: {}", source_->path().toStdString(), errorText(sent));
+                MV_LOG_DEBUG("a picture packet of '{}' was refused: {}", source_->path().toStdString(), errorText(sent));
         } else if (packet_->stream_index == subtitleIndex_ && subtitleDecoder_) {
             readSubtitlePacket(packet_.get());
         }
@@ -216,7 +217,7 @@ void VideoStreamReader::convertFrame()
     if (!scaler_ || scalerOutput_ != wanted || scalerInput_ != frame_->format || scalerWidth_ != frame_->width
         || scalerHeight_ != frame_->height) {
         scaler_.reset(sws_getContext(frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width_,
-            height_, wanted, SWS_BICUBIC, nullptr, nullptr, nullptr));
+                                     height_, wanted, SWS_BICUBIC, nullptr, nullptr, nullptr));
         scalerOutput_ = wanted;
         scalerInput_ = frame_->format;
         scalerWidth_ = frame_->width;
@@ -226,8 +227,8 @@ void VideoStreamReader::convertFrame()
         MV_LOG_WARN("cannot convert the pictures of '{}'", source_->path().toStdString());
         return;
     }
-    uint8_t* planes[4] = { argb_, nullptr, nullptr, nullptr };
-    const int strides[4] = { width_ * 4, 0, 0, 0 };
+    uint8_t* planes[4] = {argb_, nullptr, nullptr, nullptr};
+    const int strides[4] = {width_ * 4, 0, 0, 0};
     sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
     if (!text.isEmpty())
         drawSubtitle(text);

@@ -8,6 +8,7 @@
 #include "SubtitleCues.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 

@@ -1,6 +1,8 @@
 #include <CodaraConfig.h>
-#include <QTemporaryDir>
 #include <UserDefaults.h>
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,10 +1,13 @@
 // Test entry point of the codec layer: a QGuiApplication, since subtitles are drawn with fonts.
 // Without a display the offscreen platform serves.
 #include <QGuiApplication>
+
 #include <QMCodec.h>
 #include <UserDefaults.h>
-#include <cstdlib>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {

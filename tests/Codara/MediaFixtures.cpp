@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QMWriteFile.h>
 #include <QProcess>
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 namespace fixtures {
 
@@ -14,9 +16,9 @@ bool runFfmpeg(const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("ffmpeg"),
-        QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-            QStringLiteral("-nostdin"), QStringLiteral("-y") }
-            + arguments);
+                  QStringList {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                               QStringLiteral("-nostdin"), QStringLiteral("-y")}
+                      + arguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAll().constData());
         return false;
@@ -89,7 +91,7 @@ Library& Library::shared()
 QString Library::make(const QString& name, const QStringList& arguments)
 {
     const QString file = path(name);
-    if (!QFile::exists(file) && !runFfmpeg(arguments + QStringList { file }))
+    if (!QFile::exists(file) && !runFfmpeg(arguments + QStringList {file}))
         ADD_FAILURE() << "fixture " << name.toStdString() << " could not be made";
     return file;
 }
@@ -114,29 +116,28 @@ QString Library::movieWithSubtitles()
             out.write("1\n00:00:00,500 --> 00:00:01,500\nFirst line\n\n2\n00:00:02,000 --> 00:00:02,500\nSecond\n\n");
     }
     return make(QStringLiteral("subtitled.mkv"),
-        { "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3", "-f", "lavfi", "-i",
-            "sine=frequency=440:sample_rate=48000:duration=3", "-f", "lavfi", "-i",
-            "sine=frequency=880:sample_rate=44100:duration=3", "-i", subtitles, "-map", "0:v", "-map", "1:a", "-map",
-            "2:a", "-map", "3:s", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "pcm_s16le", "-c:s", "srt",
-            "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=Main", "-metadata:s:a:1", "language=ger",
-            "-disposition:a:0", "default", "-disposition:a:1", "0" });
+                {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3", "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000:duration=3", "-f", "lavfi", "-i",
+                 "sine=frequency=880:sample_rate=44100:duration=3", "-i", subtitles, "-map", "0:v", "-map", "1:a",
+                 "-map", "2:a", "-map", "3:s", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "pcm_s16le", "-c:s", "srt",
+                 "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=Main", "-metadata:s:a:1",
+                 "language=ger", "-disposition:a:0", "default", "-disposition:a:1", "0"});
 }
 
 QString Library::mp3WithCover()
 {
     return make(QStringLiteral("cover.mp3"),
-        { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-f", "lavfi", "-i",
-            "color=c=red:size=64x64:duration=1", "-map", "0:a", "-map", "1:v", "-frames:v", "1", "-ac", "1", "-c:a",
-            "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", "-id3v2_version", "3" });
+                {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-f", "lavfi", "-i",
+                 "color=c=red:size=64x64:duration=1", "-map", "0:a", "-map", "1:v", "-frames:v", "1", "-ac", "1",
+                 "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", "-id3v2_version", "3"});
 }
 
 QString Library::silenceThenLoud()
 {
     return make(QStringLiteral("silence-then-loud.wav"),
-        { "-f", "lavfi", "-i",
-            "aevalsrc=exprs='if(gte(t\\,1)\\,if(lt(mod(t*100\\,1)\\,0.5)\\,1\\,-1)\\,0)':"
-            "sample_rate=44100:duration=2",
-            "-c:a", "pcm_s16le" });
+                {"-f", "lavfi", "-i", "aevalsrc=exprs='if(gte(t\\,1)\\,if(lt(mod(t*100\\,1)\\,0.5)\\,1\\,-1)\\,0)':"
+                                      "sample_rate=44100:duration=2",
+                 "-c:a", "pcm_s16le"});
 }
 
 } // namespace fixtures

@@ -1,10 +1,12 @@
 #include <QMAudioDevice.h>
+
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -76,7 +78,7 @@ private:
 
 void (*signalHandler(int signal))(int)
 {
-    struct sigaction action { };
+    struct sigaction action {};
     sigaction(signal, nullptr, &action);
     return action.sa_handler;
 }

@@ -1,7 +1,9 @@
 #include "MediaFixtures.h"
 
-#include <QFile>
 #include <QMMediaInfoManager.h>
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +18,10 @@ TEST(QMMediaInfoManagerTest, MovieTellsLengthSizeAndStreamsWithTheDefaultFirst)
     EXPECT_TRUE(info->hasAudio());
     EXPECT_EQ(info->width(), 320);
     EXPECT_EQ(info->height(), 240);
-    EXPECT_EQ(info->audioStreamIndexs(), (QList<int> { 1, 2 }));
-    EXPECT_EQ(info->audioStreamNames(), (QStringList { "Main (eng)", "ger" }));
-    EXPECT_EQ(info->subtitleStreamIndexs(), (QList<int> { 3 }));
-    EXPECT_EQ(info->subtitles(), (QStringList { "Subtitle 1" }));
+    EXPECT_EQ(info->audioStreamIndexs(), (QList<int> {1, 2}));
+    EXPECT_EQ(info->audioStreamNames(), (QStringList {"Main (eng)", "ger"}));
+    EXPECT_EQ(info->subtitleStreamIndexs(), (QList<int> {3}));
+    EXPECT_EQ(info->subtitles(), (QStringList {"Subtitle 1"}));
     const QImage thumbnail = info->thumbnailImage();
     EXPECT_EQ(thumbnail.size(), QSize(320, 240));
     EXPECT_TRUE(QMMediaInfoManager::canOpenFile(Library::shared().movieWithSubtitles()));

@@ -3,9 +3,11 @@
 #include <CodaraConfig.h>
 #include <QMReadFile.h>
 #include <UserDefaults.h>
+
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -59,7 +61,7 @@ TEST_F(QMReadFileTest, SoundComesAtTheRequestedRateAndChannels)
         int channels;
         int rate;
     };
-    for (const Case c : { Case { 2, 48000 }, Case { 1, 22050 }, Case { 6, 44100 } }) {
+    for (const Case c : {Case {2, 48000}, Case {1, 22050}, Case {6, 44100}}) {
         QMReadFile reader;
         reader.setGiveupVideo(true);
         reader.setDisableSubtitle(true);
@@ -110,8 +112,7 @@ TEST_F(QMReadFileTest, SeekingSoundIsSampleExactAndTheBlockFlagChangesNothing)
     ASSERT_TRUE(reader.seekFile(1'500'000, false));
     std::vector<int16_t> chunk(1000);
     int64_t time = 0;
-    ASSERT_EQ(
-        reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 2000, &time, format(1, 44100), true), 2000);
+    ASSERT_EQ(reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 2000, &time, format(1, 44100), true), 2000);
     EXPECT_EQ(time, 1'500'000);
     for (std::size_t i = 0; i < chunk.size(); ++i)
         ASSERT_EQ(chunk[i], whole[66150 + i]) << i;
@@ -123,8 +124,8 @@ TEST_F(QMReadFileTest, WindowMovesFromAnotherThreadWhileSoundIsRead)
     reader.setGiveupVideo(true);
     reader.setLoop(true);
     ASSERT_TRUE(reader.openFile(Library::shared().silenceThenLoud()));
-    std::atomic<bool> done { false };
-    std::atomic<int> reads { 0 };
+    std::atomic<bool> done {false};
+    std::atomic<int> reads {0};
     std::thread sound([&] {
         std::vector<uint8_t> chunk(4096);
         int64_t time = 0;
@@ -160,7 +161,7 @@ TEST_F(QMReadFileTest, FadesRiseFromAndFallToSilenceWithinTheWindow)
     const std::size_t end = samples.size();
     const int full = peak(samples, 12000, 36000); // unfaded middle
     EXPECT_GT(full, 29000);
-    EXPECT_LT(peak(samples, 0, 480), full * 0.06); // first 10 ms of a 200 ms fade-in
+    EXPECT_LT(peak(samples, 0, 480), full * 0.06);                  // first 10 ms of a 200 ms fade-in
     EXPECT_NEAR(peak(samples, 4560, 5040), full * 0.5, full * 0.06); // around 100 ms
     EXPECT_NEAR(peak(samples, end - 2640, end - 2160), full * 0.5, full * 0.06);
     EXPECT_LT(peak(samples, end - 240, end), full * 0.06);
@@ -197,7 +198,7 @@ TEST_F(QMReadFileTest, FramesComeInOrderAfterAccurateAndFastSeeks)
     EXPECT_EQ(reader.nextVideoTimeStamp(), 40000);
     EXPECT_EQ(frame[0], 255); // opaque ARGB
 
-    for (const bool accurate : { true, false }) {
+    for (const bool accurate : {true, false}) {
         ASSERT_TRUE(reader.seekFile(1'530'000, accurate));
         ASSERT_TRUE(reader.getVideoARGBFrame(&frame, &time, false));
         if (accurate) {
@@ -231,8 +232,8 @@ TEST_F(QMReadFileTest, LoopingWindowAnswersItsEndOnceThenStartsOver)
     int64_t time = 0;
     for (int i = 0; i < 11; ++i)
         times.push_back(reader.getVideoARGBFrame(nullptr, &time, false) ? time : -1);
-    const std::vector<int64_t> expected { 1'000'000, 1'040'000, 1'080'000, 1'120'000, 1'160'000, -1, 1'000'000,
-        1'040'000, 1'080'000, 1'120'000, 1'160'000 };
+    const std::vector<int64_t> expected {1'000'000, 1'040'000, 1'080'000, 1'120'000, 1'160'000, -1,
+                                         1'000'000, 1'040'000, 1'080'000, 1'120'000, 1'160'000};
     EXPECT_EQ(times, expected);
 
     // A window that starts inside a frame starts with the frame that shows its start.
@@ -243,7 +244,7 @@ TEST_F(QMReadFileTest, LoopingWindowAnswersItsEndOnceThenStartsOver)
     times.clear();
     for (int i = 0; i < 5; ++i)
         times.push_back(once.getVideoARGBFrame(nullptr, &time, false) ? time : -1);
-    EXPECT_EQ(times, (std::vector<int64_t> { 2'880'000, 2'920'000, 2'960'000, -1, -1 }));
+    EXPECT_EQ(times, (std::vector<int64_t> {2'880'000, 2'920'000, 2'960'000, -1, -1}));
     once.reset();
     EXPECT_TRUE(once.getVideoARGBFrame(nullptr, &time, false));
     EXPECT_EQ(time, 2'880'000);
@@ -294,11 +295,9 @@ TEST_F(QMReadFileTest, SoundStreamsCanBeChosenAndChanged)
     ASSERT_TRUE(reader.openFile(movie));
     std::vector<int16_t> chunk(2048);
     int64_t time = 0;
-    ASSERT_EQ(
-        reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 4096, &time, format(2, 48000), false), 4096);
+    ASSERT_EQ(reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 4096, &time, format(2, 48000), false), 4096);
     EXPECT_TRUE(reader.changeAudioStream(1));
-    ASSERT_EQ(
-        reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 4096, &time, format(2, 48000), false), 4096);
+    ASSERT_EQ(reader.getAudioSample(reinterpret_cast<uint8_t*>(chunk.data()), 4096, &time, format(2, 48000), false), 4096);
     EXPECT_EQ(time, 1024 * 1000000LL / 48000);
     EXPECT_FALSE(reader.changeAudioStream(0)); // the picture stream
 
@@ -311,8 +310,8 @@ TEST_F(QMReadFileTest, SoundStreamsCanBeChosenAndChanged)
 TEST_F(QMReadFileTest, BadFilesAndCallsAnswerTheirFailureValues)
 {
     const QString movie = Library::shared().movieWithSubtitles();
-    for (const QString& path : { Library::shared().path(QStringLiteral("nothing.mov")),
-             QStringLiteral("http://127.0.0.1:9/a.mp4"), QStringLiteral("concat:") + movie }) {
+    for (const QString& path : {Library::shared().path(QStringLiteral("nothing.mov")),
+                                QStringLiteral("http://127.0.0.1:9/a.mp4"), QStringLiteral("concat:") + movie}) {
         QMReadFile reader;
         EXPECT_FALSE(reader.openFile(path)) << path.toStdString();
     }

@@ -1,10 +1,12 @@
 #include "MediaFixtures.h"
 #include "MediaSource.h"
 
-#include <QDir>
 #include <QMMediaInfoManager.h>
 #include <QMReadFile.h>
 #include <QMWriteFile.h>
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +43,7 @@ std::vector<int64_t> frameTimes(const QString& path)
 
 TEST(QMWriteFileTest, MovieReadsBackWithItsFramesRateAndSound)
 {
-    for (const QString& container : { QStringLiteral("mov"), QStringLiteral("mp4") }) {
+    for (const QString& container : {QStringLiteral("mov"), QStringLiteral("mp4")}) {
         const QString path = Library::shared().path(QStringLiteral("roundtrip.") + container);
         ASSERT_TRUE(fixtures::writeMovie(path, 320, 240, 60, container));
 
@@ -99,18 +101,17 @@ TEST(QMWriteFileTest, OutputThatCannotBeMadeIsRefusedWithAReason)
     };
     const QString fine = Library::shared().path(QStringLiteral("refused.mov"));
     const Case cases[] = {
-        { "xyz", 320, 240, fine }, // no such container
-        { "hls", 320, 240, fine }, // writes further files
-        { "wav", 320, 240, fine }, // takes no pictures
-        { "mov", 0, 240, fine }, // no size
-        { "mov", 320, 240, QStringLiteral("/nonexistent-folder/movie.mov") },
-        { "mov", 320, 240, Library::shared().path(QString()) }, // a folder
+        {"xyz", 320, 240, fine},                       // no such container
+        {"hls", 320, 240, fine},                       // writes further files
+        {"wav", 320, 240, fine},                       // takes no pictures
+        {"mov", 0, 240, fine},                         // no size
+        {"mov", 320, 240, QStringLiteral("/nonexistent-folder/movie.mov")},
+        {"mov", 320, 240, Library::shared().path(QString())}, // a folder
     };
     for (const Case& c : cases) {
         QMWriteFile writer;
         QString error;
-        EXPECT_FALSE(
-            configured(writer, QString::fromLatin1(c.container), c.width, c.height).createOutputFile(c.path, &error))
+        EXPECT_FALSE(configured(writer, QString::fromLatin1(c.container), c.width, c.height).createOutputFile(c.path, &error))
             << c.container;
         EXPECT_FALSE(error.isEmpty()) << c.container;
         const std::vector<uint8_t> picture = fixtures::testPicture(320, 240, 0);
@@ -152,7 +153,7 @@ TEST(QMWriteFileTest, AMovieTakesItsPlaceOnlyWhenComplete)
         ASSERT_TRUE(configured(abandoned, QStringLiteral("mov"), 64, 48).createOutputFile(path, &error));
         ASSERT_TRUE(abandoned.writeVideoFrame(picture.data(), 0));
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { "movie.mov" });
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"movie.mov"});
     EXPECT_EQ(QFile(path).size(), 16);
 
     QMWriteFile writer;
@@ -161,7 +162,7 @@ TEST(QMWriteFileTest, AMovieTakesItsPlaceOnlyWhenComplete)
     ASSERT_TRUE(writer.writeVideoFrame(picture.data(), 0));
     EXPECT_EQ(QFile(path).size(), 16);
     ASSERT_TRUE(writer.endOfFile());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { "movie.mov" });
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"movie.mov"});
     EXPECT_EQ(frameTimes(path).size(), 1u);
 }
 
@@ -172,8 +173,8 @@ TEST(QMWriteFileTest, QualityScalesMapToEncoderSettings)
         int crf;
         int audioBitRate;
     };
-    for (const Case c : { Case { 15, 28, 96000 }, Case { 10, 24, 128000 }, Case { 5, 21, 160000 },
-             Case { 1, 18, 192000 }, Case { 0, 18, 192000 } }) {
+    for (const Case c : {Case {15, 28, 96000}, Case {10, 24, 128000}, Case {5, 21, 160000}, Case {1, 18, 192000},
+                         Case {0, 18, 192000}}) {
         const QMWriteFile::EncoderSettings settings = QMWriteFile::encoderSettingsForQscale(c.qscale);
         EXPECT_EQ(settings.crf, c.crf) << c.qscale;
         EXPECT_EQ(settings.audioBitRate, c.audioBitRate) << c.qscale;
