@@ -253,10 +253,16 @@ bool QMReadFile::changeSubtitleStream(int index)
 {
     std::lock_guard lock(mutex_);
     subtitleIndex_ = index;
-    if (!video_ || disableSubtitle_)
+    if (!video_ || disableSubtitle_) {
+        MV_LOG_WARN("'{}' is read without subtitles", path_.toStdString());
         return false;
+    }
     video_->setSubtitleStream(index);
-    return index < 0 || video_->subtitleStream() >= 0;
+    if (index >= 0 && video_->subtitleStream() < 0) {
+        MV_LOG_WARN("'{}' has no subtitle stream {}", path_.toStdString(), index);
+        return false;
+    }
+    return true;
 }
 
 bool QMReadFile::loadPluginSubtitleFile(const QString& path)

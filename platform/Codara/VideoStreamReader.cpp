@@ -87,7 +87,7 @@ void VideoStreamReader::setSubtitleStream(int index)
         return;
     const int chosen = chooseStream(format, AVMEDIA_TYPE_SUBTITLE, index);
     if (chosen < 0) {
-        MV_LOG_WARN("'{}' has no subtitle stream {}", source_->path().toStdString(), index);
+        MV_LOG_DEBUG("'{}' has no subtitle stream {}", source_->path().toStdString(), index);
         return;
     }
     subtitleDecoder_ = source_->openDecoder(chosen);
