@@ -59,9 +59,7 @@ bool QMReadFile::openFile(const QString& path)
     } else {
         fileDurationUs_ = audio_->fileDurationUs();
     }
-    fade_ = CodaraConfig::fadeInOut();
-    fadeInUs_ = static_cast<int64_t>(std::max(0.0, CodaraConfig::fadeInDuration()) * 1e6);
-    fadeOutUs_ = static_cast<int64_t>(std::max(0.0, CodaraConfig::fadeOutDuration()) * 1e6);
+    readFadeSettings();
     videoTimeUs_ = nextVideoTimeUs_ = audioTimeUs_ = startUs_.load();
     audioEnded_ = videoEnded_ = false;
     audioRewind_ = videoRewind_ = startUs_ > 0;
@@ -82,6 +80,13 @@ void QMReadFile::closeLocked()
     width_ = height_ = 0;
     fileDurationUs_ = 0;
     formatRefused_ = false;
+}
+
+void QMReadFile::readFadeSettings()
+{
+    fade_ = CodaraConfig::fadeInOut();
+    fadeInUs_ = static_cast<int64_t>(std::clamp(CodaraConfig::fadeInDuration(), 0.0, 3600.0) * 1e6);
+    fadeOutUs_ = static_cast<int64_t>(std::clamp(CodaraConfig::fadeOutDuration(), 0.0, 3600.0) * 1e6);
 }
 
 int64_t QMReadFile::windowEndUs() const
@@ -112,6 +117,7 @@ int QMReadFile::getAudioSample(uint8_t* buffer, int size, int64_t* timeStamp, co
     if (audioEnded_ && !loop_)
         return 0;
     if (audioEnded_ || audioRewind_) {
+        readFadeSettings();
         audio_->seek(startUs_);
         audioEnded_ = audioRewind_ = false;
     }
@@ -201,6 +207,7 @@ bool QMReadFile::seekFile(int64_t timeUs, bool accurate)
         videoTimeUs_ = nextVideoTimeUs_ = timeUs;
     }
     if (audio_) {
+        readFadeSettings();
         moved = audio_->seek(timeUs) && moved;
         audioEnded_ = audioRewind_ = false;
         audioTimeUs_ = timeUs;

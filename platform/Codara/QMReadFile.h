@@ -87,6 +87,7 @@ public:
 private:
     int64_t windowEndUs() const;
     void closeLocked();
+    void readFadeSettings();
     void applyVolumeAndFades(uint8_t* buffer, int bytes, int64_t timeUs, const QMAudioParam& format) const;
 
     mutable std::mutex mutex_;
@@ -116,7 +117,7 @@ private:
     bool videoRewind_ = false;
     bool formatRefused_ = false;
 
-    // Fades of the sound, read from the settings when the file opens.
+    // Fades of the sound, read from the settings when the file opens, at seeks and at rewinds.
     bool fade_ = false;
     int64_t fadeInUs_ = 0;
     int64_t fadeOutUs_ = 0;

@@ -53,7 +53,9 @@ std::unique_ptr<VideoStreamReader> VideoStreamReader::open(std::unique_ptr<Media
     const AVStream* stream = format->streams[reader->streamIndex_];
     reader->width_ = reader->decoder_->width;
     reader->height_ = reader->decoder_->height;
-    if (reader->width_ <= 0 || reader->height_ <= 0 || reader->width_ > 16384 || reader->height_ > 16384) {
+    // Up to 8K pictures; a larger size in a header is not believed.
+    if (reader->width_ <= 0 || reader->height_ <= 0 || reader->width_ > 16384 || reader->height_ > 16384
+        || int64_t(reader->width_) * reader->height_ > 8192 * 4320) {
         MV_LOG_WARN("'{}' has a picture size of {} x {}", path.toStdString(), reader->width_, reader->height_);
         return {};
     }
