@@ -1,0 +1,240 @@
+#include "MediaSource.h"
+
+#include <Log.h>
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace codara {
+
+namespace {
+
+constexpr int kIoBufferSize = 64 * 1024;
+
+// Every further file a demuxer asks for is refused: a media file is read on its own.
+int refuseFurtherFile(AVFormatContext*, AVIOContext**, const char* url, int, AVDictionary**)
+{
+    MV_LOG_WARN("refused to open '{}' from inside a media file", url ? url : "");
+    return AVERROR(EPERM);
+}
+
+} // namespace
+
+mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
+{
+    auto failWith = [&path](const QString& reason) -> mv::Failure {
+        MV_LOG_WARN("cannot open media file '{}': {}", path.toStdString(), reason.toStdString());
+        return mv::fail(reason);
+    };
+    if (path.isEmpty())
+        return failWith(QStringLiteral("no path"));
+
+    std::unique_ptr<MediaSource> source(new MediaSource);
+    source->path_ = path;
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK keeps a FIFO from stalling the open; only regular files are read.
+    source->fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (source->fd_ < 0)
+        return failWith(QString::fromLocal8Bit(strerror(errno)));
+    struct stat info {};
+    if (fstat(source->fd_, &info) != 0 || !S_ISREG(info.st_mode))
+        return failWith(QStringLiteral("not a regular file"));
+    if (info.st_size == 0)
+        return failWith(QStringLiteral("empty file"));
+    source->size_ = info.st_size;
+    const int flags = fcntl(source->fd_, F_GETFL);
+    if (flags >= 0)
+        fcntl(source->fd_, F_SETFL, flags & ~O_NONBLOCK);
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    if (!buffer)
+        return failWith(QStringLiteral("out of memory"));
+    source->io_ = avio_alloc_context(buffer, kIoBufferSize, 0, source.get(), &MediaSource::readPacket, nullptr,
+                                     &MediaSource::seekFile);
+    if (!source->io_) {
+        av_free(buffer);
+        return failWith(QStringLiteral("out of memory"));
+    }
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format)
+        return failWith(QStringLiteral("out of memory"));
+    format->pb = source->io_;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->io_open = &refuseFurtherFile;
+    // The name only helps the probe by its extension; it is never opened.
+    int code = avformat_open_input(&format, native.constData(), nullptr, nullptr);
+    if (code < 0) // avformat_open_input frees the context on failure
+        return failWith(QString::fromStdString(errorText(code)));
+    source->format_ = format;
+    code = avformat_find_stream_info(format, nullptr);
+    if (code < 0)
+        return failWith(QString::fromStdString(errorText(code)));
+    if (format->nb_streams == 0)
+        return failWith(QStringLiteral("no streams"));
+    if (format->start_time != AV_NOPTS_VALUE && format->start_time > 0)
+        source->startTimeUs_ = format->start_time;
+    return source;
+}
+
+MediaSource::~MediaSource()
+{
+    if (format_)
+        avformat_close_input(&format_);
+    if (io_) {
+        av_freep(&io_->buffer);
+        avio_context_free(&io_);
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int MediaSource::readPacket(void* opaque, uint8_t* buffer, int size)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    for (;;) {
+        const ssize_t count = ::read(self->fd_, buffer, static_cast<size_t>(size));
+        if (count > 0)
+            return static_cast<int>(count);
+        if (count == 0)
+            return AVERROR_EOF;
+        if (errno != EINTR)
+            return AVERROR(errno);
+    }
+}
+
+int64_t MediaSource::seekFile(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE)
+        return self->size_;
+    const off_t position = lseek(self->fd_, static_cast<off_t>(offset), whence);
+    return position < 0 ? AVERROR(errno) : static_cast<int64_t>(position);
+}
+
+int64_t MediaSource::durationUs() const
+{
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+        return format_->duration;
+    int64_t longest = 0;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVStream* stream = format_->streams[i];
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            longest = std::max(longest, av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q));
+    }
+    return longest;
+}
+
+int64_t MediaSource::fileTimeUs(int64_t timestamp, AVRational timeBase) const
+{
+    if (timestamp == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return av_rescale_q(timestamp, timeBase, AV_TIME_BASE_Q) - startTimeUs_;
+}
+
+CodecContextPtr MediaSource::openDecoder(int streamIndex, int threads) const
+{
+    if (streamIndex < 0 || streamIndex >= static_cast<int>(format_->nb_streams))
+        return {};
+    const AVStream* stream = format_->streams[streamIndex];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) {
+        MV_LOG_WARN("no decoder for stream {} of '{}' ({})", streamIndex, path_.toStdString(),
+                    avcodec_get_name(stream->codecpar->codec_id));
+        return {};
+    }
+    CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+        return {};
+    decoder->pkt_timebase = stream->time_base;
+    decoder->thread_count = threads;
+    const int code = avcodec_open2(decoder.get(), codec, nullptr);
+    if (code < 0) {
+        MV_LOG_WARN("cannot open the decoder of stream {} of '{}': {}", streamIndex, path_.toStdString(),
+                    errorText(code));
+        return {};
+    }
+    return decoder;
+}
+
+bool MediaSource::seek(int64_t fileTimeUs, int streamIndex)
+{
+    const AVStream* stream = format_->streams[streamIndex];
+    const int64_t target = av_rescale_q(std::max<int64_t>(0, fileTimeUs) + startTimeUs_, AV_TIME_BASE_Q,
+                                        stream->time_base);
+    int code = av_seek_frame(format_, streamIndex, target, AVSEEK_FLAG_BACKWARD);
+    if (code < 0) // some demuxers only seek by bytes or from the start
+        code = avformat_seek_file(format_, streamIndex, INT64_MIN, target, target, 0);
+    if (code < 0) {
+        MV_LOG_WARN("cannot seek '{}' to {} us: {}", path_.toStdString(), fileTimeUs, errorText(code));
+        return false;
+    }
+    return true;
+}
+
+mv::Result<QByteArray> readLocalFile(const QString& path, qint64 maxBytes)
+{
+    const int fd = path.isEmpty() ? -1
+                                  : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return mv::fail(path.isEmpty() ? QStringLiteral("no path") : QString::fromLocal8Bit(strerror(errno)));
+    struct stat info {};
+    QByteArray data;
+    QString problem;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = QStringLiteral("not a regular file");
+    else if (info.st_size > maxBytes)
+        problem = QStringLiteral("too large");
+    else {
+        data.resize(static_cast<qsizetype>(info.st_size));
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t count = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        data.truncate(done);
+    }
+    ::close(fd);
+    if (!problem.isEmpty())
+        return mv::fail(problem);
+    return data;
+}
+
+int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex)
+{
+    if (requestedIndex >= 0) {
+        if (requestedIndex < static_cast<int>(format->nb_streams)
+            && format->streams[requestedIndex]->codecpar->codec_type == type
+            && (type != AVMEDIA_TYPE_VIDEO || isPictureStream(format->streams[requestedIndex])))
+            return requestedIndex;
+        return -1;
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->codecpar->codec_type == type && (stream->disposition & AV_DISPOSITION_DEFAULT)
+            && (type != AVMEDIA_TYPE_VIDEO || isPictureStream(stream)))
+            return static_cast<int>(i);
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->codecpar->codec_type == type && (type != AVMEDIA_TYPE_VIDEO || isPictureStream(stream)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool isPictureStream(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+        && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+} // namespace codara
