@@ -13,7 +13,7 @@ namespace mv {
 namespace {
 
 constexpr int kMaxInputs = 128;
-constexpr int kMaxImageInputs = 15; // one texture unit stays free for a layer's own picture
+constexpr int kMaxImageInputs = 12; // each takes a texture unit and interpolated coordinates
 constexpr int kMaxLayers = 32;
 constexpr qsizetype kMaxFragmentChars = 64 * 1024;
 constexpr int kMaxNameChars = 64;
@@ -32,7 +32,7 @@ bool isIdentifier(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     return name.size() <= kMaxNameChars && pattern.match(name).hasMatch() && !name.contains(QStringLiteral("__"))
-        && !name.startsWith(QStringLiteral("gl_"));
+        && !name.startsWith(QStringLiteral("gl_")) && !name.startsWith(QStringLiteral("mv_"));
 }
 
 std::optional<InputType> parseType(const QString& text)

@@ -29,8 +29,12 @@ struct CompositionRenderer::Layer {
     std::vector<int> valueLocations;
     std::vector<int> sizeLocations;
     std::vector<int> presentLocations;
+    std::vector<int> fitLocations;
+    std::vector<int> fillLocations;
     int pictureSizeLocation = -1;
     int picturePresentLocation = -1;
+    int pictureFitLocation = -1;
+    int pictureFillLocation = -1;
     Texture picture; // a text or patch layer's own picture
     bool pictureShown = false;
     TextPicture::Spec lastText;
@@ -89,6 +93,30 @@ int location(unsigned program, const QString& name)
     return glGetUniformLocation(program, name.toLatin1().constData());
 }
 
+// Sets the uniforms of one picture sampler: its size, whether it holds a picture, and the maps from
+// a y-up picture position to the texture position of the photo aspect-fit and aspect-filled.
+void setPictureUniforms(QSize picture, QSize image, bool present, int sizeLocation, int presentLocation,
+                        int fitLocation, int fillLocation)
+{
+    const float imageWidth = float(std::max(image.width(), 1));
+    const float imageHeight = float(std::max(image.height(), 1));
+    glUniform2f(sizeLocation, imageWidth, imageHeight);
+    glUniform1i(presentLocation, present);
+    const float pictureAspect = float(picture.width()) / float(std::max(picture.height(), 1));
+    const float imageAspect = imageWidth / imageHeight;
+    for (const bool fill : {false, true}) {
+        // The photo's extent in fractions of the picture.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        if ((imageAspect > pictureAspect) != fill)
+            sy = pictureAspect / imageAspect;
+        else
+            sx = imageAspect / pictureAspect;
+        // texture x = (p.x - 0.5) / sx + 0.5; texture y = 1 - ((p.y - 0.5) / sy + 0.5), rows top first.
+        glUniform4f(fill ? fillLocation : fitLocation, 1.0f / sx, -1.0f / sy, 0.5f - 0.5f / sx, 0.5f + 0.5f / sy);
+    }
+}
+
 bool hasGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -136,9 +164,11 @@ QString CompositionRenderer::build()
     if (!scope.ok())
         return QStringLiteral("its OpenGL context cannot be made current");
     QString error;
-    vertexShader_ = compileShader(GL_VERTEX_SHADER, ShaderSource::vertexSource(), error);
-    if (!vertexShader_)
-        return QStringLiteral("the vertex program does not compile: ") + error;
+
+    // Bound in place of a picture that an input or a layer does not hold: one transparent pixel.
+    QImage transparent(1, 1, QImage::Format_ARGB32_Premultiplied);
+    transparent.fill(Qt::transparent);
+    upload(emptyTexture_, transparent);
 
     const auto& inputs = composition_->inputs();
     const auto& descriptions = composition_->layers();
@@ -152,11 +182,18 @@ QString CompositionRenderer::build()
                     .arg(l)
                     .arg(layer->description->patchName);
         }
+        const unsigned vertex
+            = compileShader(GL_VERTEX_SHADER, ShaderSource::vertexSource(*composition_, *layer->description), error);
+        if (!vertex)
+            return QStringLiteral("layer %1: the vertex program does not compile: %2").arg(l).arg(error);
         const unsigned fragment
             = compileShader(GL_FRAGMENT_SHADER, ShaderSource::fragmentSource(*composition_, *layer->description), error);
-        if (!fragment)
+        if (!fragment) {
+            glDeleteShader(vertex);
             return QStringLiteral("layer %1 does not compile: %2").arg(l).arg(error);
-        layer->program = linkProgram(vertexShader_, fragment, error);
+        }
+        layer->program = linkProgram(vertex, fragment, error);
+        glDeleteShader(vertex);
         glDeleteShader(fragment);
         if (!layer->program)
             return QStringLiteral("layer %1 does not link: %2").arg(l).arg(error);
@@ -172,16 +209,22 @@ QString CompositionRenderer::build()
             if (input.type == InputType::Image) {
                 layer->sizeLocations.push_back(location(program, input.name + QStringLiteral("_size")));
                 layer->presentLocations.push_back(location(program, input.name + QStringLiteral("_present")));
+                layer->fitLocations.push_back(location(program, QStringLiteral("mv_%1_fit").arg(input.name)));
+                layer->fillLocations.push_back(location(program, QStringLiteral("mv_%1_fill").arg(input.name)));
                 glUniform1i(layer->valueLocations.back(), unit++);
             } else {
                 layer->sizeLocations.push_back(-1);
                 layer->presentLocations.push_back(-1);
+                layer->fitLocations.push_back(-1);
+                layer->fillLocations.push_back(-1);
             }
         }
         if (layer->description->kind != LayerKind::Shader) {
             glUniform1i(location(program, QStringLiteral("Layer")), kLayerPictureUnit);
             layer->pictureSizeLocation = location(program, QStringLiteral("Layer_size"));
             layer->picturePresentLocation = location(program, QStringLiteral("Layer_present"));
+            layer->pictureFitLocation = location(program, QStringLiteral("mv_Layer_fit"));
+            layer->pictureFillLocation = location(program, QStringLiteral("mv_Layer_fill"));
         }
         layers_.push_back(std::move(layer));
     }
@@ -205,9 +248,7 @@ void CompositionRenderer::release()
     layers_.clear();
     for (Texture& texture : imageTextures_)
         drop(texture);
-    if (vertexShader_)
-        glDeleteShader(vertexShader_);
-    vertexShader_ = 0;
+    drop(emptyTexture_);
 }
 
 bool CompositionRenderer::setValue(const QVariant& value, const QString& forInputKey)
@@ -289,6 +330,8 @@ void CompositionRenderer::upload(Texture& texture, const QImage& source)
         glBindTexture(GL_TEXTURE_2D, texture.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // The helpers test for positions outside the picture themselves: a transparent border
+        // would cost a third of the frame on the software renderer.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
@@ -397,9 +440,9 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
         case InputType::Image: {
             const Texture& texture = imageTextures_[i];
             glActiveTexture(GL_TEXTURE0 + unit++);
-            glBindTexture(GL_TEXTURE_2D, texture.id);
-            glUniform2f(layer.sizeLocations[i], float(texture.size.width()), float(texture.size.height()));
-            glUniform1i(layer.presentLocations[i], texture.id != 0);
+            glBindTexture(GL_TEXTURE_2D, texture.id ? texture.id : emptyTexture_.id);
+            setPictureUniforms(size, texture.size, texture.id != 0, layer.sizeLocations[i], layer.presentLocations[i],
+                               layer.fitLocations[i], layer.fillLocations[i]);
             break;
         }
         case InputType::Number:
@@ -419,9 +462,10 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
     }
     if (description.kind != LayerKind::Shader) {
         glActiveTexture(GL_TEXTURE0 + kLayerPictureUnit);
-        glBindTexture(GL_TEXTURE_2D, layer.pictureShown ? layer.picture.id : 0);
-        glUniform2f(layer.pictureSizeLocation, float(layer.picture.size.width()), float(layer.picture.size.height()));
-        glUniform1i(layer.picturePresentLocation, layer.pictureShown && layer.picture.id != 0);
+        const bool shown = layer.pictureShown && layer.picture.id != 0;
+        glBindTexture(GL_TEXTURE_2D, shown ? layer.picture.id : emptyTexture_.id);
+        setPictureUniforms(size, layer.picture.size, shown, layer.pictureSizeLocation, layer.picturePresentLocation,
+                           layer.pictureFitLocation, layer.pictureFillLocation);
     }
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -435,7 +479,9 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
     }
     takeInputs();
     context_->bindDrawable();
-    if (composition_->clearsFrame()) {
+    // A first layer that replaces covers every pixel, so clearing before it would be wasted.
+    const bool firstReplaces = layers_.front()->description->blend == LayerBlend::Replace;
+    if (composition_->clearsFrame() && !firstReplaces) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }

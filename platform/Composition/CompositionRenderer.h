@@ -81,8 +81,8 @@ private:
     std::vector<QVariant> frameValues_;
     std::vector<quint64> frameGenerations_;
     std::vector<Texture> imageTextures_; // per input index; unused for other types
+    Texture emptyTexture_;
     std::vector<std::unique_ptr<Layer>> layers_;
-    unsigned vertexShader_ = 0;
 };
 
 } // namespace mv

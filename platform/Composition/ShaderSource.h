@@ -11,7 +11,7 @@ namespace mv {
 
 class ShaderSource {
 public:
-    static QString vertexSource();
+    static QString vertexSource(const Composition& composition, const CompositionLayer& layer);
     static QString fragmentSource(const Composition& composition, const CompositionLayer& layer);
     // The program that text and patch layers use when the file gives none.
     static QString defaultFragment(LayerKind kind);

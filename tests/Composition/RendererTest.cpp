@@ -12,11 +12,13 @@ namespace {
 
 const QSize kFrame(64, 48);
 
-// Two photos mixed by Percent, each aspect-fit.
-QByteArray crossfadeXml()
+// Two photos mixed by Percent, each aspect-fit, sampled at this pixel or at a given position.
+QByteArray crossfadeXml(bool atPosition = false)
 {
+    const char* program = atPosition ? "void main() { fragColor = mix(Image0_fit(uv), Image1_fit(uv), Percent); }"
+                                     : "void main() { fragColor = mix(Image0_fit(), Image1_fit(), Percent); }";
     return compositionXml(input("Image0", "image") + input("Image1", "image") + input("Percent", "number", "<real>0</real>"),
-                          shaderLayer("void main() { fragColor = mix(Image0_fit(uv), Image1_fit(uv), Percent); }"));
+                          shaderLayer(program));
 }
 
 // The Ken Burns pan-and-zoom: the rectangle moves from Begin to End with Percent.
@@ -70,19 +72,35 @@ TEST(CompositionRenderer, CrossfadeAtHalfIsTheEvenMix)
 
 TEST(CompositionRenderer, PhotoIsAspectFitOnBlack)
 {
-    auto renderer = makeRenderer(crossfadeXml(), makeContext(QSize(64, 32)));
-    ASSERT_TRUE(renderer);
-    // A square photo in a 2:1 frame: black bars left and right, the photo's top-left red quadrant
-    // in the middle's upper left.
-    renderer->setValue(fourColourPhoto(QSize(40, 40)), QStringLiteral("Image0"));
-    ASSERT_TRUE(renderer->renderAtTime(0));
-    const QImage frame = renderer->snapshotImage();
-    EXPECT_TRUE(near(pixelAt(frame, 4, 16), Qt::black));
-    EXPECT_TRUE(near(pixelAt(frame, 59, 16), Qt::black));
-    EXPECT_TRUE(near(pixelAt(frame, 20, 4), Qt::red));
-    EXPECT_TRUE(near(pixelAt(frame, 43, 4), Qt::green));
-    EXPECT_TRUE(near(pixelAt(frame, 20, 27), Qt::blue));
-    EXPECT_TRUE(near(pixelAt(frame, 43, 27), Qt::white));
+    // A square photo in a 2:1 frame: black bars left and right; a wide photo in a 4:3 frame: bars
+    // above and below. The quadrants keep their places (red top left).
+    const struct {
+        QSize frame;
+        QSize photo;
+        QPoint bars[2];
+        QPoint red, green, blue, white;
+    } cases[] = {
+        {QSize(64, 32), QSize(40, 40), {QPoint(4, 16), QPoint(59, 16)}, QPoint(20, 4), QPoint(43, 4), QPoint(20, 27),
+         QPoint(43, 27)},
+        {QSize(40, 30), QSize(80, 30), {QPoint(20, 2), QPoint(20, 27)}, QPoint(5, 9), QPoint(35, 9), QPoint(5, 20),
+         QPoint(35, 20)},
+    };
+    for (const bool atPosition : {false, true}) {
+        for (const auto& c : cases) {
+            auto renderer = makeRenderer(crossfadeXml(atPosition), makeContext(c.frame));
+            ASSERT_TRUE(renderer);
+            renderer->setValue(fourColourPhoto(c.photo), QStringLiteral("Image0"));
+            ASSERT_TRUE(renderer->renderAtTime(0));
+            const QImage frame = renderer->snapshotImage();
+            const std::pair<QPoint, QColor> expected[] = {{c.bars[0], Qt::black}, {c.bars[1], Qt::black},
+                                                          {c.red, Qt::red},       {c.green, Qt::green},
+                                                          {c.blue, Qt::blue},     {c.white, Qt::white}};
+            for (const auto& [point, colour] : expected)
+                EXPECT_TRUE(near(pixelAt(frame, point.x(), point.y()), colour))
+                    << c.frame.width() << "x" << c.frame.height() << (atPosition ? " at position" : "") << " pixel "
+                    << point.x() << "," << point.y() << " is " << pixelAt(frame, point.x(), point.y()).name().toStdString();
+        }
+    }
 }
 
 TEST(CompositionRenderer, KenBurnsShowsTheRectanglesQuadrant)
