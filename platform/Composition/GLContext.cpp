@@ -85,7 +85,9 @@ const Display& processDisplay()
     return display;
 }
 
-thread_local GLContext* t_sharedCurrent = nullptr;
+// The context of ours current on this thread. Tracked here rather than asked of EGL, whose answer
+// depends on the API the thread bound last.
+thread_local GLContext* t_current = nullptr;
 
 } // namespace
 
@@ -101,8 +103,6 @@ struct GLContext::Native {
     Native& operator=(Native&&) = delete;
     ~Native()
     {
-        if (eglGetCurrentContext() == context && context != EGL_NO_CONTEXT)
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface != EGL_NO_SURFACE)
             eglDestroySurface(display, surface);
         if (context != EGL_NO_CONTEXT)
@@ -181,32 +181,35 @@ GLContext::~GLContext()
             if (vertexArray_)
                 glDeleteVertexArrays(1, &vertexArray_);
         }
-        if (t_sharedCurrent == this)
-            t_sharedCurrent = nullptr;
-        native_.reset(); // released while the lock is still held
+        if (t_current == this) {
+            eglBindAPI(EGL_OPENGL_API);
+            eglMakeCurrent(native_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            t_current = nullptr;
+        }
+        native_.reset(); // destroyed while the lock is still held
     }
 }
 
 bool GLContext::makeCurrent()
 {
-    if (eglGetCurrentContext() == native_->context)
+    if (t_current == this)
         return true;
+    eglBindAPI(EGL_OPENGL_API); // per thread
     if (!eglMakeCurrent(native_->display, native_->surface, native_->surface, native_->context)) {
         MV_LOG_ERROR("The OpenGL context cannot be made current: EGL error 0x{:x}", eglGetError());
         return false;
     }
-    if (sharing_ == Sharing::RenderThreads)
-        t_sharedCurrent = this;
+    t_current = this;
     return true;
 }
 
 void GLContext::releaseSharedContextOfThisThread()
 {
-    if (!t_sharedCurrent)
+    if (!t_current || t_current->sharing_ != Sharing::RenderThreads)
         return;
-    glFlush();
-    eglMakeCurrent(t_sharedCurrent->native_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    t_sharedCurrent = nullptr;
+    eglBindAPI(EGL_OPENGL_API);
+    eglMakeCurrent(t_current->native_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    t_current = nullptr;
 }
 
 GLContext::Scope::Scope(GLContext& context)
@@ -256,7 +259,7 @@ void GLContext::deleteDrawable()
 
 bool GLContext::setDrawableSize(QSize size)
 {
-    MV_CHECK(eglGetCurrentContext() == native_->context);
+    MV_CHECK(t_current == this);
     if (size == drawableSize_)
         return true;
     if (size.width() < 1 || size.height() < 1)
@@ -271,7 +274,7 @@ bool GLContext::setDrawableSize(QSize size)
 
 void GLContext::bindDrawable()
 {
-    MV_CHECK(eglGetCurrentContext() == native_->context);
+    MV_CHECK(t_current == this);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glBindVertexArray(vertexArray_);
     glViewport(0, 0, drawableSize_.width(), drawableSize_.height());
@@ -279,7 +282,7 @@ void GLContext::bindDrawable()
 
 bool GLContext::readDrawable(uint8_t* destination, qsizetype rowBytes)
 {
-    MV_CHECK(eglGetCurrentContext() == native_->context);
+    MV_CHECK(t_current == this);
     MV_CHECK(destination && rowBytes >= qsizetype(drawableSize_.width()) * 4 && rowBytes % 4 == 0);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -301,7 +304,7 @@ bool GLContext::readDrawable(uint8_t* destination, qsizetype rowBytes)
 
 void GLContext::flush()
 {
-    MV_CHECK(eglGetCurrentContext() == native_->context);
+    MV_CHECK(t_current == this);
     glFlush();
 }
 

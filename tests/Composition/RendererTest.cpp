@@ -253,3 +253,28 @@ TEST(CompositionRenderer, GlslErrorIsAClearFailure)
     EXPECT_TRUE(renderer.error().contains(QStringLiteral("layer 0 does not compile"))) << renderer.error().toStdString();
     EXPECT_TRUE(renderer.error().contains(QStringLiteral("undeclaredThing"))) << renderer.error().toStdString();
 }
+
+TEST(CompositionRenderer, RendersAtAnySizeOfTheDrawable)
+{
+    auto context = makeContext(QSize(8, 8));
+    auto renderer = makeRenderer(
+        compositionXml({}, shaderLayer("void main() { fragColor = uv.y > 0.5 ? vec4(1, 0, 0, 1) : vec4(0, 1, 0, 1); }")),
+        context);
+    ASSERT_TRUE(renderer);
+    for (const QSize size : {QSize(1, 2), QSize(17, 3), QSize(301, 7), QSize(5, 120)}) {
+        {
+            GLContext::Scope scope(*context);
+            ASSERT_TRUE(scope.ok());
+            ASSERT_TRUE(context->setDrawableSize(size));
+        }
+        ASSERT_TRUE(renderer->renderAtTime(0));
+        const QImage frame = renderer->snapshotImage();
+        ASSERT_EQ(frame.size(), size);
+        const int right = size.width() - 1;
+        EXPECT_TRUE(near(pixelAt(frame, right, 0), Qt::red)) << size.width() << "x" << size.height();
+        EXPECT_TRUE(near(pixelAt(frame, right, size.height() - 1), Qt::green)) << size.width() << "x" << size.height();
+    }
+    GLContext::Scope scope(*context);
+    EXPECT_FALSE(context->setDrawableSize(QSize(0, 10)));
+    EXPECT_EQ(context->drawableSize(), QSize(5, 120));
+}
