@@ -32,7 +32,8 @@ bool isIdentifier(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     return name.size() <= kMaxNameChars && pattern.match(name).hasMatch() && !name.contains(QStringLiteral("__"))
-        && !name.startsWith(QStringLiteral("gl_")) && !name.startsWith(QStringLiteral("mv_"));
+        && !name.startsWith(QStringLiteral("gl_")) && !name.startsWith(QStringLiteral("mv_"))
+        && !name.startsWith(QStringLiteral("Layer_"));
 }
 
 std::optional<InputType> parseType(const QString& text)

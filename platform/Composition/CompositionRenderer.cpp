@@ -35,9 +35,11 @@ struct CompositionRenderer::Layer {
     int picturePresentLocation = -1;
     int pictureFitLocation = -1;
     int pictureFillLocation = -1;
+    int pictureBoundsLocation = -1;
     Texture picture; // a text or patch layer's own picture
     bool pictureShown = false;
     TextPicture::Spec lastText;
+    QRectF bounds {0, 0, 1, 1}; // what the picture covers, y-up fractions of the frame
     std::unique_ptr<CompositionPatch> patch;
 };
 
@@ -225,6 +227,7 @@ QString CompositionRenderer::build()
             layer->picturePresentLocation = location(program, QStringLiteral("Layer_present"));
             layer->pictureFitLocation = location(program, QStringLiteral("mv_Layer_fit"));
             layer->pictureFillLocation = location(program, QStringLiteral("mv_Layer_fill"));
+            layer->pictureBoundsLocation = location(program, QStringLiteral("Layer_bounds"));
         }
         layers_.push_back(std::move(layer));
     }
@@ -396,7 +399,7 @@ void CompositionRenderer::prepareLayerPicture(Layer& layer, double timeSeconds)
             MV_LOG_WARN("Text layers need a QGuiApplication; {} draws its text empty", composition_->name().toStdString());
         spec.text.clear();
     }
-    const QImage picture = TextPicture::render(spec);
+    const QImage picture = TextPicture::render(spec, &layer.bounds);
     layer.pictureShown = !picture.isNull();
     if (layer.pictureShown)
         upload(layer.picture, picture);
@@ -466,6 +469,8 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
         glBindTexture(GL_TEXTURE_2D, shown ? layer.picture.id : emptyTexture_.id);
         setPictureUniforms(size, layer.picture.size, shown, layer.pictureSizeLocation, layer.picturePresentLocation,
                            layer.pictureFitLocation, layer.pictureFillLocation);
+        glUniform4f(layer.pictureBoundsLocation, float(layer.bounds.x()), float(layer.bounds.y()),
+                    float(layer.bounds.width()), float(layer.bounds.height()));
     }
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

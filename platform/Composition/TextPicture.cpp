@@ -12,8 +12,10 @@ namespace {
 constexpr int kMaxPixelSize = 4096;
 }
 
-QImage TextPicture::render(const Spec& spec)
+QImage TextPicture::render(const Spec& spec, QRectF* bounds)
 {
+    if (bounds)
+        *bounds = QRectF();
     if (spec.pictureSize.isEmpty())
         return {};
     QImage picture(spec.pictureSize, QImage::Format_ARGB32_Premultiplied);
@@ -39,7 +41,10 @@ QImage TextPicture::render(const Spec& spec)
     // Centred on the point; the painter's rows run top-down, so the y-up point turns here.
     const QPointF centre(x * width, (1.0 - y) * height);
     const QRectF box(centre.x() - width * 4, centre.y() - height * 4, width * 8, height * 8);
-    painter.drawText(box, Qt::AlignCenter, spec.text);
+    QRectF drawn;
+    painter.drawText(box, Qt::AlignCenter, spec.text, &drawn);
+    if (bounds)
+        *bounds = QRectF(drawn.x() / width, 1.0 - drawn.bottom() / height, drawn.width() / width, drawn.height() / height);
     return picture;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -23,8 +24,10 @@ public:
         friend bool operator==(const Spec&, const Spec&) = default;
     };
 
-    // Needs a QGuiApplication for the fonts when the text is not empty.
-    static QImage render(const Spec& spec);
+    // Needs a QGuiApplication for the fonts when the text is not empty. `bounds`, when given,
+    // receives the box the text covers as (x, y, width, height) in y-up fractions of the picture
+    // (empty for no text).
+    static QImage render(const Spec& spec, QRectF* bounds = nullptr);
 };
 
 } // namespace mv

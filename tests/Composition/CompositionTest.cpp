@@ -50,6 +50,8 @@ TEST(Composition, RefusesBrokenFilesWithAMessage)
         {"input name that is no identifier", compositionXml(input("1; discard", "number"), shaderLayer(glsl)),
          "no usable Name"},
         {"input name the preamble uses", compositionXml(input("time", "number"), shaderLayer(glsl)), "no usable Name"},
+        {"input name a layer's picture uses", compositionXml(input("Layer_bounds", "number"), shaderLayer(glsl)),
+         "no usable Name"},
         {"duplicate input", compositionXml(input("A", "number") + input("A", "number"), shaderLayer(glsl)), "clashes"},
         {"default of the wrong type", compositionXml(input("A", "number", "<string>x</string>"), shaderLayer(glsl)),
          "wrong type"},

@@ -197,6 +197,35 @@ TEST(CompositionRenderer, TextLayerDrawsItsStringInItsColour)
     EXPECT_EQ(greenPixels(48, 64), 0);
 }
 
+TEST(CompositionRenderer, TextLayerProgramCanPlaceTheTextByItsBounds)
+{
+    // A watermark-like layer: the text, drawn high up, has its box moved so that its bottom-right
+    // corner sits at (0.95, 0.05) of the picture.
+    const QByteArray xml = compositionXml(
+        input("Text", "string", "<string>MARK</string>") + input("Font_Color", "color", "<string>#00ff00</string>")
+            + input("Font_Size", "number", "<real>0.2</real>") + input("Y", "number", "<real>0.8</real>"),
+        "<dict><key>Type</key><string>text</string><key>Text</key><string>Text</string>"
+        "<key>Color</key><string>Font_Color</string><key>Size</key><string>Font_Size</string>"
+        "<key>Y</key><string>Y</string>"
+        "<key>Fragment</key><string>void main() {"
+        " vec2 shift = vec2(0.95, 0.05) - vec2(Layer_bounds.x + Layer_bounds.z, Layer_bounds.y);"
+        " fragColor = Layer_at(uv - shift); }</string></dict>");
+    auto renderer = makeRenderer(xml, makeContext(QSize(200, 100)));
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->renderAtTime(0));
+    const QImage frame = renderer->snapshotImage();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (pixelAt(frame, x, y).green() > 128)
+                (x >= 100 && y >= 50 && x < 191 && y < 96 ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
+}
+
 namespace {
 
 // A patch that shows a solid picture of the colour bound to its port, and counts its runs.
