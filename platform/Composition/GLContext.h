@@ -47,6 +47,7 @@ public:
 
     // Holds the process-wide lock for a context of render threads, and makes the context current
     // on the calling thread for as long as it lives. ok() tells whether the context is current.
+    // Scopes of two different contexts do not nest on one thread: the inner one takes the thread.
     class Scope {
     public:
         explicit Scope(GLContext& context);

@@ -1,5 +1,6 @@
 #include "RendererLock.h"
 
+#include "Check.h"
 #include "GLContext.h"
 
 namespace mv {
@@ -30,6 +31,7 @@ bool RendererLock::try_lock()
 
 void RendererLock::unlock()
 {
+    MV_CHECK(t_depth > 0);
     if (--t_depth == 0)
         GLContext::releaseSharedContextOfThisThread();
     mutex_.unlock();
