@@ -1,0 +1,311 @@
+#include "GLContext.h"
+
+#include "Check.h"
+#include "Log.h"
+#include "RendererLock.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace mv {
+
+namespace {
+
+// The process's EGL display: the surfaceless platform when the driver offers it (Mesa), else the
+// first EGL device (GPU drivers without a display server), else the default display. It stays
+// initialised for the life of the process, since every context is made on it.
+struct Display {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    bool surfaceless = false; // contexts need no surface at all
+    bool noConfig = false;    // contexts need no config
+    QString error;
+};
+
+bool hasExtension(const char* list, const char* name)
+{
+    if (!list)
+        return false;
+    const std::string_view all(list);
+    const std::string_view wanted(name);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find(' ', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        if (all.substr(start, end - start) == wanted)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+EGLDisplay openPlatformDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
+            return display;
+    }
+    if (hasExtension(clientExtensions, "EGL_EXT_platform_device")) {
+        EGLDeviceEXT devices[8];
+        EGLint count = 0;
+        if (eglQueryDevicesEXT(8, devices, &count) && count > 0) {
+            for (EGLint i = 0; i < count; ++i) {
+                EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+                if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
+                    return display;
+            }
+        }
+    }
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
+        return display;
+    return EGL_NO_DISPLAY;
+}
+
+const Display& processDisplay()
+{
+    static const Display display = [] {
+        Display result;
+        result.display = openPlatformDisplay();
+        if (result.display == EGL_NO_DISPLAY) {
+            result.error = QStringLiteral("No EGL display is available (error 0x%1)").arg(eglGetError(), 0, 16);
+            return result;
+        }
+        const char* extensions = eglQueryString(result.display, EGL_EXTENSIONS);
+        result.surfaceless = hasExtension(extensions, "EGL_KHR_surfaceless_context");
+        result.noConfig = result.surfaceless && hasExtension(extensions, "EGL_KHR_no_config_context");
+        if (!eglBindAPI(EGL_OPENGL_API))
+            result.error = QStringLiteral("The EGL display has no desktop OpenGL");
+        return result;
+    }();
+    return display;
+}
+
+// The context of ours current on this thread. Tracked here rather than asked of EGL, whose answer
+// depends on the API the thread bound last.
+thread_local GLContext* t_current = nullptr;
+
+} // namespace
+
+struct GLContext::Native {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE; // a 1x1 pbuffer where the driver needs a surface
+
+    Native() = default;
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    Native(Native&&) = delete;
+    Native& operator=(Native&&) = delete;
+    ~Native()
+    {
+        if (surface != EGL_NO_SURFACE)
+            eglDestroySurface(display, surface);
+        if (context != EGL_NO_CONTEXT)
+            eglDestroyContext(display, context);
+    }
+};
+
+Result<std::shared_ptr<GLContext>> GLContext::create(QSize drawableSize, Sharing sharing)
+{
+    if (drawableSize.width() < 1 || drawableSize.height() < 1)
+        return fail(QStringLiteral("A drawable of %1 x %2 pixels cannot be made")
+                        .arg(drawableSize.width())
+                        .arg(drawableSize.height()));
+    const Display& display = processDisplay();
+    if (!display.error.isEmpty()) {
+        MV_LOG_ERROR("Cannot create OpenGL context: {}", display.error.toStdString());
+        return fail(display.error);
+    }
+    auto native = std::make_unique<Native>();
+    native->display = display.display;
+
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+    if (!display.noConfig) {
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        EGLint count = 0;
+        if (!eglChooseConfig(display.display, configAttributes, &config, 1, &count) || count < 1) {
+            MV_LOG_ERROR("Cannot create OpenGL context: no EGL configuration for OpenGL");
+            return fail(QStringLiteral("No EGL configuration for OpenGL"));
+        }
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    eglBindAPI(EGL_OPENGL_API);
+    native->context = eglCreateContext(display.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (native->context == EGL_NO_CONTEXT) {
+        const EGLint error = eglGetError();
+        MV_LOG_ERROR("Cannot create OpenGL context: EGL error 0x{:x}", error);
+        return fail(QStringLiteral("Cannot create an OpenGL 3.3 core context (EGL error 0x%1)").arg(error, 0, 16));
+    }
+    if (!display.surfaceless) {
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        native->surface = eglCreatePbufferSurface(display.display, config, surfaceAttributes);
+        if (native->surface == EGL_NO_SURFACE) {
+            MV_LOG_ERROR("Cannot create OpenGL pixel buffer: EGL error 0x{:x}", eglGetError());
+            return fail(QStringLiteral("Cannot create an EGL pixel buffer"));
+        }
+    }
+
+    std::shared_ptr<GLContext> context(new GLContext(sharing, std::move(native)));
+    Scope scope(*context);
+    if (!scope.ok())
+        return fail(QStringLiteral("The OpenGL context cannot be made current"));
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &context->maxTextureSize_);
+    glGenVertexArrays(1, &context->vertexArray_);
+    if (!context->createDrawable(drawableSize))
+        return fail(QStringLiteral("Cannot create a drawable of %1 x %2 pixels")
+                        .arg(drawableSize.width())
+                        .arg(drawableSize.height()));
+    return context;
+}
+
+GLContext::GLContext(Sharing sharing, std::unique_ptr<Native> native)
+    : sharing_(sharing)
+    , native_(std::move(native))
+{
+}
+
+GLContext::~GLContext()
+{
+    {
+        Scope scope(*this);
+        if (scope.ok()) {
+            deleteDrawable();
+            if (vertexArray_)
+                glDeleteVertexArrays(1, &vertexArray_);
+        }
+        if (t_current == this) {
+            eglBindAPI(EGL_OPENGL_API);
+            eglMakeCurrent(native_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            t_current = nullptr;
+        }
+        native_.reset(); // destroyed while the lock is still held
+    }
+}
+
+bool GLContext::makeCurrent()
+{
+    if (t_current == this)
+        return true;
+    eglBindAPI(EGL_OPENGL_API); // per thread
+    if (!eglMakeCurrent(native_->display, native_->surface, native_->surface, native_->context)) {
+        MV_LOG_ERROR("The OpenGL context cannot be made current: EGL error 0x{:x}", eglGetError());
+        return false;
+    }
+    t_current = this;
+    return true;
+}
+
+void GLContext::releaseSharedContextOfThisThread()
+{
+    if (!t_current || t_current->sharing_ != Sharing::RenderThreads)
+        return;
+    eglBindAPI(EGL_OPENGL_API);
+    eglMakeCurrent(t_current->native_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    t_current = nullptr;
+}
+
+GLContext::Scope::Scope(GLContext& context)
+{
+    if (context.sharing_ == Sharing::RenderThreads)
+        lock_.emplace(RendererLock::shared());
+    current_ = context.native_ && context.makeCurrent();
+}
+
+GLContext::Scope::~Scope() = default;
+
+bool GLContext::createDrawable(QSize size)
+{
+    if (size.width() > maxTextureSize_ || size.height() > maxTextureSize_) {
+        MV_LOG_ERROR("A drawable of {} x {} pixels is larger than OpenGL allows ({})", size.width(), size.height(),
+                     maxTextureSize_);
+        return false;
+    }
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width(), size.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        MV_LOG_ERROR("The drawable framebuffer is incomplete (0x{:x})", status);
+        deleteDrawable();
+        return false;
+    }
+    drawableSize_ = size;
+    glViewport(0, 0, size.width(), size.height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void GLContext::deleteDrawable()
+{
+    if (framebuffer_)
+        glDeleteFramebuffers(1, &framebuffer_);
+    if (colorBuffer_)
+        glDeleteRenderbuffers(1, &colorBuffer_);
+    framebuffer_ = 0;
+    colorBuffer_ = 0;
+}
+
+bool GLContext::setDrawableSize(QSize size)
+{
+    MV_CHECK(t_current == this);
+    if (size == drawableSize_)
+        return true;
+    if (size.width() < 1 || size.height() < 1)
+        return false;
+    const QSize previous = drawableSize_;
+    deleteDrawable();
+    if (createDrawable(size))
+        return true;
+    createDrawable(previous);
+    return false;
+}
+
+void GLContext::bindDrawable()
+{
+    MV_CHECK(t_current == this);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindVertexArray(vertexArray_);
+    glViewport(0, 0, drawableSize_.width(), drawableSize_.height());
+}
+
+bool GLContext::readDrawable(uint8_t* destination, qsizetype rowBytes)
+{
+    MV_CHECK(t_current == this);
+    MV_CHECK(destination && rowBytes >= qsizetype(drawableSize_.width()) * 4 && rowBytes % 4 == 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    GLint previousRowLength = 0;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &previousRowLength);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(rowBytes / 4));
+    glReadPixels(0, 0, drawableSize_.width(), drawableSize_.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 destination);
+    glPixelStorei(GL_PACK_ROW_LENGTH, previousRowLength);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        MV_LOG_ERROR("Reading the frame back failed (OpenGL error 0x{:x})", error);
+        return false;
+    }
+    return true;
+}
+
+void GLContext::flush()
+{
+    MV_CHECK(t_current == this);
+    glFlush();
+}
+
+} // namespace mv
