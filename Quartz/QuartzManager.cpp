@@ -184,6 +184,10 @@ void QuartzManager::load()
             if (path.isEmpty())
                 continue; // listed, but answers nothing else
             quartzPaths_.insert(name, path);
+            if (auto composition = mv::Composition::load(path))
+                compositions_.insert(name, composition.value());
+            else
+                MV_LOG_WARN("the composition {} cannot be loaded: {}", name.toStdString(), composition.error().toStdString());
             const QVariantMap entry = entries.value(name).toMap();
             if (type_ == kEffectType) {
                 imageCounts_.insert(name, integerOf(entry.value(QStringLiteral("imageCountKey"))));
@@ -229,6 +233,17 @@ std::optional<QStringList> QuartzManager::quartzNamesByType(const QString& categ
 QString QuartzManager::quartzPathByName(const QString& name) const
 {
     return quartzPaths_.value(name);
+}
+
+std::shared_ptr<const mv::Composition> QuartzManager::compositionByName(const QString& name) const
+{
+    if (const auto it = compositions_.constFind(name); it != compositions_.constEnd())
+        return it.value();
+    const QString path = quartzPathByName(name);
+    if (path.isEmpty())
+        return nullptr;
+    auto composition = mv::Composition::load(path);
+    return composition ? composition.value() : nullptr;
 }
 
 QString QuartzManager::quartzThumbnailPathByName(const QString& name) const

@@ -4,6 +4,7 @@
 // photo and text-line counts, title defaults, and random transitions and themes.
 
 #include <ColorText.h>
+#include <Composition.h>
 
 #include <QHash>
 #include <QImage>
@@ -59,6 +60,9 @@ public:
     // Paths answer the empty text for a name that the catalogue does not list or that has no
     // such file.
     QString quartzPathByName(const QString& name) const;
+    // The composition loaded when the catalogue was made; when that failed, the file is tried
+    // again now (not kept). Nothing for a name the catalogue does not list with a file.
+    std::shared_ptr<const mv::Composition> compositionByName(const QString& name) const;
     QString quartzThumbnailPathByName(const QString& name) const;
     QImage iconByType(const QString& name) const;
     QStringList previewImages() const;
@@ -99,6 +103,7 @@ private:
     QStringList categories_;
     QHash<QString, QStringList> typeDictionary_;
     QHash<QString, QString> quartzPaths_;
+    QHash<QString, std::shared_ptr<const mv::Composition>> compositions_;
     QHash<QString, qint64> imageCounts_;
     QHash<QString, TitleDefaults> titleDefaults_;
 };

@@ -1,5 +1,7 @@
 #include "ModelServices.h"
 
+#include <QMMediaInfoManager.h>
+
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -32,6 +34,36 @@ QSize headerPhotoSize(const QString& path)
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return size;
+}
+
+MovieFileInfo codecMovieInfo(const QString& path)
+{
+    MovieFileInfo info;
+    const auto media = QMMediaInfoManager::mediaInfoManagerForFile(path);
+    if (!media || media->duration() <= 0)
+        return info;
+    info.readable = true;
+    info.hasVideo = media->hasVideo();
+    info.hasAudio = media->hasAudio();
+    info.durationSeconds = static_cast<double>(media->duration()) / 1e6;
+    info.subtitleStreams = media->subtitles();
+    info.soundStreams = media->audioStreamNames();
+    for (const int index : media->subtitleStreamIndexs())
+        info.subtitleStreamIndexes.append(index);
+    for (const int index : media->audioStreamIndexs())
+        info.soundStreamIndexes.append(index);
+    return info;
+}
+
+QImage codecMovieThumbnail(const QString& path, QSize maximum)
+{
+    const auto media = QMMediaInfoManager::mediaInfoManagerForFile(path);
+    if (!media)
+        return {};
+    const QImage picture = media->thumbnailImage();
+    if (picture.isNull() || (picture.width() <= maximum.width() && picture.height() <= maximum.height()))
+        return picture;
+    return picture.scaled(maximum, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -76,7 +108,7 @@ MovieFileInfo ModelServices::movieInfo(const QString& path)
         std::lock_guard lock(s.mutex);
         reader = s.movieInfo;
     }
-    return reader ? reader(path) : MovieFileInfo {};
+    return reader ? reader(path) : codecMovieInfo(path);
 }
 
 void ModelServices::setMovieInfoReader(MovieInfoReader reader)
@@ -94,7 +126,7 @@ QImage ModelServices::movieThumbnail(const QString& path, QSize maximum)
         std::lock_guard lock(s.mutex);
         maker = s.movieThumbnail;
     }
-    return maker ? maker(path, maximum) : QImage();
+    return maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
 }
 
 void ModelServices::setMovieThumbnailMaker(MovieThumbnailMaker maker)

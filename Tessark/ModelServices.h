@@ -3,7 +3,8 @@
 // runs the same in tests, in the program and on a machine without a screen:
 //  - the main screen's aspect ratio (width / height; 1.6 without a screen),
 //  - the pixel size of a photo, read from the file's header only,
-//  - what the codec layer tells of a movie file, and a picture of it for its thumbnail.
+//  - what the codec layer tells of a movie file, and a picture of it for its thumbnail (by
+//    default the codec layer itself answers).
 
 #include <QImage>
 #include <QSize>
@@ -19,6 +20,8 @@ struct MovieFileInfo {
     double durationSeconds = 0.0;
     QStringList subtitleStreams; // names; the first is the default
     QStringList soundStreams;
+    QList<qint64> subtitleStreamIndexes; // the file's stream numbers, in the order of the names
+    QList<qint64> soundStreamIndexes;
 };
 
 class ModelServices {

@@ -304,3 +304,26 @@ TEST(ShippedSkinTest, CataloguesReadTheirListsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuartzManagerTest, CompositionsAreLoadedOnceAndBrokenFilesAnswerNothing)
+{
+    const QByteArray valid = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+ <key>Inputs</key><array><dict><key>Name</key><string>Percent</string><key>Type</key><string>number</string></dict></array>
+ <key>Layers</key><array><dict><key>Type</key><string>shader</string>
+   <key>Fragment</key><string>void main() { fragColor = vec4(progress, 0.0, 0.0, 1.0); }</string></dict></array>
+</dict></plist>)";
+    BundleFixture::writeFile(bundle_ + QStringLiteral("/wipe.qtz"), valid);
+    QuartzManager effects(QuartzManager::kEffectType, 2);
+    const auto wipe = effects.compositionByName(QStringLiteral("wipe"));
+    ASSERT_TRUE(wipe) << "the test composition follows the file format";
+    EXPECT_EQ(effects.compositionByName(QStringLiteral("wipe")), wipe) << "loaded once, at creation";
+    EXPECT_TRUE(wipe->inputKeys().contains(QStringLiteral("Percent")));
+    EXPECT_FALSE(effects.compositionByName(QStringLiteral("cube"))) << "an unreadable file answers nothing";
+    EXPECT_FALSE(effects.compositionByName(QStringLiteral("Listed Only")));
+    EXPECT_FALSE(effects.compositionByName(QStringLiteral("Unlisted")));
+}
+
+} // namespace

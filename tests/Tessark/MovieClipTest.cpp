@@ -149,3 +149,18 @@ TEST(MovieClipDeathTest, OneImageObjectsAreNoTransitions)
 }
 
 } // namespace
+
+namespace {
+
+// Without fakes, movie facts come from the codec layer.
+TEST(ModelServicesTest, UnreadableMoviesHaveNoFacts)
+{
+    ModelServices::setMovieInfoReader({});
+    ModelServices::setMovieThumbnailMaker({});
+    const MovieFileInfo info = ModelServices::movieInfo(QStringLiteral("/no/such/movie.mov"));
+    EXPECT_FALSE(info.readable);
+    EXPECT_EQ(info.durationSeconds, 0.0);
+    EXPECT_TRUE(ModelServices::movieThumbnail(QStringLiteral("/no/such/movie.mov"), {800, 600}).isNull());
+}
+
+} // namespace
