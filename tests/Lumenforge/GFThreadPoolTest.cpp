@@ -1,0 +1,48 @@
+#include <GFThreadPool.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(GFThreadPoolTest, ThreadsAreHandedOutLastFirstInRotation)
+{
+    GFThreadPool pool(3);
+    std::vector<QString> names;
+    for (int i = 0; i < 5; ++i)
+        names.push_back(pool.getThread()->name());
+    EXPECT_EQ(names, (std::vector<QString> {"GFThreadPool thread 3", "GFThreadPool thread 2", "GFThreadPool thread 1",
+                                            "GFThreadPool thread 3", "GFThreadPool thread 2"}));
+}
+
+TEST(GFRenderThreadTest, WorkRunsOnTheThreadAndInlineFromIt)
+{
+    GFRenderThread thread(QStringLiteral("render"));
+    std::thread::id ranOn;
+    thread.perform([&] { ranOn = std::this_thread::get_id(); }, true);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+
+    // Work performed from the thread itself, waiting, runs at once instead of deadlocking.
+    bool inner = false;
+    thread.perform([&] { thread.perform([&] { inner = true; }, true); }, true);
+    EXPECT_TRUE(inner);
+
+    std::atomic<int> order {0};
+    for (int i = 1; i <= 50; ++i)
+        thread.perform([&order, i] { if (order == i - 1) order = i; }, false);
+    thread.perform([] {}, true);
+    EXPECT_EQ(order, 50) << "queued work runs in order";
+}
+
+TEST(GFRenderThreadTest, AfterTheThreadEndsTheCallerRunsTheWork)
+{
+    GFRenderThread thread(QStringLiteral("render"));
+    thread.cancel();
+    bool ran = false;
+    thread.perform([&] { ran = true; }, false);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
