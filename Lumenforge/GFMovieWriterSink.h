@@ -1,0 +1,31 @@
+#pragma once
+// The build loop's sink over the codec layer's movie writer: H.264 and AAC in the container
+// asked for, BGRA pictures of the movie's size at 2997/100 frames per second, 48 kHz stereo
+// 16-bit sound, and the quality code turned into the writer's quality scale.
+
+#include "GFBuildLoop.h"
+
+#include <QMWriteFile.h>
+
+#include <QSize>
+
+class GFMovieWriterSink final : public GFMovieSink {
+public:
+    // 256 gives 15, 512 gives 10, 768 gives 5, any other code 1.
+    static double qualityScaleForCode(int quality);
+
+    GFMovieWriterSink(const QString& format, QSize pixelSize, int quality);
+
+    const QMWriteFile& writer() const { return writer_; }
+
+    bool createOutputFile(const QString& path, QString* error) override;
+    bool writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs) override;
+    bool writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs) override;
+    bool endOfFile() override;
+    // The writer puts a movie at its path only when it is complete, so a failed or cancelled
+    // build has nothing there to remove; a file the user had there before stays as it was.
+    void discard(const QString& path) override;
+
+private:
+    QMWriteFile writer_;
+};
