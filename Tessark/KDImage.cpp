@@ -44,7 +44,11 @@ std::shared_ptr<KDImage> KDImage::imageFromFile(const QString& path)
     return cell;
 }
 
-QRectF KDImage::defaultCropRect(QSize picture)
+namespace {
+
+// The screen-shaped rectangle centred across; a portrait crop keeps four fifths of the spare
+// height below it, everything else is centred.
+QRectF screenShapedRect(QSize picture, bool lowerForPortrait)
 {
     if (!usable(picture))
         return {};
@@ -52,20 +56,20 @@ QRectF KDImage::defaultCropRect(QSize picture)
     const auto h = static_cast<float>(picture.height());
     const ScreenShape shape = screenShapeIn(w, h);
     const float x = (w - shape.width) * 0.5f;
-    const float y = h > w ? (h - shape.height) * 4.0f / 5.0f : (h - shape.height) * 0.5f;
+    const float y = lowerForPortrait && h > w ? (h - shape.height) * 4.0f / 5.0f : (h - shape.height) * 0.5f;
     return QRectF(x / w, y / h, shape.width / w, shape.height / h);
+}
+
+} // namespace
+
+QRectF KDImage::defaultCropRect(QSize picture)
+{
+    return screenShapedRect(picture, true);
 }
 
 QRectF KDImage::defaultMotionPosition(QSize picture)
 {
-    if (!usable(picture))
-        return {};
-    const auto w = static_cast<float>(picture.width());
-    const auto h = static_cast<float>(picture.height());
-    const ScreenShape shape = screenShapeIn(w, h);
-    const float x = (w - shape.width) * 0.5f;
-    const float y = (h - shape.height) * 0.5f;
-    return QRectF(x / w, y / h, shape.width / w, shape.height / h);
+    return screenShapedRect(picture, false);
 }
 
 QStringList KDImage::observedKeys() const

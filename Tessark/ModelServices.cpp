@@ -66,13 +66,20 @@ QImage codecMovieThumbnail(const QString& path, QSize maximum)
     return picture.scaled(maximum, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// A copy of one replaceable service, taken under the lock.
+template <typename Service>
+Service current(Service Services::*member)
+{
+    Services& s = services();
+    std::lock_guard lock(s.mutex);
+    return s.*member;
+}
+
 } // namespace
 
 double ModelServices::screenAspect()
 {
-    Services& s = services();
-    std::lock_guard lock(s.mutex);
-    return s.screenAspect;
+    return current(&Services::screenAspect);
 }
 
 void ModelServices::setScreenAspect(double widthOverHeight)
@@ -84,12 +91,7 @@ void ModelServices::setScreenAspect(double widthOverHeight)
 
 QSize ModelServices::photoSize(const QString& path)
 {
-    PhotoSizeReader reader;
-    {
-        Services& s = services();
-        std::lock_guard lock(s.mutex);
-        reader = s.photoSize;
-    }
+    const PhotoSizeReader reader = current(&Services::photoSize);
     return reader ? reader(path) : headerPhotoSize(path);
 }
 
@@ -102,12 +104,7 @@ void ModelServices::setPhotoSizeReader(PhotoSizeReader reader)
 
 MovieFileInfo ModelServices::movieInfo(const QString& path)
 {
-    MovieInfoReader reader;
-    {
-        Services& s = services();
-        std::lock_guard lock(s.mutex);
-        reader = s.movieInfo;
-    }
+    const MovieInfoReader reader = current(&Services::movieInfo);
     return reader ? reader(path) : codecMovieInfo(path);
 }
 
@@ -120,12 +117,7 @@ void ModelServices::setMovieInfoReader(MovieInfoReader reader)
 
 QImage ModelServices::movieThumbnail(const QString& path, QSize maximum)
 {
-    MovieThumbnailMaker maker;
-    {
-        Services& s = services();
-        std::lock_guard lock(s.mutex);
-        maker = s.movieThumbnail;
-    }
+    const MovieThumbnailMaker maker = current(&Services::movieThumbnail);
     return maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
 }
 
