@@ -983,8 +983,10 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
     } else if (key == QLatin1String("interpolation")) {
         const auto value = static_cast<int32_t>(valueOf<qint64>(change).value_or(0));
         setInterpolation(value);
-        if (const auto renderer = this->renderer(); renderer && renderer->hasInputKey(InputParamInterpolation))
+        if (const auto renderer = this->renderer(); renderer && renderer->hasInputKey(InputParamInterpolation)) {
+            std::lock_guard lock(renderer->lock());
             renderer->setValue(static_cast<float>(value), InputParamInterpolation);
+        }
     } else if (key == QLatin1String("realTrackStart")) {
         if (const auto value = valueOf<double>(change))
             setRealTrackStart(*value);
@@ -998,15 +1000,21 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
             setTrimStop(*value);
     } else if (key == QLatin1String("subtitleIndex")) {
         setSubtitleIndex(valueOf<qint64>(change).value_or(-1));
-        if (const auto renderer = this->renderer())
+        if (const auto renderer = this->renderer()) {
+            std::lock_guard lock(renderer->lock());
             renderer->setValue(subtitleInputValue(subtitleIndex()), InputParamMovieSubtitleIndex);
+        }
     } else if (key == QLatin1String("pluginSubtitle")) {
         setPluginSubtitle(valueOf<QString>(change).value_or(QString()));
-        if (const auto renderer = this->renderer())
+        if (const auto renderer = this->renderer()) {
+            std::lock_guard lock(renderer->lock());
             renderer->setValue(pluginSubtitle(), InputParamMoviePluginSubtitle);
+        }
     } else if (key == QLatin1String("rotation")) {
         setRotation(static_cast<float>(valueOf<int>(change).value_or(0)));
-        if (const auto renderer = this->renderer())
+        if (const auto renderer = this->renderer()) {
+            std::lock_guard lock(renderer->lock());
             renderer->setValue(rotation(), InputParamMovieRotation);
+        }
     }
 }
