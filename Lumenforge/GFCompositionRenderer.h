@@ -11,8 +11,8 @@ public:
     explicit GFCompositionRenderer(std::shared_ptr<mv::CompositionRenderer> renderer);
 
     // A renderer of `composition` drawing into `context` (creation holds the process-wide lock).
-    static mv::Result<std::shared_ptr<GFCompositionRenderer>> create(std::shared_ptr<const mv::Composition> composition,
-                                                                     std::shared_ptr<mv::GLContext> context);
+    static mv::Result<std::shared_ptr<GFCompositionRenderer>> create(
+        std::shared_ptr<const mv::Composition> composition, std::shared_ptr<mv::GLContext> context);
 
     mv::CompositionRenderer& engineRenderer() const { return *renderer_; }
 

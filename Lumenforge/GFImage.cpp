@@ -1,7 +1,6 @@
 #include "GFImage.h"
 
 #include <Log.h>
-
 #include <QImageReader>
 #include <QPainter>
 
@@ -54,7 +53,7 @@ QImage GFImage::emptyImage(QSize size)
 QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
 {
     const QImage photo = readPhoto();
-    if (photo.isNull())
+    if (photo.isNull() || size.isEmpty())
         return emptyImage(size);
     if (crop.width() == 0.0 || crop.height() == 0.0) {
         if (photo.width() > size.width())
@@ -99,7 +98,7 @@ QSizeF GFImage::fittedSize(QSizeF picture, QSizeF box)
         h = boxH;
         w = boxH * w0 / h0;
     }
-    return {w, h};
+    return { w, h };
 }
 
 QImage GFImage::quartz2DResizeImage(const QImage& image, QSize box)

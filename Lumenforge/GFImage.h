@@ -10,7 +10,6 @@
 
 #include <QRectF>
 #include <QSize>
-
 #include <memory>
 
 class GFImage;

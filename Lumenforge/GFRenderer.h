@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 #include <mutex>
 

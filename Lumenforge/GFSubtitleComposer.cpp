@@ -192,18 +192,21 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
     } else if (key == QLatin1String("fontName")) {
         setFontName(valueOf<QString>(change).value_or(QString()));
         const QString font = fontName();
-        if (const auto renderer = this->renderer(); renderer && !font.isEmpty() && renderer->hasInputKey(InputParamTitleFontName)) {
+        if (const auto renderer = this->renderer();
+            renderer && !font.isEmpty() && renderer->hasInputKey(InputParamTitleFontName)) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(font, InputParamTitleFontName);
         }
         tellDelegate();
     } else if (key == QLatin1String("fontColor")) {
         const auto rgba = valueOf<std::optional<mv::Rgba>>(change).value_or(std::nullopt);
-        setFontColor(rgba ? std::optional<QColor>(QColor::fromRgbF(static_cast<float>(rgba->red), static_cast<float>(rgba->green),
-                                                                   static_cast<float>(rgba->blue), static_cast<float>(rgba->alpha)))
-                          : std::nullopt);
+        setFontColor(rgba
+                ? std::optional<QColor>(QColor::fromRgbF(static_cast<float>(rgba->red), static_cast<float>(rgba->green),
+                    static_cast<float>(rgba->blue), static_cast<float>(rgba->alpha)))
+                : std::nullopt);
         const auto colour = fontColor();
-        if (const auto renderer = this->renderer(); renderer && colour && renderer->hasInputKey(InputParamTitleFontColor)) {
+        if (const auto renderer = this->renderer();
+            renderer && colour && renderer->hasInputKey(InputParamTitleFontColor)) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(*colour, InputParamTitleFontColor);
         }
@@ -211,7 +214,8 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
     } else if (key == QLatin1String("fontSize")) {
         setFontSize(valueOf<quint64>(change).value_or(0));
         const uint64_t size = fontSize();
-        if (const auto renderer = this->renderer(); renderer && size != 0 && renderer->hasInputKey(InputParamTitleFontSize)) {
+        if (const auto renderer = this->renderer();
+            renderer && size != 0 && renderer->hasInputKey(InputParamTitleFontSize)) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(fontSizeInputValue(size), InputParamTitleFontSize);
         }

@@ -12,7 +12,6 @@
 #include <QColor>
 #include <QPointF>
 #include <QStringList>
-
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -49,7 +48,10 @@ public:
     void setPosition(QPointF position);
 
     // The "FontSize" value of a stored size.
-    static float fontSizeInputValue(uint64_t fontSize) { return static_cast<float>(static_cast<double>(fontSize) / 100.0); }
+    static float fontSizeInputValue(uint64_t fontSize)
+    {
+        return static_cast<float>(static_cast<double>(fontSize) / 100.0);
+    }
 
 private:
     void rendering(double seconds);
@@ -57,9 +59,9 @@ private:
     void textsChanged(const mv::Change& change);
     void tellDelegate();
 
-    std::atomic<GFSubtitleComposerDataSource*> datasource_ {nullptr};
-    std::atomic<GFSubtitleComposerDelegate*> delegate_ {nullptr};
-    std::atomic<uint64_t> fontSize_ {0};
+    std::atomic<GFSubtitleComposerDataSource*> datasource_ { nullptr };
+    std::atomic<GFSubtitleComposerDelegate*> delegate_ { nullptr };
+    std::atomic<uint64_t> fontSize_ { 0 };
     mutable std::mutex fieldsMutex_;
     QStringList texts_;
     QString fontName_;

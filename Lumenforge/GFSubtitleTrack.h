@@ -35,7 +35,7 @@ public:
     GFSubtitleComposerPtr currentComposer() const;
 
 private:
-    std::atomic<GFSubtitleTrackDataSource*> datasource_ {nullptr};
+    std::atomic<GFSubtitleTrackDataSource*> datasource_ { nullptr };
     mutable std::mutex fieldsMutex_;
     std::shared_ptr<GFThreadPool> renderThreadPool_;
     GFSubtitleComposerPtr currentComposer_;

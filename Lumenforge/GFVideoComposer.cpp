@@ -5,11 +5,9 @@
 #include <Check.h>
 #include <IndexSet.h>
 #include <Log.h>
+#include <QImageReader>
 #include <QuartzManager.h>
 #include <RendererLock.h>
-
-#include <QImageReader>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -909,7 +907,8 @@ void GFVideoComposer::imageDidCroped(GFImage& image)
         if (const auto next = nextVideoComposer(); next && connectToVideoComposer(*next)) {
             next->performUpdateFirstImage(true);
             if (next->needImageCount() == 1) {
-                if (const auto nextNext = next->nextVideoComposer(); nextNext && next->connectToVideoComposer(*nextNext))
+                if (const auto nextNext = next->nextVideoComposer();
+                    nextNext && next->connectToVideoComposer(*nextNext))
                     nextNext->performUpdateFirstImage(true);
             }
         }

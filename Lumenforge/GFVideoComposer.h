@@ -19,7 +19,6 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
-
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -170,17 +169,17 @@ private:
     int64_t cacheCount() const;
     QImage cacheEntry(int64_t index) const;
 
-    std::atomic<GFVideoComposerDataSource*> datasource_ {nullptr};
-    std::atomic<int> qtzType_ {kOnePhotoType};
-    std::atomic<float> rotation_ {0.0F};
-    std::atomic<int64_t> needImageCount_ {0};
-    std::atomic<int64_t> actualNeedImageCount_ {0};
-    std::atomic<int64_t> interpolation_ {0};
-    std::atomic<double> trimStart_ {0.0};
-    std::atomic<double> trimStop_ {0.0};
-    std::atomic<double> realTrackStart_ {0.0};
-    std::atomic<int64_t> subtitleIndex_ {-1};
-    std::atomic<bool> dataReady_ {false};
+    std::atomic<GFVideoComposerDataSource*> datasource_ { nullptr };
+    std::atomic<int> qtzType_ { kOnePhotoType };
+    std::atomic<float> rotation_ { 0.0F };
+    std::atomic<int64_t> needImageCount_ { 0 };
+    std::atomic<int64_t> actualNeedImageCount_ { 0 };
+    std::atomic<int64_t> interpolation_ { 0 };
+    std::atomic<double> trimStart_ { 0.0 };
+    std::atomic<double> trimStop_ { 0.0 };
+    std::atomic<double> realTrackStart_ { 0.0 };
+    std::atomic<int64_t> subtitleIndex_ { -1 };
+    std::atomic<bool> dataReady_ { false };
 
     // The composer's own lock (crop reloads).
     std::recursive_mutex composerMutex_;
@@ -198,7 +197,7 @@ private:
     QImage seekSnapshotImage_;
     std::optional<std::vector<QImage>> images_;
 
-    std::atomic<bool> cancelLoading_ {false};
+    std::atomic<bool> cancelLoading_ { false };
     std::mutex cancelMutex_;
     std::condition_variable cancelCleared_;
 };

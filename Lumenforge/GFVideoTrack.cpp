@@ -2,7 +2,6 @@
 
 #include <Log.h>
 #include <SystemPaths.h>
-
 #include <algorithm>
 
 GFVideoTrack::GFVideoTrack()
@@ -162,8 +161,8 @@ GFVideoComposerPtr GFVideoTrack::makeComposer(int64_t index)
     return composer;
 }
 
-void GFVideoTrack::handBackSharedPhotos(GFVideoComposer& composer, const GFVideoComposerPtr& previous,
-                                        const GFVideoComposerPtr& next)
+void GFVideoTrack::handBackSharedPhotos(
+    GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next)
 {
     if (previous && previous->connectToVideoComposer(composer)) {
         if (auto first = std::dynamic_pointer_cast<GFImage>(composer.firstObject()))
@@ -202,8 +201,8 @@ void GFVideoTrack::removeObjectAtIndex(int64_t index)
     const auto previous = composerAtIndex(index - 1);
     const auto next = composerAtIndex(index + 1);
     const bool onePhoto = composer->qtzType() == GFVideoComposer::kOnePhotoType;
-    const bool reloadPrevious =
-        onePhoto && previous && previous->connectToVideoComposer(*composer) && previous->renderer();
+    const bool reloadPrevious
+        = onePhoto && previous && previous->connectToVideoComposer(*composer) && previous->renderer();
     const bool reloadNext = onePhoto && next && composer->connectToVideoComposer(*next) && next->renderer();
 
     GFRenderObjectPtr removed;

@@ -70,12 +70,12 @@ public:
 private:
     GFVideoComposerPtr makeComposer(int64_t index);
     // Hands the photos `composer` shares with its neighbours back to them.
-    void handBackSharedPhotos(GFVideoComposer& composer, const GFVideoComposerPtr& previous,
-                              const GFVideoComposerPtr& next);
+    void handBackSharedPhotos(
+        GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next);
     void setRenderVideoComposer(GFVideoComposerPtr composer);
 
-    std::atomic<GFVideoTrackDataSource*> datasource_ {nullptr};
-    std::atomic<bool> cancel_ {false};
+    std::atomic<GFVideoTrackDataSource*> datasource_ { nullptr };
+    std::atomic<bool> cancel_ { false };
     mutable std::mutex fieldsMutex_;
     GFVideoComposerPtr renderVideoComposer_;
     std::shared_ptr<GFThreadPool> renderThreadPool_;

@@ -4,7 +4,6 @@
 
 #include <GFImage.h>
 #include <KDImage.h>
-
 #include <gtest/gtest.h>
 
 using storyboard::quarterPhoto;
@@ -32,10 +31,10 @@ protected:
 
 TEST_F(GFImageTest, CropIsTakenFromTheLowerLeftAndStretchedToThePreview)
 {
-    const auto image = imageOf({200, 100});
+    const auto image = imageOf({ 200, 100 });
     const QImage quarter = image->updateCropImage(kPreview, QRectF(0, 0, 0.5, 0.5));
     ASSERT_EQ(quarter.size(), kPreview) << "a crop of another shape is stretched to the preview size";
-    for (const auto& [x, y] : {std::pair {0.1, 0.1}, {0.9, 0.1}, {0.5, 0.5}, {0.1, 0.9}, {0.9, 0.9}})
+    for (const auto& [x, y] : { std::pair { 0.1, 0.1 }, { 0.9, 0.1 }, { 0.5, 0.5 }, { 0.1, 0.9 }, { 0.9, 0.9 } })
         EXPECT_EQ(colourAt(quarter, x, y), QColor(Qt::red)) << x << "," << y;
 
     const QImage upperRight = image->updateCropImage(kPreview, QRectF(0.5, 0.5, 0.5, 0.5));
@@ -50,10 +49,10 @@ TEST_F(GFImageTest, WithoutCropOnlyAWiderPhotoIsFitted)
         QSize expected;
     };
     const Case cases[] = {
-        {{200, 100}, {}, {64, 32}},                   // wider: fitted by width
-        {{200, 100}, QRectF(0, 0, 0, 0.5), {64, 32}}, // zero width: no crop
-        {{40, 300}, {}, {40, 300}}, // not wider than the preview: left as read, never enlarged
-        {{40, 30}, {}, {40, 30}},
+        { { 200, 100 }, {}, { 64, 32 } }, // wider: fitted by width
+        { { 200, 100 }, QRectF(0, 0, 0, 0.5), { 64, 32 } }, // zero width: no crop
+        { { 40, 300 }, {}, { 40, 300 } }, // not wider than the preview: left as read, never enlarged
+        { { 40, 30 }, {}, { 40, 30 } },
     };
     for (const auto& c : cases) {
         const QImage prepared = imageOf(c.photo)->updateCropImage(kPreview, c.crop);
@@ -63,16 +62,16 @@ TEST_F(GFImageTest, WithoutCropOnlyAWiderPhotoIsFitted)
 
 TEST_F(GFImageTest, MotionPhotoIsAtMostTwiceThePreview)
 {
-    EXPECT_EQ(imageOf({400, 100})->updateKenburnsImage(kPreview).size(), QSize(128, 32));
-    EXPECT_EQ(imageOf({120, 100})->updateKenburnsImage(kPreview).size(), QSize(120, 100));
+    EXPECT_EQ(imageOf({ 400, 100 })->updateKenburnsImage(kPreview).size(), QSize(128, 32));
+    EXPECT_EQ(imageOf({ 120, 100 })->updateKenburnsImage(kPreview).size(), QSize(120, 100));
 }
 
 TEST_F(GFImageTest, UnreadablePhotoGivesAnEmptyPictureOfThePreviewSize)
 {
     auto image = std::make_shared<GFImage>();
     image->setPath(folder.filePath(QStringLiteral("missing.jpg")));
-    for (const QImage& prepared : {image->updateCropImage(kPreview, {}), image->updateCropImage(kPreview, QRectF(0, 0, 0.5, 0.5)),
-                                   image->updateKenburnsImage(kPreview)}) {
+    for (const QImage& prepared : { image->updateCropImage(kPreview, {}),
+             image->updateCropImage(kPreview, QRectF(0, 0, 0.5, 0.5)), image->updateKenburnsImage(kPreview) }) {
         EXPECT_EQ(prepared.size(), kPreview);
         EXPECT_EQ(prepared.pixelColor(10, 10).alpha(), 0);
     }
@@ -80,11 +79,11 @@ TEST_F(GFImageTest, UnreadablePhotoGivesAnEmptyPictureOfThePreviewSize)
 
 TEST(GFImageFitting, FitsByWidthUnlessTooTall)
 {
-    EXPECT_EQ(GFImage::fittedSize({200, 100}, {64, 48}), QSizeF(64, 32));
-    EXPECT_EQ(GFImage::fittedSize({100, 200}, {64, 48}), QSizeF(24, 48));
-    EXPECT_EQ(GFImage::fittedSize({0, 200}, {64, 48}), QSizeF());
-    EXPECT_EQ(GFImage::resizeImage(quarterPhoto({200, 100}), {64, 48}).size(), QSize(64, 32));
-    EXPECT_EQ(GFImage::resizeImage(quarterPhoto({64, 20}), {64, 48}).size(), QSize(64, 20))
+    EXPECT_EQ(GFImage::fittedSize({ 200, 100 }, { 64, 48 }), QSizeF(64, 32));
+    EXPECT_EQ(GFImage::fittedSize({ 100, 200 }, { 64, 48 }), QSizeF(24, 48));
+    EXPECT_EQ(GFImage::fittedSize({ 0, 200 }, { 64, 48 }), QSizeF());
+    EXPECT_EQ(GFImage::resizeImage(quarterPhoto({ 200, 100 }), { 64, 48 }).size(), QSize(64, 32));
+    EXPECT_EQ(GFImage::resizeImage(quarterPhoto({ 64, 20 }), { 64, 48 }).size(), QSize(64, 20))
         << "a photo that already has the fitted width is left as it is";
 }
 
@@ -96,7 +95,7 @@ struct CropWatcher final : GFImageDelegate {
 TEST_F(GFImageTest, FollowsTheCellsCropAndTellsItsComposer)
 {
     auto cell = std::make_shared<KDImage>();
-    auto image = imageOf({200, 100});
+    auto image = imageOf({ 200, 100 });
     auto watcher = std::make_shared<CropWatcher>();
     image->setDelegate(watcher);
     cell->addObserver(image.get());

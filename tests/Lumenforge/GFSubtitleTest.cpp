@@ -5,12 +5,12 @@
 #include <GFSubtitleComposer.h>
 #include <GFSubtitleTrack.h>
 #include <KDTitleTrack.h>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kTitleInputs {"Title_1", "Title_2", "FontName", "FontSize", "FontColor", "XPosition", "YPosition", "Percent"};
+const QStringList kTitleInputs { "Title_1", "Title_2", "FontName", "FontSize", "FontColor", "XPosition", "YPosition",
+    "Percent" };
 
 // The application's side of a title track: makes the composers, their renderers, and counts
 // the redraw requests.
@@ -78,9 +78,9 @@ TEST(GFSubtitleComposerInputs, FirstRenderingSetsTheTitleInputs)
         QStringList expectedSet;
     };
     const Case cases[] = {
-        {{"Hello"}, "DejaVu Sans", 5000, QColor(Qt::red),
-         {"Title_1", "XPosition", "YPosition", "FontName", "FontColor", "FontSize", "Percent"}},
-        {{"Hello", "World"}, {}, 0, std::nullopt, {"Title_1", "Title_2", "XPosition", "YPosition", "Percent"}},
+        { { "Hello" }, "DejaVu Sans", 5000, QColor(Qt::red),
+            { "Title_1", "XPosition", "YPosition", "FontName", "FontColor", "FontSize", "Percent" } },
+        { { "Hello", "World" }, {}, 0, std::nullopt, { "Title_1", "Title_2", "XPosition", "YPosition", "Percent" } },
     };
     for (const auto& c : cases) {
         Titles titles;
@@ -110,7 +110,7 @@ TEST(GFSubtitleComposerRender, RendersAtTheTimeInsideTheTitleUnclamped)
     Titles titles;
     auto composer = std::make_shared<GFSubtitleComposer>();
     composer->setDatasource(&titles);
-    composer->setTexts({"Hello"});
+    composer->setTexts({ "Hello" });
     composer->setTrackStart(10);
     composer->setDuration(4);
     struct Case {
@@ -118,7 +118,7 @@ TEST(GFSubtitleComposerRender, RendersAtTheTimeInsideTheTitleUnclamped)
         double renderTime;
         double percent;
     };
-    for (const Case& c : {Case {10, 0, 0}, Case {12, 2, 0.5}, Case {16, 6, 1.5}, Case {9, -1, -0.25}}) {
+    for (const Case& c : { Case { 10, 0, 0 }, Case { 12, 2, 0.5 }, Case { 16, 6, 1.5 }, Case { 9, -1, -0.25 } }) {
         ASSERT_TRUE(composer->renderAtTime(c.seconds, true));
         EXPECT_DOUBLE_EQ(titles.last->renderTimes().back(), c.renderTime);
         EXPECT_DOUBLE_EQ(titles.last->valueForInputKey("Percent").toDouble(), c.percent);
@@ -132,7 +132,7 @@ TEST(GFSubtitleComposerRender, WithoutARendererTheFrameAnswersNoAndTheNextAsksAg
     titles.refuse = true;
     auto composer = std::make_shared<GFSubtitleComposer>();
     composer->setDatasource(&titles);
-    composer->setTexts({"Hello"});
+    composer->setTexts({ "Hello" });
     composer->setDuration(4);
     EXPECT_FALSE(composer->renderAtTime(1, false));
     titles.refuse = false;
@@ -142,7 +142,7 @@ TEST(GFSubtitleComposerRender, WithoutARendererTheFrameAnswersNoAndTheNextAsksAg
 TEST(GFSubtitleComposerModel, TextChangedBeforeTheFirstRenderingShowsThen)
 {
     Titles titles;
-    const auto title = Titles::title(0, 4, {"Old"});
+    const auto title = Titles::title(0, 4, { "Old" });
     titles.model->addMedia(title);
     title->replaceObjectInTextArrayAtIndex(0, QStringLiteral("New"));
     ASSERT_TRUE(titles.track->renderAtTime(1, false));
@@ -152,7 +152,7 @@ TEST(GFSubtitleComposerModel, TextChangedBeforeTheFirstRenderingShowsThen)
 TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
 {
     Titles titles;
-    const auto title = Titles::title(0, 4, {"One", "Two"});
+    const auto title = Titles::title(0, 4, { "One", "Two" });
     titles.model->addMedia(title);
     ASSERT_TRUE(titles.track->renderAtTime(1, false));
     const auto& recorder = *titles.last;
@@ -161,7 +161,7 @@ TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
     EXPECT_EQ(recorder.valueForInputKey("Title_2").toString(), QStringLiteral("Second"));
     EXPECT_EQ(titles.changes, 1);
 
-    title->replaceTextArrayAtIndexes({0, 1}, {QStringLiteral("A"), QStringLiteral("B")}); // an undo of both lines
+    title->replaceTextArrayAtIndexes({ 0, 1 }, { QStringLiteral("A"), QStringLiteral("B") }); // an undo of both lines
     EXPECT_EQ(recorder.valueForInputKey("Title_1").toString(), QStringLiteral("A"));
     EXPECT_EQ(recorder.valueForInputKey("Title_2").toString(), QStringLiteral("B"));
     EXPECT_EQ(titles.changes, 2) << "told once for the change";
@@ -178,7 +178,7 @@ TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
     title->setFontSize(3600);
     EXPECT_FLOAT_EQ(recorder.valueForInputKey("FontSize").toFloat(), 36.0F);
     title->setFontName(QStringLiteral("DejaVu Serif"));
-    title->setFontColor(mv::Rgba {0, 0, 1, 1});
+    title->setFontColor(mv::Rgba { 0, 0, 1, 1 });
     title->setPosition(QPointF(0.5, 0.75));
     EXPECT_EQ(recorder.valueForInputKey("FontName").toString(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(recorder.valueForInputKey("FontColor").value<QColor>(), QColor(Qt::blue));
@@ -189,18 +189,20 @@ TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
 TEST(GFSubtitleTrackTest, FollowsItsModelTrackAndRendersTheTitleAtATime)
 {
     Titles titles;
-    titles.model->addMedia(Titles::title(0, 5, {"First"}));
-    titles.model->addMedia(Titles::title(5, 5, {"Second"}));
-    EXPECT_EQ(titles.askedTrackIndexes, (std::vector<uint64_t> {2, 2})) << "asked with the track's own index";
+    titles.model->addMedia(Titles::title(0, 5, { "First" }));
+    titles.model->addMedia(Titles::title(5, 5, { "Second" }));
+    EXPECT_EQ(titles.askedTrackIndexes, (std::vector<uint64_t> { 2, 2 })) << "asked with the track's own index";
     EXPECT_EQ(titles.track->countOfObjects(), 2);
 
     ASSERT_TRUE(titles.track->renderAtTime(5.0, false));
-    EXPECT_EQ(titles.track->currentComposer(), titles.track->objectAtIndex(1)) << "at a title's end the next one starts";
+    EXPECT_EQ(titles.track->currentComposer(), titles.track->objectAtIndex(1))
+        << "at a title's end the next one starts";
     EXPECT_EQ(titles.last->valueForInputKey("Title_1").toString(), QStringLiteral("Second"));
     EXPECT_FALSE(titles.track->renderAtTime(10.0, false)) << "no title covers the time";
 
-    titles.model->replaceObjectInMediasAtIndex(0, Titles::title(0, 2, {"Replaced"}));
-    EXPECT_EQ(std::static_pointer_cast<GFSubtitleComposer>(titles.track->objectAtIndex(0))->texts(), QStringList {"Replaced"});
+    titles.model->replaceObjectInMediasAtIndex(0, Titles::title(0, 2, { "Replaced" }));
+    EXPECT_EQ(std::static_pointer_cast<GFSubtitleComposer>(titles.track->objectAtIndex(0))->texts(),
+        QStringList { "Replaced" });
     titles.model->removeObjectFromMediasAtIndex(0);
     EXPECT_EQ(titles.track->countOfObjects(), 1);
 }

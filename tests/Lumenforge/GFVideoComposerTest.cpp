@@ -3,9 +3,8 @@
 // neighbouring movie clips, template photos and the model's changes.
 #include "StoryboardFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace storyboard;
@@ -21,9 +20,9 @@ TEST(GFVideoComposerFocus, PhotoInFocusCountsWholeSecondsThenWholeSlots)
     };
     // Objects of 4 s starting at 10 s.
     const Case cases[] = {
-        {2, 11.9, 0}, {2, 12.0, 1}, {2, 13.99, 1},                // two-photo transition
-        {3, 11.99, 0}, {3, 12.0, 1}, {3, 12.9, 1}, {3, 13.0, 2}, // three-photo theme: 1.5 s counts as 1
-        {1, 13.5, 0}, {2, 9.0, 0},                               // a motion; a time before the start
+        { 2, 11.9, 0 }, { 2, 12.0, 1 }, { 2, 13.99, 1 }, // two-photo transition
+        { 3, 11.99, 0 }, { 3, 12.0, 1 }, { 3, 12.9, 1 }, { 3, 13.0, 2 }, // three-photo theme: 1.5 s counts as 1
+        { 1, 13.5, 0 }, { 2, 9.0, 0 }, // a motion; a time before the start
     };
     for (const auto& c : cases) {
         auto composer = std::make_shared<GFVideoComposer>();
@@ -38,10 +37,10 @@ TEST(GFVideoComposerFocus, PhotoInFocusCountsWholeSecondsThenWholeSlots)
 TEST(GFVideoComposerRender, RenderTimeAndPercent)
 {
     Storyboard sb;
-    sb.add(Storyboard::effect("Zoom", 10, 4, {sb.cell("a")}));
+    sb.add(Storyboard::effect("Zoom", 10, 4, { sb.cell("a") }));
     sb.add(Storyboard::movie(14, 10, sb.cell("m"), /*realTrackStart*/ 20, /*trimStart*/ 5));
     sb.loadAll();
-    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).renderTimes(), std::vector<double> {5.0})
+    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).renderTimes(), std::vector<double> { 5.0 })
         << "loading a movie opens it at its trim start";
 
     struct Case {
@@ -51,11 +50,10 @@ TEST(GFVideoComposerRender, RenderTimeAndPercent)
         double percent; // -1: a movie, which gets "Playing" instead
     };
     const Case cases[] = {
-        {10.0, 0, 0.0, 0.0},    // the start of an object gives 0
-        {12.0, 0, 2.0, 0.5},
-        {13.96, 0, 3.96, 0.99}, // one frame before the end: just below 1
-        {22.0, 1, 7.0, -1},     // the file time trimStart + (t - realTrackStart)
-        {14.5, 1, 0.0, -1},     // before realTrackStart - trimStart: 0
+        { 10.0, 0, 0.0, 0.0 }, // the start of an object gives 0
+        { 12.0, 0, 2.0, 0.5 }, { 13.96, 0, 3.96, 0.99 }, // one frame before the end: just below 1
+        { 22.0, 1, 7.0, -1 }, // the file time trimStart + (t - realTrackStart)
+        { 14.5, 1, 0.0, -1 }, // before realTrackStart - trimStart: 0
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(sb.track->renderAtTime(c.seconds, true)) << c.seconds;
@@ -73,7 +71,7 @@ TEST(GFVideoComposerRender, RenderTimeAndPercent)
 TEST(GFVideoComposerRender, UnloadedComposerAnswersNoWithoutLoading)
 {
     Storyboard sb;
-    sb.add(Storyboard::effect("Zoom", 0, 4, {sb.cell("a")}));
+    sb.add(Storyboard::effect("Zoom", 0, 4, { sb.cell("a") }));
     EXPECT_FALSE(sb.track->renderAtTime(1.0, false));
     EXPECT_EQ(sb.renderersMade("Zoom"), 0);
     EXPECT_EQ(sb.composer(0)->renderer(), nullptr);
@@ -98,7 +96,7 @@ TEST(GFVideoComposerMovie, MovieInputsFollowTheClip)
         qint64 index;
         quint64 expected;
     };
-    for (const Case& c : {Case {-1, 9223372036854775807ULL}, Case {2, 2}, Case {-1, 9223372036854775807ULL}}) {
+    for (const Case& c : { Case { -1, 9223372036854775807ULL }, Case { 2, 2 }, Case { -1, 9223372036854775807ULL } }) {
         clip->setSubtitleIndex(c.index);
         EXPECT_EQ(recorder.valueForInputKey("SubtitleIndex").toULongLong(), c.expected) << c.index;
     }
@@ -119,18 +117,17 @@ TEST(GFVideoComposerKenBurns, MotionRectanglesTakeThePicturesShape)
     };
     // Photo 200 x 100 pixels, picture 64 x 48 (4:3).
     const Case cases[] = {
-        {QRectF(0, 0, 1, 1), QRectF(0, 0, 2.0 / 3.0, 1)},                   // wider: narrower width
-        {QRectF(0.1, 0.2, 0.25, 1), QRectF(0.1, 0.2, 0.25, 0.375)},         // narrower: lower height
-        {QRectF(0.5, 0.5, 0.5, 0.5), QRectF(0.5, 0.5, 1.0 / 3.0, 0.5)},
-        {QRectF(), QRectF()},                                               // nothing to fix
+        { QRectF(0, 0, 1, 1), QRectF(0, 0, 2.0 / 3.0, 1) }, // wider: narrower width
+        { QRectF(0.1, 0.2, 0.25, 1), QRectF(0.1, 0.2, 0.25, 0.375) }, // narrower: lower height
+        { QRectF(0.5, 0.5, 0.5, 0.5), QRectF(0.5, 0.5, 1.0 / 3.0, 0.5) }, { QRectF(), QRectF() }, // nothing to fix
     };
     for (const auto& c : cases) {
-        const QRectF fixed = GFVideoComposer::fixMotionRect(c.rect, {200, 100}, {64, 48});
+        const QRectF fixed = GFVideoComposer::fixMotionRect(c.rect, { 200, 100 }, { 64, 48 });
         EXPECT_NEAR(fixed.x(), c.fixed.x(), 1e-12);
         EXPECT_NEAR(fixed.y(), c.fixed.y(), 1e-12);
         EXPECT_NEAR(fixed.width(), c.fixed.width(), 1e-12);
         EXPECT_NEAR(fixed.height(), c.fixed.height(), 1e-12);
-        const QRectF again = GFVideoComposer::fixMotionRect(fixed, {200, 100}, {64, 48});
+        const QRectF again = GFVideoComposer::fixMotionRect(fixed, { 200, 100 }, { 64, 48 });
         EXPECT_NEAR(again.width(), fixed.width(), 1e-12);
         EXPECT_NEAR(again.height(), fixed.height(), 1e-12);
     }
@@ -139,7 +136,7 @@ TEST(GFVideoComposerKenBurns, MotionRectanglesTakeThePicturesShape)
 TEST(GFVideoComposerKenBurns, LoadingFixesTheComposersRectanglesAndSetsTheInputs)
 {
     Storyboard sb;
-    auto motion = Storyboard::effect("Ken Burns", 0, 4, {sb.cell("a")});
+    auto motion = Storyboard::effect("Ken Burns", 0, 4, { sb.cell("a") });
     motion->setBeginPosition(QRectF(0, 0, 1, 1));
     motion->setEndPosition(QRectF(0.5, 0.5, 0.5, 0.5));
     motion->setInterpolation(3);
@@ -165,13 +162,13 @@ TEST(GFVideoComposerBoundary, TransitionAfterKenBurnsCropsItsFirstPhotoWithTheMo
     Storyboard sb;
     const auto a = sb.cell("a");
     const auto b = sb.cell("b");
-    auto motion = Storyboard::effect("Ken Burns", 0, 4, {a});
+    auto motion = Storyboard::effect("Ken Burns", 0, 4, { a });
     motion->setBeginPosition(QRectF(0, 0, 1, 1));
     motion->setEndPosition(QRectF(0.5, 0.5, 0.5, 0.5));
-    auto after = Storyboard::effect("Zoom", 6, 4, {b});
+    auto after = Storyboard::effect("Zoom", 6, 4, { b });
     after->setBeginPosition(QRectF(0, 0, 0.5, 1));
     sb.add(motion);
-    sb.add(Storyboard::effect("Fade", 4, 2, {a, b}));
+    sb.add(Storyboard::effect("Fade", 4, 2, { a, b }));
     sb.add(after);
     sb.loadAll();
     const auto kenBurns = sb.composer(0);
@@ -204,7 +201,7 @@ TEST(GFVideoComposerBoundary, CropChangeReloadsThePhotoThatHoldsIt)
 {
     Storyboard sb;
     const auto b = sb.cell("b");
-    sb.add(Storyboard::effect("Fade", 0, 2, {sb.cell("a"), b}));
+    sb.add(Storyboard::effect("Fade", 0, 2, { sb.cell("a"), b }));
     sb.loadAll();
     const auto& recorder = Storyboard::recorder(*sb.composer(0));
     GFImage photoB;
@@ -221,7 +218,7 @@ TEST(GFVideoComposerMovie, TransitionBetweenMovieClipsShowsThemRunning)
     const auto x = sb.cell("x");
     const auto y = sb.cell("y");
     sb.add(Storyboard::movie(0, 10, x, /*realTrackStart*/ 0, /*trimStart*/ 3));
-    sb.add(Storyboard::effect("Fade", 9, 2, {x, y}));
+    sb.add(Storyboard::effect("Fade", 9, 2, { x, y }));
     sb.add(Storyboard::movie(11, 9, y, /*realTrackStart*/ 11, /*trimStart*/ 1));
     sb.loadAll();
     const auto fade = sb.composer(1);
@@ -237,18 +234,18 @@ TEST(GFVideoComposerMovie, TransitionBetweenMovieClipsShowsThemRunning)
     ASSERT_TRUE(fade->renderAtTime(10.5, true));
     EXPECT_EQ(frameTime("Image1"), QStringLiteral("0.5")) << "the coming movie runs";
 
-    sb.track->updateDataFromRange({0, 2}, true); // the second movie is not loaded
+    sb.track->updateDataFromRange({ 0, 2 }, true); // the second movie is not loaded
     ASSERT_TRUE(fade->renderAtTime(10.5, true));
     EXPECT_FALSE(recorder.holds("Image1"));
 }
 
 TEST(GFVideoComposerTemplate, TemplateTransitionBorrowsItsExtraPhotos)
 {
-    for (const bool lend : {true, false}) {
+    for (const bool lend : { true, false }) {
         Storyboard sb;
         if (lend)
-            sb.borrowed = std::vector<QImage> {quarterPhoto({8, 8}), quarterPhoto({16, 8})};
-        sb.add(Storyboard::effect("Cube4", 0, 2, {sb.cell("a"), sb.cell("b")}));
+            sb.borrowed = std::vector<QImage> { quarterPhoto({ 8, 8 }), quarterPhoto({ 16, 8 }) };
+        sb.add(Storyboard::effect("Cube4", 0, 2, { sb.cell("a"), sb.cell("b") }));
         sb.loadAll();
         const auto composer = sb.composer(0);
         EXPECT_EQ(composer->actualNeedImageCount(), 4);
@@ -266,28 +263,29 @@ TEST(GFVideoComposerTemplate, TemplateTransitionBorrowsItsExtraPhotos)
 TEST(GFVideoComposerPhotos, PhotoListChangesShiftThePhotoInputs)
 {
     Storyboard sb;
-    auto theme = Storyboard::effect("Theme3", 0, 6, {sb.cell("a", {200, 100}), sb.cell("b", {200, 200}), sb.cell("c", {300, 100})});
+    auto theme = Storyboard::effect(
+        "Theme3", 0, 6, { sb.cell("a", { 200, 100 }), sb.cell("b", { 200, 200 }), sb.cell("c", { 300, 100 }) });
     sb.add(theme);
     sb.loadAll();
     const auto composer = sb.composer(0);
     const auto& recorder = Storyboard::recorder(*composer);
     const auto sizes = [&] {
         std::vector<QSize> result;
-        for (const char* key : {"Image0", "Image1", "Image2"})
+        for (const char* key : { "Image0", "Image1", "Image2" })
             result.push_back(recorder.image(key).size());
         return result;
     };
-    EXPECT_EQ(sizes(), (std::vector<QSize> {{64, 32}, {48, 48}, {64, 21}}));
+    EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 48, 48 }, { 64, 21 } }));
 
     theme->removeObjectFromImagesAtIndex(1);
     EXPECT_EQ(composer->countOfImageObject(), 2);
-    EXPECT_EQ(sizes(), (std::vector<QSize> {{64, 32}, {64, 21}, {0, 0}}));
+    EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 64, 21 }, { 0, 0 } }));
 
-    theme->insertObjectInImagesAtIndex(sb.cell("d", {160, 120}), 1);
-    EXPECT_EQ(sizes(), (std::vector<QSize> {{64, 32}, {64, 48}, {64, 21}}));
+    theme->insertObjectInImagesAtIndex(sb.cell("d", { 160, 120 }), 1);
+    EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 64, 48 }, { 64, 21 } }));
 
-    theme->replaceObjectInImagesAtIndex(0, sb.cell("e", {400, 100}));
-    EXPECT_EQ(sizes(), (std::vector<QSize> {{64, 16}, {64, 48}, {64, 21}}));
+    theme->replaceObjectInImagesAtIndex(0, sb.cell("e", { 400, 100 }));
+    EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 16 }, { 64, 48 }, { 64, 21 } }));
     EXPECT_EQ(composer->objectEqaulToPath(theme->imageAtIndex(0)->path()), composer->firstObject());
 }
 
@@ -295,7 +293,7 @@ TEST(GFVideoComposerThreads, ModelChangesNeverOverlapAFrame)
 {
     Storyboard sb;
     sb.frameTime = std::chrono::microseconds(200);
-    auto motion = Storyboard::effect("Ken Burns", 0, 4, {sb.cell("a")});
+    auto motion = Storyboard::effect("Ken Burns", 0, 4, { sb.cell("a") });
     sb.add(motion);
     sb.loadAll();
     std::thread frames([&] {
@@ -340,7 +338,7 @@ TEST(GFVideoComposerObjects, FocusChangesAndResetsReachTheMediaObjects)
     EXPECT_EQ(first->begins, 1) << "the photo that leaves the focus is reset";
 
     composer->seekTo(13.25);
-    EXPECT_EQ(last->seeks, std::vector<double> {1.25});
+    EXPECT_EQ(last->seeks, std::vector<double> { 1.25 });
     composer->gotoBegin();
     EXPECT_EQ(last->begins, 1) << "a last object shared with nobody is reset";
 }

@@ -2,9 +2,8 @@
 // model's insertions and removals, and its thread pool.
 #include "StoryboardFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace storyboard;
@@ -18,14 +17,15 @@ TEST(GFVideoTrackTime, AtABoundaryTheLaterComposerWins)
     EXPECT_EQ(sb.track->indexAtTime(0.0), mv::kNotFound);
     EXPECT_FALSE(sb.track->renderAtTime(0.0, false)) << "an empty track renders nothing";
 
-    sb.add(Storyboard::effect("Zoom", 0, 4, {sb.cell("a")}));
-    sb.add(Storyboard::effect("Zoom", 4, 4, {sb.cell("b")}));
+    sb.add(Storyboard::effect("Zoom", 0, 4, { sb.cell("a") }));
+    sb.add(Storyboard::effect("Zoom", 4, 4, { sb.cell("b") }));
     EXPECT_EQ(sb.track->duration(), 8.0);
     struct Case {
         double seconds;
         int64_t index;
     };
-    for (const Case& c : {Case {0.0, 0}, Case {3.999, 0}, Case {4.0, 1}, Case {7.999, 1}, Case {8.0, mv::kNotFound}, Case {-1.0, mv::kNotFound}})
+    for (const Case& c : { Case { 0.0, 0 }, Case { 3.999, 0 }, Case { 4.0, 1 }, Case { 7.999, 1 },
+             Case { 8.0, mv::kNotFound }, Case { -1.0, mv::kNotFound } })
         EXPECT_EQ(sb.track->indexAtTime(c.seconds), c.index) << c.seconds;
 
     sb.loadAll();
@@ -39,7 +39,7 @@ TEST(GFVideoTrackRange, LoadsTheRangeAndUnloadsWhatLeftIt)
 {
     Storyboard sb;
     for (int i = 0; i < 5; ++i)
-        sb.add(Storyboard::effect("Zoom", 4.0 * i, 4, {sb.cell(QString::number(i))}));
+        sb.add(Storyboard::effect("Zoom", 4.0 * i, 4, { sb.cell(QString::number(i)) }));
     const auto loaded = [&] {
         std::vector<int> result;
         for (int i = 0; i < 5; ++i) {
@@ -48,22 +48,22 @@ TEST(GFVideoTrackRange, LoadsTheRangeAndUnloadsWhatLeftIt)
         }
         return result;
     };
-    sb.track->updateDataFromRange({1, 2}, true);
-    EXPECT_EQ(loaded(), (std::vector<int> {1, 2}));
-    sb.track->updateDataFromRange({2, 3}, true);
-    EXPECT_EQ(loaded(), (std::vector<int> {2, 3, 4}));
-    EXPECT_EQ(sb.track->previewRange(), (GFIndexRange {2, 3}));
+    sb.track->updateDataFromRange({ 1, 2 }, true);
+    EXPECT_EQ(loaded(), (std::vector<int> { 1, 2 }));
+    sb.track->updateDataFromRange({ 2, 3 }, true);
+    EXPECT_EQ(loaded(), (std::vector<int> { 2, 3, 4 }));
+    EXPECT_EQ(sb.track->previewRange(), (GFIndexRange { 2, 3 }));
     EXPECT_EQ(sb.renderersMade("Zoom"), 4);
 
-    sb.track->updateDataFromRange({2, 3}, true);
+    sb.track->updateDataFromRange({ 2, 3 }, true);
     EXPECT_EQ(sb.renderersMade("Zoom"), 4) << "the stored range changes nothing";
 
     // A composer of the range that lost its renderer is loaded again.
     sb.composer(3)->performDestroyData(true);
-    sb.track->updateDataFromRange({3, 10}, true);
-    EXPECT_EQ(loaded(), (std::vector<int> {3, 4}));
+    sb.track->updateDataFromRange({ 3, 10 }, true);
+    EXPECT_EQ(loaded(), (std::vector<int> { 3, 4 }));
 
-    sb.track->updateDataFromRange({0, 0}, true);
+    sb.track->updateDataFromRange({ 0, 0 }, true);
     EXPECT_TRUE(loaded().empty());
     EXPECT_FALSE(sb.composer(3)->images().has_value()) << "unloading drops the photo cache";
 }
@@ -71,8 +71,8 @@ TEST(GFVideoTrackRange, LoadsTheRangeAndUnloadsWhatLeftIt)
 TEST(GFVideoTrackModel, InsertedInsideTheRangeLoadsWithoutTheInsertingThreadWaiting)
 {
     Storyboard sb;
-    sb.add(Storyboard::effect("Zoom", 0, 4, {sb.cell("a")}));
-    sb.track->updateDataFromRange({0, 2}, true);
+    sb.add(Storyboard::effect("Zoom", 0, 4, { sb.cell("a") }));
+    sb.track->updateDataFromRange({ 0, 2 }, true);
 
     // Every pool thread is held up: an insertion that waited for its loading would never return.
     std::promise<void> gate;
@@ -80,14 +80,14 @@ TEST(GFVideoTrackModel, InsertedInsideTheRangeLoadsWithoutTheInsertingThreadWait
     const auto pool = sb.track->renderThreadPool();
     for (int i = 0; i < pool->count(); ++i)
         pool->getThread()->perform([opened] { opened.wait(); }, false);
-    sb.add(Storyboard::effect("Zoom", 4, 4, {sb.cell("b")}));
-    sb.add(Storyboard::effect("Zoom", 8, 4, {sb.cell("c")})); // outside the range
+    sb.add(Storyboard::effect("Zoom", 4, 4, { sb.cell("b") }));
+    sb.add(Storyboard::effect("Zoom", 8, 4, { sb.cell("c") })); // outside the range
     gate.set_value();
     Storyboard::drain(*sb.composer(1));
     Storyboard::drain(*sb.composer(2));
     EXPECT_NE(sb.composer(1)->renderer(), nullptr);
     EXPECT_EQ(sb.composer(2)->renderer(), nullptr) << "loaded only once the range includes it";
-    sb.track->updateDataFromRange({1, 2}, true);
+    sb.track->updateDataFromRange({ 1, 2 }, true);
     EXPECT_EQ(sb.composer(0)->renderer(), nullptr);
     EXPECT_NE(sb.composer(2)->renderer(), nullptr);
 }
@@ -104,9 +104,9 @@ TEST(GFVideoTrackModel, RemovingAMotionBetweenTransitionsReloadsBothOfThem)
     const auto a = sb.cell("a");
     const auto b = sb.cell("b");
     const auto c = sb.cell("c");
-    sb.add(Storyboard::effect("Fade", 0, 2, {a, b}));
-    sb.add(Storyboard::effect("Zoom", 2, 4, {b}));
-    sb.add(Storyboard::effect("Fade", 6, 2, {b, c}));
+    sb.add(Storyboard::effect("Fade", 0, 2, { a, b }));
+    sb.add(Storyboard::effect("Zoom", 2, 4, { b }));
+    sb.add(Storyboard::effect("Fade", 6, 2, { b, c }));
     sb.loadAll();
     const auto before = sb.composer(0)->renderer();
     const auto after = sb.composer(2)->renderer();
@@ -127,9 +127,9 @@ TEST(GFVideoTrackModel, RemovingATransitionReloadsNeitherMotion)
     Storyboard sb;
     const auto a = sb.cell("a");
     const auto b = sb.cell("b");
-    sb.add(Storyboard::effect("Zoom", 0, 4, {a}));
-    sb.add(Storyboard::effect("Fade", 4, 2, {a, b}));
-    sb.add(Storyboard::effect("Zoom", 6, 4, {b}));
+    sb.add(Storyboard::effect("Zoom", 0, 4, { a }));
+    sb.add(Storyboard::effect("Fade", 4, 2, { a, b }));
+    sb.add(Storyboard::effect("Zoom", 6, 4, { b }));
     sb.loadAll();
     const auto before = sb.composer(0)->renderer();
     const auto after = sb.composer(2)->renderer();
@@ -144,11 +144,11 @@ TEST(GFVideoTrackModel, RemovingATransitionReloadsNeitherMotion)
 TEST(GFVideoTrackModel, ReplacementIsLoadedInsideTheRange)
 {
     Storyboard sb;
-    sb.add(Storyboard::effect("Zoom", 0, 4, {sb.cell("a")}));
+    sb.add(Storyboard::effect("Zoom", 0, 4, { sb.cell("a") }));
     sb.loadAll();
     const auto old = sb.composer(0);
     ASSERT_TRUE(sb.track->renderAtTime(1.0, false));
-    sb.model->replaceObjectInMediasAtIndex(0, Storyboard::effect("Zoom", 0, 4, {sb.cell("b")}));
+    sb.model->replaceObjectInMediasAtIndex(0, Storyboard::effect("Zoom", 0, 4, { sb.cell("b") }));
     const auto replacement = sb.composer(0);
     EXPECT_NE(replacement, old);
     Storyboard::drain(*replacement);
@@ -162,7 +162,7 @@ TEST(GFVideoTrackPool, TwiceThePhysicalCoresAndAtLeastTwo)
         int cores;
         int threads;
     };
-    for (const Case& c : {Case {0, 2}, Case {1, 2}, Case {4, 8}})
+    for (const Case& c : { Case { 0, 2 }, Case { 1, 2 }, Case { 4, 8 } })
         EXPECT_EQ(GFVideoTrack::poolSizeForCoreCount(c.cores), c.threads) << c.cores;
     GFVideoTrack track;
     EXPECT_EQ(track.renderThreadPool()->count(), 2 * GFVideoTrack::getProcessorCount());

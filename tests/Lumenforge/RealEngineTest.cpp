@@ -4,7 +4,6 @@
 
 #include <GFCompositionRenderer.h>
 #include <GLContext.h>
-
 #include <gtest/gtest.h>
 
 using namespace storyboard;
@@ -44,13 +43,11 @@ TEST(GFVideoComposerEngine, TransitionRendersItsCroppedPhotosThroughTheEngine)
     a->setCropRect(QRectF(0, 0, 0.5, 0.5)); // the lower-left quarter: red
     const auto b = sb.cell("b");
     b->setCropRect(QRectF(0.5, 0.5, 0.5, 0.5)); // the upper-right quarter: white
-    sb.add(Storyboard::effect("Fade", 0, 2, {a, b}));
+    sb.add(Storyboard::effect("Fade", 0, 2, { a, b }));
     sb.loadAll();
     const auto composer = sb.composer(0);
 
-    const auto centre = [&] {
-        return composer->renderer()->snapshotImage().pixelColor(32, 24);
-    };
+    const auto centre = [&] { return composer->renderer()->snapshotImage().pixelColor(32, 24); };
     ASSERT_TRUE(composer->renderAtTime(0.0, false));
     EXPECT_EQ(centre(), QColor(Qt::red)) << "Percent 0 at the start: the first photo";
     ASSERT_TRUE(composer->renderAtTime(1.999, false));

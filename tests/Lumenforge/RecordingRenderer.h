@@ -4,10 +4,8 @@
 // last frame as the image text "time". It also notes any input set while a frame is drawn.
 
 #include <GFRenderer.h>
-
 #include <QHash>
 #include <QStringList>
-
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -78,7 +76,7 @@ public:
     bool holds(const QString& key) const { return !valueForInputKey(key).isNull(); }
     QImage image(const QString& key) const { return valueForInputKey(key).value<QImage>(); }
 
-    std::atomic<int> overlaps {0};
+    std::atomic<int> overlaps { 0 };
 
 private:
     const QStringList keys_;
@@ -87,5 +85,5 @@ private:
     QHash<QString, QVariant> values_;
     QStringList setKeys_;
     std::vector<double> times_;
-    std::atomic<bool> drawing_ {false};
+    std::atomic<bool> drawing_ { false };
 };

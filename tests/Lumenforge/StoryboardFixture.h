@@ -12,13 +12,11 @@
 #include <KDQuartzMovie.h>
 #include <KDQuartzObject.h>
 #include <KDTrack.h>
-
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-
 #include <functional>
 #include <map>
 #include <mutex>
@@ -43,7 +41,7 @@ inline QImage quarterPhoto(QSize size)
 
 inline QStringList photoInputs(int count)
 {
-    QStringList keys {QStringLiteral("Percent")};
+    QStringList keys { QStringLiteral("Percent") };
     for (int i = 0; i < count; ++i)
         keys << QStringLiteral("Image%1").arg(i);
     return keys;
@@ -54,11 +52,14 @@ public:
     Storyboard()
     {
         inputs[QStringLiteral("Zoom")] = photoInputs(1);
-        inputs[QStringLiteral("Ken Burns")] = photoInputs(1) + QStringList {"Begin_X", "Begin_Y", "Begin_W", "Begin_H", "End_X", "End_Y", "End_W", "End_H", "Interpolation"};
+        inputs[QStringLiteral("Ken Burns")] = photoInputs(1)
+            + QStringList { "Begin_X", "Begin_Y", "Begin_W", "Begin_H", "End_X", "End_Y", "End_W", "End_H",
+                  "Interpolation" };
         inputs[QStringLiteral("Fade")] = photoInputs(2);
         inputs[QStringLiteral("Theme3")] = photoInputs(3);
         inputs[QStringLiteral("Cube4")] = photoInputs(4);
-        inputs[QStringLiteral("Movie")] = QStringList {"Movie_Location", "Playing", "SubtitleIndex", "PluginSubtitle", "Rotation", "AutoRendering"};
+        inputs[QStringLiteral("Movie")] = QStringList { "Movie_Location", "Playing", "SubtitleIndex", "PluginSubtitle",
+            "Rotation", "AutoRendering" };
         imageCounts[QStringLiteral("Cube4")] = 4;
         track->setDatasource(this);
         model->addObserver(track.get());
@@ -67,13 +68,13 @@ public:
     ~Storyboard() override { track.reset(); }
 
     // ---- building the model ----
-    QString photo(const QString& name, QSize size = {200, 100})
+    QString photo(const QString& name, QSize size = { 200, 100 })
     {
         const QString path = folder.filePath(name + QStringLiteral(".png"));
         quarterPhoto(size).save(path);
         return path;
     }
-    KDImagePtr cell(const QString& name, QSize size = {200, 100})
+    KDImagePtr cell(const QString& name, QSize size = { 200, 100 })
     {
         auto cell = std::make_shared<KDImage>();
         cell->setPath(photo(name, size));
@@ -89,7 +90,8 @@ public:
         object->addImages(std::move(cells));
         return object;
     }
-    static KDQuartzMoviePtr movie(double start, double length, KDImagePtr thumbnail, double realTrackStart, double trimStart)
+    static KDQuartzMoviePtr movie(
+        double start, double length, KDImagePtr thumbnail, double realTrackStart, double trimStart)
     {
         auto clip = std::make_shared<KDQuartzMovie>();
         clip->setQuartzName(QStringLiteral("Movie"));
@@ -100,11 +102,11 @@ public:
         clip->setRealTrackStart(realTrackStart);
         clip->setTrimStart(trimStart);
         clip->setTrimStop(trimStart + length);
-        clip->addImages({std::move(thumbnail)});
+        clip->addImages({ std::move(thumbnail) });
         return clip;
     }
     void add(KDObjectPtr object) { model->addMedia(std::move(object)); }
-    void loadAll() { track->updateDataFromRange({0, static_cast<uint64_t>(track->countOfObjects())}, true); }
+    void loadAll() { track->updateDataFromRange({ 0, static_cast<uint64_t>(track->countOfObjects()) }, true); }
 
     GFVideoComposerPtr composer(int64_t index) const { return track->composerAtIndex(index); }
     // The recording renderer a loaded composer holds.
@@ -113,7 +115,10 @@ public:
         return static_cast<RecordingRenderer&>(*composer.renderer());
     }
     // Waits until the work handed to a composer's thread so far has run.
-    static void drain(GFVideoComposer& composer) { composer.performOnRenderThread([] {}, true); }
+    static void drain(GFVideoComposer& composer)
+    {
+        composer.performOnRenderThread([] {}, true);
+    }
     int renderersMade(const QString& name) const
     {
         std::lock_guard lock(mutex_);
@@ -129,8 +134,8 @@ public:
         composer->setDuration(object->duration());
         composer->setQuartzName(object->quartzName());
         composer->setQtzType(object->needImageCount() != 1 ? GFVideoComposer::kSeveralPhotosType
-                             : object->isVideo()          ? GFVideoComposer::kMovieType
-                                                          : GFVideoComposer::kOnePhotoType);
+                : object->isVideo()                        ? GFVideoComposer::kMovieType
+                                                           : GFVideoComposer::kOnePhotoType);
         composer->setNeedImageCount(object->needImageCount());
         composer->setActualNeedImageCount(actualNeedImageCountOfTransition(object->quartzName()));
         composer->setBeginPosition(object->beginPosition());
@@ -185,12 +190,12 @@ public:
     }
 
     QTemporaryDir folder;
-    QSize previewSize {64, 48};
+    QSize previewSize { 64, 48 };
     std::map<QString, QStringList> inputs;
     std::map<QString, int64_t> imageCounts;
-    std::set<QString> motions {QStringLiteral("Zoom"), QStringLiteral("Ken Burns")};
+    std::set<QString> motions { QStringLiteral("Zoom"), QStringLiteral("Ken Burns") };
     std::optional<std::vector<QImage>> borrowed;
-    std::chrono::microseconds frameTime {0};
+    std::chrono::microseconds frameTime { 0 };
     std::function<GFRendererPtr(const QString&)> makeRenderer;
     std::shared_ptr<KDTrack> model = std::make_shared<KDTrack>();
     std::shared_ptr<GFVideoTrack> track = std::make_shared<GFVideoTrack>();
