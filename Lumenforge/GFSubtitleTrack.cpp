@@ -1,6 +1,6 @@
 #include "GFSubtitleTrack.h"
 
-#include <Log.h>
+#include <Check.h>
 
 GFSubtitleTrack::GFSubtitleTrack()
     : renderThreadPool_(std::make_shared<GFThreadPool>(kPoolSize))
@@ -63,12 +63,11 @@ bool GFSubtitleTrack::renderAtTime(double seconds, bool playing)
 
 void GFSubtitleTrack::insertObjectAtIndex(int64_t index)
 {
+    // The list mirrors the model index for index: the data source answers every title.
     auto* source = datasource();
-    auto composer = source ? source->subtitleComposerAtIndex(index, trackIndex()) : nullptr;
-    if (!composer) {
-        MV_LOG_ERROR("No title composer for the title at {}", index);
-        return;
-    }
+    MV_CHECK(source != nullptr);
+    auto composer = source->subtitleComposerAtIndex(index, trackIndex());
+    MV_CHECK(composer != nullptr);
     composer->setDatasource(source);
     composer->setDelegate(source);
     if (const auto pool = renderThreadPool())

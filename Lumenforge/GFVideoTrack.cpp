@@ -1,5 +1,6 @@
 #include "GFVideoTrack.h"
 
+#include <Check.h>
 #include <Log.h>
 #include <SystemPaths.h>
 #include <algorithm>
@@ -149,12 +150,11 @@ void GFVideoTrack::gotoBegin()
 
 GFVideoComposerPtr GFVideoTrack::makeComposer(int64_t index)
 {
+    // The list mirrors the model index for index: the data source answers every item.
     auto* source = datasource();
-    auto composer = source ? source->videoComposerAtIndex(index) : nullptr;
-    if (!composer) {
-        MV_LOG_ERROR("No video composer for the object at {}", index);
-        return nullptr;
-    }
+    MV_CHECK(source != nullptr);
+    auto composer = source->videoComposerAtIndex(index);
+    MV_CHECK(composer != nullptr);
     composer->setDatasource(source);
     if (const auto pool = renderThreadPool())
         composer->setRenderThread(pool->getThread());
@@ -177,8 +177,6 @@ void GFVideoTrack::handBackSharedPhotos(
 void GFVideoTrack::insertObjectAtIndex(int64_t index)
 {
     const auto composer = makeComposer(index);
-    if (!composer)
-        return;
     std::lock_guard lock(trackLock());
     insertIntoList(index, composer);
     if (index < 0 || !previewRange().contains(static_cast<uint64_t>(index)))
@@ -222,8 +220,6 @@ void GFVideoTrack::removeObjectAtIndex(int64_t index)
 void GFVideoTrack::replaceObjectAtIndex(int64_t index)
 {
     const auto composer = makeComposer(index);
-    if (!composer)
-        return;
     GFRenderObjectPtr replaced;
     {
         std::lock_guard lock(trackLock());
