@@ -163,28 +163,12 @@ void GFVideoComposer::setSeekSnapshotImage(const QImage& image)
 
 std::optional<std::vector<QImage>> GFVideoComposer::images() const
 {
-    std::lock_guard lock(fieldsMutex_);
-    return images_;
+    return cache_.images();
 }
 
 void GFVideoComposer::setImages(std::optional<std::vector<QImage>> images)
 {
-    std::lock_guard lock(fieldsMutex_);
-    images_ = std::move(images);
-}
-
-int64_t GFVideoComposer::cacheCount() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return images_ ? static_cast<int64_t>(images_->size()) : 0;
-}
-
-QImage GFVideoComposer::cacheEntry(int64_t index) const
-{
-    std::lock_guard lock(fieldsMutex_);
-    if (!images_ || index < 0 || index >= static_cast<int64_t>(images_->size()))
-        return {};
-    return (*images_)[static_cast<size_t>(index)];
+    cache_.setImages(std::move(images));
 }
 
 void GFVideoComposer::setCancelLoading(bool cancel)
@@ -523,7 +507,7 @@ void GFVideoComposer::setPhotoInput(GFRenderer& renderer, int64_t index, const Q
 void GFVideoComposer::makeRenerReady()
 {
     const auto renderer = this->renderer();
-    if (dataReady() || !renderer || cacheCount() == 0)
+    if (dataReady() || !renderer || cache_.count() == 0)
         return;
     if (actualNeedImageCount() > needImageCount() && renderer->hasInputKey(photoKey(2))
         && renderer->valueForInputKey(photoKey(2)).isNull() && !updateTemplateImage())
@@ -565,9 +549,7 @@ void GFVideoComposer::prepareData()
         return;
     }
     setRenderer(renderer);
-    std::vector<QImage> cache;
-    cache.reserve(static_cast<size_t>(std::max<int64_t>(needImageCount(), 0)));
-    setImages(std::move(cache));
+    cache_.reset(needImageCount());
     if (cancelLoading())
         return;
     std::lock_guard rendererLock(renderer->lock());
@@ -584,7 +566,7 @@ void GFVideoComposer::prepareData()
 void GFVideoComposer::destroyData()
 {
     setCancelLoading(true);
-    setImages(std::nullopt);
+    cache_.drop();
     setRenderer(nullptr);
     setCancelLoading(false);
     setDataReady(false);
@@ -647,25 +629,7 @@ void GFVideoComposer::loadImageAndSettingAtIndex(int64_t index, bool insert)
 
 void GFVideoComposer::saveImage(const QImage& image, int64_t index, bool insert)
 {
-    std::lock_guard lock(fieldsMutex_);
-    if (!images_ || index < 0)
-        return;
-    auto& cache = *images_;
-    const auto at = static_cast<size_t>(index);
-    if (!insert) {
-        if (at < cache.size())
-            cache[at] = image;
-        else if (at == cache.size())
-            cache.push_back(image);
-        return;
-    }
-    // A composition that skips a photo input leaves a gap: keep the cache's indexes aligned.
-    if (at > cache.size())
-        cache.resize(at);
-    cache.insert(cache.begin() + index, image);
-    const auto need = static_cast<size_t>(std::max<int64_t>(needImageCount(), 0));
-    if (cache.size() > need)
-        cache.resize(need);
+    cache_.save(image, index, insert, needImageCount());
 }
 
 void GFVideoComposer::fixMotion()
@@ -763,7 +727,7 @@ void GFVideoComposer::updateLastImage()
     std::lock_guard lock(renderer->lock());
     if (renderer->hasInputKey(photoKey(last)))
         renderer->clearValue(photoKey(last));
-    if (last <= cacheCount())
+    if (last <= cache_.count())
         loadImageAndSettingAtIndex(last, false);
 }
 
@@ -781,7 +745,7 @@ void GFVideoComposer::updateInsert(int64_t index)
     const int64_t count = countOfImageObject();
     for (int64_t k = index + 1; k < count; ++k) {
         if (renderer->hasInputKey(photoKey(k)))
-            setPhotoInput(*renderer, k, cacheEntry(k));
+            setPhotoInput(*renderer, k, cache_.at(k));
     }
 }
 
@@ -790,16 +754,12 @@ void GFVideoComposer::updateRemove(int64_t index)
     const auto renderer = this->renderer();
     if (!renderer)
         return;
-    {
-        std::lock_guard lock(fieldsMutex_);
-        if (!images_ || index < 0 || index >= static_cast<int64_t>(images_->size()))
-            return;
-        images_->erase(images_->begin() + index);
-    }
+    if (!cache_.remove(index))
+        return;
     std::lock_guard lock(renderer->lock());
     const int64_t count = countOfImageObject();
     for (int64_t k = index; k < count; ++k) {
-        const QImage entry = cacheEntry(k);
+        const QImage entry = cache_.at(k);
         if (renderer->hasInputKey(photoKey(k)) && !entry.isNull())
             renderer->setValue(entry, photoKey(k));
     }

@@ -12,6 +12,7 @@
 
 #include "GFComposer.h"
 #include "GFImage.h"
+#include "GFPhotoCache.h"
 #include "GFRenderer.h"
 #include "GFVideoComposerDataSource.h"
 
@@ -166,8 +167,6 @@ private:
     void setCancelLoading(bool cancel);
     void setPhotoInput(GFRenderer& renderer, int64_t index, const QImage& image);
     std::weak_ptr<GFImageDelegate> selfAsDelegate();
-    int64_t cacheCount() const;
-    QImage cacheEntry(int64_t index) const;
 
     std::atomic<GFVideoComposerDataSource*> datasource_ { nullptr };
     std::atomic<int> qtzType_ { kOnePhotoType };
@@ -195,7 +194,7 @@ private:
     QRectF beginPosition_;
     QRectF endPosition_;
     QImage seekSnapshotImage_;
-    std::optional<std::vector<QImage>> images_;
+    GFPhotoCache cache_;
 
     std::atomic<bool> cancelLoading_ { false };
     std::mutex cancelMutex_;
