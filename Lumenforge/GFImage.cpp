@@ -4,6 +4,13 @@
 #include <QImageReader>
 #include <QPainter>
 
+GFImage::~GFImage()
+{
+    // No crop change may reach the object while its own members go away.
+    if (const auto object = observedObj())
+        object->removeObserver(this);
+}
+
 QRectF GFImage::cropRect() const
 {
     std::lock_guard lock(mutex_);

@@ -24,6 +24,7 @@ public:
 class GFImage final : public GFObject {
 public:
     GFImage() = default;
+    ~GFImage() override;
 
     QRectF cropRect() const;
     void setCropRect(const QRectF& rect);

@@ -20,6 +20,9 @@ std::optional<T> valueOf(const mv::Change& change)
 
 GFSubtitleComposer::~GFSubtitleComposer()
 {
+    // No title change may reach the composer while its own members go away.
+    if (const auto object = observedObj())
+        object->removeObserver(this);
     std::lock_guard lock(fieldsMutex_);
     fontName_.clear();
     fontColor_.reset();

@@ -9,6 +9,9 @@ GFSubtitleTrack::GFSubtitleTrack()
 
 GFSubtitleTrack::~GFSubtitleTrack()
 {
+    // No model change may reach the track while it takes itself apart.
+    if (const auto model = observedObj())
+        model->removeObserver(this);
     if (const auto pool = renderThreadPool())
         pool->clear();
     std::lock_guard lock(fieldsMutex_);

@@ -52,6 +52,9 @@ std::optional<T> valueOf(const mv::Change& change)
 
 GFVideoComposer::~GFVideoComposer()
 {
+    // No model change may reach the composer while its own members go away.
+    if (const auto object = observedObj())
+        object->removeObserver(this);
     // Unloads on the render thread, which may still hold work of this composer.
     performOnRenderThread([this] { destroyData(); }, true);
     std::lock_guard lock(listMutex_);

@@ -12,6 +12,9 @@ GFVideoTrack::GFVideoTrack()
 
 GFVideoTrack::~GFVideoTrack()
 {
+    // No model change may reach the track while it takes itself apart.
+    if (const auto model = observedObj())
+        model->removeObserver(this);
     setRenderVideoComposer(nullptr);
     // Work handed to the composers' threads without waiting has run before the threads end.
     for (const auto& object : objects()) {
