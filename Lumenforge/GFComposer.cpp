@@ -23,13 +23,13 @@ void GFComposer::setQuartzName(const QString& name)
     quartzName_ = name;
 }
 
-std::shared_ptr<mv::CompositionRenderer> GFComposer::renderer() const
+GFRendererPtr GFComposer::renderer() const
 {
     std::lock_guard lock(mutex_);
     return renderer_;
 }
 
-void GFComposer::setRenderer(std::shared_ptr<mv::CompositionRenderer> renderer)
+void GFComposer::setRenderer(GFRendererPtr renderer)
 {
     std::lock_guard lock(mutex_);
     renderer_ = std::move(renderer);

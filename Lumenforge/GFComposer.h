@@ -3,9 +3,9 @@
 // the timeline, the thread it prepares and renders on, and the model object it follows.
 
 #include "GFRenderObject.h"
+#include "GFRenderer.h"
 #include "GFThreadPool.h"
 
-#include <CompositionRenderer.h>
 #include <KDObject.h>
 
 #include <QString>
@@ -33,8 +33,8 @@ public:
 
     QString quartzName() const;
     void setQuartzName(const QString& name);
-    std::shared_ptr<mv::CompositionRenderer> renderer() const;
-    void setRenderer(std::shared_ptr<mv::CompositionRenderer> renderer);
+    GFRendererPtr renderer() const;
+    void setRenderer(GFRendererPtr renderer);
     GFRenderThreadPtr renderThread() const;
     void setRenderThread(GFRenderThreadPtr thread);
     KDObjectPtr observedObj() const;
@@ -48,7 +48,7 @@ private:
     std::atomic<double> duration_ {0.0};
     mutable std::mutex mutex_;
     QString quartzName_;
-    std::shared_ptr<mv::CompositionRenderer> renderer_;
+    GFRendererPtr renderer_;
     GFRenderThreadPtr renderThread_;
     KDObjectPtr observedObj_;
 };

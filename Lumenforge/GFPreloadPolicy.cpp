@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<int64_t> position, GFIndexRange shown, bool fullScreen)
+std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen)
 {
     if (!position)
         return std::nullopt;
-    const int64_t i = *position;
+    const uint64_t i = *position;
     if (fullScreen)
-        return GFIndexRange {std::max<int64_t>(i - 1, 0), 3};
-    const int64_t reach = i + 2 - (shown.location + shown.length);
-    return GFIndexRange {shown.location, shown.length + std::max<int64_t>(0, reach)};
+        return GFIndexRange {i == 0 ? 0 : i - 1, 3};
+    const uint64_t end = shown.location + shown.length;
+    return GFIndexRange {shown.location, shown.length + (i + 2 > end ? i + 2 - end : 0)};
 }

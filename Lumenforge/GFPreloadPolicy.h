@@ -3,15 +3,11 @@
 // position and its two neighbours; in the window the range the timeline shows, stretched at its
 // end to reach the composer after the play position.
 
+#include "GFIndexRange.h"
+
 #include <cstdint>
 #include <optional>
 
-struct GFIndexRange {
-    int64_t location = 0;
-    int64_t length = 0;
-    bool contains(int64_t index) const { return index >= location && index < location + length; }
-    friend bool operator==(const GFIndexRange&, const GFIndexRange&) = default;
-};
 
 // `position` is the composer at the play time, nothing when there is none (then nothing changes).
-std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<int64_t> position, GFIndexRange shown, bool fullScreen);
+std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen);

@@ -5,12 +5,13 @@
 
 GFRenderThread::GFRenderThread(QString name)
     : name_(std::move(name))
+    , state_(std::make_shared<State>())
 {
     std::promise<std::thread::id> started;
     auto startedId = started.get_future();
-    thread_ = std::thread([this, &started] {
+    thread_ = std::thread([state = state_, name = name_, &started] {
         started.set_value(std::this_thread::get_id());
-        run();
+        run(state, name);
     });
     id_ = startedId.get();
 }
@@ -18,12 +19,12 @@ GFRenderThread::GFRenderThread(QString name)
 GFRenderThread::~GFRenderThread()
 {
     cancel();
-    if (thread_.joinable()) {
-        if (isCurrent())
-            thread_.detach(); // the last owner let go from inside the thread's own work
-        else
-            thread_.join();
-    }
+    if (!thread_.joinable())
+        return;
+    if (isCurrent())
+        thread_.detach(); // the thread holds its own state and ends after this work
+    else
+        thread_.join();
 }
 
 bool GFRenderThread::isCurrent() const
@@ -31,21 +32,21 @@ bool GFRenderThread::isCurrent() const
     return std::this_thread::get_id() == id_;
 }
 
-void GFRenderThread::run()
+void GFRenderThread::run(const std::shared_ptr<State>& state, const QString& name)
 {
     // Thread names are limited to 15 bytes on Linux.
-    pthread_setname_np(pthread_self(), name_.right(15).toUtf8().constData());
+    pthread_setname_np(pthread_self(), name.right(15).toUtf8().constData());
     for (;;) {
         std::function<void()> work;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return cancelled_ || !queue_.empty(); });
-            if (queue_.empty()) {
-                ended_ = true;
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->cancelled || !state->queue.empty(); });
+            if (state->queue.empty()) {
+                state->ended = true;
                 return;
             }
-            work = std::move(queue_.front());
-            queue_.pop_front();
+            work = std::move(state->queue.front());
+            state->queue.pop_front();
         }
         work();
     }
@@ -63,15 +64,15 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
     std::future<void> finished = done.get_future();
     bool queued = false;
     {
-        std::lock_guard lock(mutex_);
-        if (!ended_ && !cancelled_) {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->ended && !state_->cancelled) {
             if (wait) {
-                queue_.emplace_back([&work, &done] {
+                state_->queue.emplace_back([&work, &done] {
                     work();
                     done.set_value();
                 });
             } else {
-                queue_.push_back(std::move(work));
+                state_->queue.push_back(std::move(work));
             }
             queued = true;
         }
@@ -81,7 +82,7 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         work();
         return;
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
     if (wait)
         finished.wait();
 }
@@ -89,8 +90,8 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
 void GFRenderThread::cancel()
 {
     {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->cancelled = true;
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
 }

@@ -8,12 +8,15 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 class GFRenderThread {
 public:
     explicit GFRenderThread(QString name);
+    // Ends the thread after the work handed to it and joins it; when the last owner lets go
+    // from inside the thread's own work, the thread finishes on its own.
     ~GFRenderThread();
     GFRenderThread(const GFRenderThread&) = delete;
     GFRenderThread& operator=(const GFRenderThread&) = delete;
@@ -24,18 +27,22 @@ public:
     // Runs `work` on this thread; with `wait`, returns when it has run.
     void perform(std::function<void()> work, bool wait);
 
-    // Asks the thread to end after the work already handed to it; it is joined on destruction.
+    // Asks the thread to end after the work already handed to it.
     void cancel();
 
 private:
-    void run();
+    // What the thread itself uses, shared with it so that it never outlives its memory.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> queue;
+        bool cancelled = false;
+        bool ended = false;
+    };
+    static void run(const std::shared_ptr<State>& state, const QString& name);
 
     QString name_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
-    bool cancelled_ = false;
-    bool ended_ = false;
+    std::shared_ptr<State> state_;
     std::thread::id id_;
     std::thread thread_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -43,6 +45,23 @@ TEST(GFRenderThreadTest, AfterTheThreadEndsTheCallerRunsTheWork)
     bool ran = false;
     thread.perform([&] { ran = true; }, false);
     EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GFRenderThreadTest, TheLastOwnerMayLetGoFromInsideTheThread)
+{
+    auto thread = std::make_shared<GFRenderThread>(QStringLiteral("render"));
+    std::promise<void> released;
+    GFRenderThread* raw = thread.get();
+    raw->perform([owner = std::move(thread), &released]() mutable {
+        owner.reset(); // the thread's object goes while its own work runs
+        released.set_value();
+    }, false);
+    released.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the detached thread ends cleanly
 }
 
 } // namespace

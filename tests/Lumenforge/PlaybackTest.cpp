@@ -87,7 +87,7 @@ TEST(GFPreloadPolicyTest, LoadedWindowWhilePlaying)
 {
     struct Case {
         const char* name;
-        std::optional<int64_t> position;
+        std::optional<uint64_t> position;
         GFIndexRange shown;
         bool fullScreen;
         std::optional<GFIndexRange> expected;

@@ -1,0 +1,144 @@
+#include "GFImage.h"
+
+#include <Log.h>
+#include <QImageReader>
+#include <QPainter>
+
+GFImage::~GFImage()
+{
+    // No crop change may reach the object while its own members go away.
+    if (const auto object = observedObj())
+        object->removeObserver(this);
+}
+
+QRectF GFImage::cropRect() const
+{
+    std::lock_guard lock(mutex_);
+    return cropRect_;
+}
+
+void GFImage::setCropRect(const QRectF& rect)
+{
+    std::lock_guard lock(mutex_);
+    cropRect_ = rect;
+}
+
+std::shared_ptr<GFImageDelegate> GFImage::delegate() const
+{
+    std::lock_guard lock(mutex_);
+    return delegate_.lock();
+}
+
+void GFImage::setDelegate(std::weak_ptr<GFImageDelegate> delegate)
+{
+    std::lock_guard lock(mutex_);
+    delegate_ = std::move(delegate);
+}
+
+bool GFImage::isVideo() const
+{
+    return path().contains(QLatin1String("_movie_flag_"));
+}
+
+QImage GFImage::readPhoto() const
+{
+    QImageReader reader(path());
+    reader.setAutoTransform(true);
+    QImage photo = reader.read();
+    if (photo.isNull())
+        MV_LOG_WARN("Cannot read the photo {}: {}", path().toStdString(), reader.errorString().toStdString());
+    return photo;
+}
+
+QImage GFImage::emptyImage(QSize size)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
+{
+    const QImage photo = readPhoto();
+    if (photo.isNull() || size.isEmpty())
+        return emptyImage(size);
+    if (crop.width() == 0.0 || crop.height() == 0.0) {
+        if (photo.width() > size.width())
+            return quartz2DResizeImage(photo, size);
+        return photo;
+    }
+    // The crop is y-up in the photo; the picture's rows run top down.
+    const double w0 = photo.width();
+    const double h0 = photo.height();
+    const QRectF source(crop.x() * w0, h0 - (crop.y() + crop.height()) * h0, crop.width() * w0, crop.height() * h0);
+    QImage cropped(size, QImage::Format_ARGB32_Premultiplied);
+    cropped.fill(Qt::transparent);
+    QPainter painter(&cropped);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, size.width(), size.height()), photo, source);
+    painter.end();
+    return cropped;
+}
+
+QImage GFImage::updateKenburnsImage(QSize size) const
+{
+    const QImage photo = readPhoto();
+    if (photo.isNull())
+        return emptyImage(size);
+    if (photo.width() > 2 * size.width())
+        return quartz2DResizeImage(photo, size * 2);
+    return photo;
+}
+
+QSizeF GFImage::fittedSize(QSizeF picture, QSizeF box)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    const auto w0 = static_cast<float>(picture.width());
+    const auto h0 = static_cast<float>(picture.height());
+    const auto boxW = static_cast<float>(box.width());
+    const auto boxH = static_cast<float>(box.height());
+    float h = boxW * h0 / w0;
+    float w = boxW;
+    if (h > boxH) {
+        h = boxH;
+        w = boxH * w0 / h0;
+    }
+    return { w, h };
+}
+
+QImage GFImage::quartz2DResizeImage(const QImage& image, QSize box)
+{
+    const QSizeF fittedF = fittedSize(image.size(), box);
+    const QSize target(static_cast<int>(fittedF.width()), static_cast<int>(fittedF.height()));
+    if (image.isNull() || target.isEmpty())
+        return image;
+    QImage fitted(target, QImage::Format_ARGB32_Premultiplied);
+    fitted.fill(Qt::transparent);
+    QPainter painter(&fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    painter.end();
+    return fitted;
+}
+
+QImage GFImage::resizeImage(const QImage& image, QSize box)
+{
+    const QSizeF fitted = fittedSize(image.size(), box);
+    const QSize target(static_cast<int>(fitted.width()), static_cast<int>(fitted.height()));
+    if (image.isNull() || target.isEmpty() || image.width() == target.width() || image.height() == target.height())
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void GFImage::observeValue(const QString& key, mv::Observable&, const mv::Change& change)
+{
+    if (key != QLatin1String("cropRect"))
+        return;
+    const auto* rect = std::any_cast<QRectF>(&change.newValue);
+    setCropRect(rect ? *rect : QRectF());
+    if (const auto receiver = delegate())
+        receiver->imageDidCroped(*this);
+}
