@@ -4,3 +4,7 @@ target_sources(test_Lumenforge PRIVATE
   GFMultipleAudioTracksPlayerTest.cpp
   SoundMixTest.cpp
 )
+target_sources(test_Lumenforge PRIVATE
+  MovieFixtures.cpp
+  VideoRenderPlugInTest.cpp
+)

@@ -1,0 +1,7 @@
+# Movie pictures: the reader of movie frames, the "VideoRender" composition patch and the
+# movie frame reader with its queue.
+target_sources(Lumenforge PRIVATE
+  GFMovieReader.cpp
+  MovieFrameImage.cpp
+  VideoRenderPlugIn.cpp
+)
