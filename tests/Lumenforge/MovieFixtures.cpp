@@ -37,8 +37,8 @@ QString indexedMovie()
         ffmpeg.start(QStringLiteral("ffmpeg"),
             { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                 "nullsrc=size=320x240:rate=25:duration=2,format=gbrp,geq=r='mod(N\\,25)*10':g='trunc(N/25)*100':b='50'",
-                "-i", cues, "-map", "0:v", "-map", "1:s", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0",
-                "-pix_fmt", "yuv420p", "-c:s", "srt", movie });
+                "-i", cues, "-map", "0:v", "-map", "1:s", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-g",
+                "5", "-pix_fmt", "yuv420p", "-c:s", "srt", movie });
         if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
             ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAll().constData();
     });

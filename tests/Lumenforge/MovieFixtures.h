@@ -13,7 +13,7 @@
 
 namespace movies {
 
-// 2 s at 25 frames/s, 320x240; frame n has red (n mod 25) x 10 and
+// 2 s at 25 frames/s, 320x240, a key frame every 5 frames; frame n has red (n mod 25) x 10 and
 // green (n / 25) x 100. A subtitle stream (file stream 1) with one
 // cue from 0.5 to 1.0 s.
 QString indexedMovie();

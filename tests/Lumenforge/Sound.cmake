@@ -8,3 +8,4 @@ target_sources(test_Lumenforge PRIVATE
   MovieFixtures.cpp
   VideoRenderPlugInTest.cpp
 )
+target_sources(test_Lumenforge PRIVATE GFVideoTest.cpp)
