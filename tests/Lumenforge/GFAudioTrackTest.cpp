@@ -4,6 +4,7 @@
 #include <GFAudioTrackGroup.h>
 #include <KDAudio.h>
 #include <KDAudioTrack.h>
+#include <KDQuartzMovie.h>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -246,6 +247,30 @@ TEST(GFAudioTrackModelTest, MirrorsTheModelTrackWithSilentPlaceholders)
     EXPECT_EQ(log->seeks()[0].timeUs, 500000);
     ASSERT_FALSE(log->windows.empty());
     EXPECT_EQ(log->windows.back(), (std::pair<int64_t, int64_t> { 500000, 1000000 }));
+}
+
+TEST(GFAudioTrackModelTest, AMovieClipsSoundFollowsItsRealStartAndTrimOnly)
+{
+    auto log = std::make_shared<FakeAudioLog>();
+    auto movie = std::make_shared<KDQuartzMovie>();
+    GFAudio clip(FakeAudioReader::factory(kRate, log));
+    clip.setPath("1");
+    clip.setIsVideo(true);
+    clip.setStop_time(4);
+    ASSERT_TRUE(clip.open());
+    movie->addObserver(&clip);
+    clip.setObservedObj(movie);
+
+    movie->setTrackStart(9); // the effect object's start is not where the picture starts
+    EXPECT_DOUBLE_EQ(clip.trackStart(), 0);
+    movie->setRealTrackStart(2.5);
+    EXPECT_DOUBLE_EQ(clip.trackStart(), 2.5);
+    movie->setTrimStart(1);
+    movie->setTrimStop(3);
+    EXPECT_DOUBLE_EQ(clip.duration(), 2);
+    EXPECT_EQ(log->windows, (std::vector<std::pair<int64_t, int64_t>> { { 1000000, 4000000 }, { 1000000, 3000000 } }));
+    movie->setSoundIndex(2);
+    EXPECT_EQ(clip.soundIndex(), 2);
 }
 
 TEST(GFAudioTrackModelTest, TheBuildersClipsThatDoNotOpenAreLeftOut)
