@@ -468,15 +468,18 @@ int64_t KDVideoTrack::insertFile(const QString& path, int64_t atIndex, int64_t a
 {
     const bool transitions = EffectOption::makesTransitions(JYConfig::effectOption());
     int64_t i = atIndex;
-    const int64_t k = atOffset;
-    // A cell shared with the one-photo object before is named through that object.
-    while (k == 0 && sharesPrev(i) && at(i - 1)->needImageCount() == 1)
+    int64_t k = atOffset;
+    // A cell shared with the object before is named through that object: the place before it
+    // is that object's last place.
+    while (k == 0 && sharesPrev(i)) {
         --i;
+        k = at(i)->needImageCount() - 1;
+    }
     const auto o = at(i);
     if (!o || k < 0)
         return -1;
     const int64_t n = o->needImageCount();
-    if (n < 1 || k >= n || (k == 0 && sharesPrev(i)))
+    if (n < 1 || k >= n)
         return -1;
     const bool inside = k > 0 && k < n - 1;
     if (inside && (flag || k > o->imageCount()))

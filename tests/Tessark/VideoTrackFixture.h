@@ -77,15 +77,15 @@ protected:
     }
 
     static QString photo(int n) { return QStringLiteral("/photos/p%1-2000x1500.jpg").arg(n); }
-    static QString names(const KDVideoTrack& track)
+    static std::string names(const KDVideoTrack& track)
     {
         QStringList list;
         for (int64_t i = 0; i < track.quartzObjectCount(); ++i)
             list << track.quartzObjectAtIndex(i)->quartzName();
-        return list.join(QLatin1Char(','));
+        return list.join(QLatin1Char(',')).toStdString();
     }
     // The photo numbers each object shows, e.g. "1|1,2|2".
-    static QString photos(const KDVideoTrack& track)
+    static std::string photos(const KDVideoTrack& track)
     {
         QStringList objects;
         for (int64_t i = 0; i < track.quartzObjectCount(); ++i) {
@@ -97,7 +97,7 @@ protected:
             }
             objects << cells.join(QLatin1Char(','));
         }
-        return objects.join(QLatin1Char('|'));
+        return objects.join(QLatin1Char('|')).toStdString();
     }
 
     BundleFixture fixture_;
