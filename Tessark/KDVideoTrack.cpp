@@ -1,5 +1,6 @@
 #include "KDVideoTrack.h"
 
+#include "EffectApplying.h"
 #include "EffectDrag.h"
 #include "JYConfig.h"
 #include "ModelServices.h"
@@ -690,306 +691,57 @@ void KDVideoTrack::synchronizeByDuration(double length)
 
 // ---- applying effects -----------------------------------------------------------------------
 
+// ---- applying effects -----------------------------------------------------------------------
+
 void KDVideoTrack::replaceQuartzAtIndex(int64_t index, const QString& withQuartz)
 {
-    if (const auto object = at(index))
-        object->replaceQuartzName(withQuartz);
-}
-
-std::vector<KDImagePtr> KDVideoTrack::imagesFromIndex(int64_t index, int64_t offset, int64_t toLastIndex,
-                                                      int64_t lastOffset) const
-{
-    std::vector<KDImagePtr> cells;
-    for (int64_t i = index; i <= toLastIndex; ++i) {
-        const auto object = at(i);
-        if (!object || object->imageCount() == 0)
-            break;
-        const int64_t from = i == index ? offset : 0;
-        const int64_t to = i == toLastIndex ? std::min(lastOffset, object->imageCount() - 1) : object->imageCount() - 1;
-        for (int64_t k = from; k <= to; ++k) {
-            const auto cell = object->imageAtIndex(k);
-            if (cell && (cells.empty() || cells.back() != cell))
-                cells.push_back(cell);
-        }
-    }
-    return cells;
+    EffectApplying(*this).replaceQuartzAtIndex(index, withQuartz);
 }
 
 void KDVideoTrack::applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex,
                               int64_t lastOffset)
 {
-    const int64_t i1 = fromIndex;
-    const int64_t i2 = toIndex;
-    const auto first = at(i1);
-    const auto e = at(i2);
-    const int64_t n = imageCountOf(name);
-    // Places that do not name cells of the storyboard, in order, change nothing.
-    if (!first || !e || i1 > i2 || n <= 2 || offset < 0 || lastOffset < 0 || offset >= first->imageCount()
-        || lastOffset >= e->imageCount() || (i1 == i2 && offset > lastOffset))
-        return;
-    // The theme starts on an object's first or last cell, never inside another theme.
-    if (offset != 0 && offset != first->imageCount() - 1)
-        return;
-    const auto cells = imagesFromIndex(i1, offset, i2, lastOffset);
-    if (static_cast<int64_t>(cells.size()) > n || cells.empty())
-        return;
-    const bool endsOnLast = lastOffset == e->imageCount() - 1;
-    if (static_cast<int64_t>(cells.size()) < n) {
-        // A theme short of photos may only end the storyboard.
-        const auto f = at(i2 + 1);
-        const bool lastF = i2 + 2 == count() && f && f->imageCount() == 1 && f->firstImage() == e->lastImage();
-        if (!endsOnLast || !(i2 + 1 == count() || lastF))
-            return;
-    }
-
-    auto s = newObject(name, n, first->trackStart(), JYConfig::imageDefaultDuration() * static_cast<double>(n));
-    s->addImages(cells);
-
-    const bool single = i1 == i2 && offset == lastOffset;
-    const bool multi = e->needImageCount() >= 2;
-    if (endsOnLast) {
-        if (sharesNext(i2)) {
-            const auto f = at(i2 + 1);
-            if (auto movie = movieAt(i2 + 1)) {
-                if (multi) {
-                    movie->disConnectLeftObject(*e);
-                    movie->connectLeftObject(*s);
-                }
-            } else if (f->imageCount() == 1 && i2 + 2 == count()) {
-                removeAt(i2 + 1);
-            }
-        } else if (const auto f = at(i2 + 1); f && f->imageCount() == 1 && i2 + 2 == count()
-                   && f->firstImage() == e->lastImage()) {
-            removeAt(i2 + 1);
-        }
-        if (!single)
-            removeAt(i2);
-    } else if (lastOffset == 0 && multi) {
-        // The range ends on the first cell of the object, which stays.
-    } else if (e->needImageCount() >= 3 && e->hasEnoughImages() && lastOffset == e->needImageCount() - 2) {
-        auto t = newTransAtTrackStart(endOf(*s));
-        t->addImage(s->lastImage());
-        t->addImage(e->lastImage());
-        if (!sharesNext(i2)) {
-            insertAt(newMotion(e->lastImage(), endOf(*t)), i2 + 1);
-        } else if (auto movie = movieAt(i2 + 1)) {
-            movie->disConnectLeftObject(*e);
-            movie->connectLeftObject(*t);
-        }
-        insertAt(t, i2 + 1);
-        removeAt(i2);
-    } else {
-        if (sharesNext(i2)) {
-            if (auto movie = movieAt(i2 + 1))
-                movie->disConnectLeftObject(*e);
-            e->removeImageAtIndex(e->imageCount() - 1);
-        }
-        for (int64_t k = 0; k < lastOffset; ++k)
-            e->removeImageAtIndex(0);
-    }
-
-    if (offset == 0) {
-        if (sharesPrev(i1)) {
-            if (auto movie = movieAt(i1 - 1)) {
-                movie->disConnectRightObject(*at(i1));
-                movie->connectRightObject(*s);
-            }
-        }
-        for (int64_t j = std::min(i2, count()) - 1; j >= i1; --j)
-            removeAt(j);
-        insertAt(s, i1);
-    } else {
-        for (int64_t j = std::min(i2, count()) - 1; j > i1; --j)
-            removeAt(j);
-        insertAt(s, i1 + 1);
-    }
-    finishEdit();
+    EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
 }
 
 void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
 {
-    const int64_t n = imageCountOf(name);
-    if (n < 1 || name == QuartzManager::movieEffectName())
-        return;
-    const auto items = medias();
-    if (!JYConfig::existThemes()) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            const auto object = std::static_pointer_cast<KDQuartzObject>(items[i]);
-            if (n == 1 && object->needImageCount() == 1 && !object->isVideo())
-                object->setQuartzName(name);
-            // Only a two-photo effect can stand in for a transition.
-            else if (n == 2 && i >= 1 && object->needImageCount() == 2)
-                object->setQuartzName(name);
-        }
-        return;
-    }
-
-    std::vector<KDImagePtr> cells;
-    for (const auto& item : items) {
-        const auto object = std::static_pointer_cast<KDQuartzObject>(item);
-        if (object->imageCount() == 0)
-            break;
-        for (const auto& cell : object->images()) {
-            if (cells.empty() || cells.back() != cell)
-                cells.push_back(cell);
-        }
-    }
-    KDTrack::clearAll();
-    double t = 0.0;
-    if (n == 2) {
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0) {
-                auto transition = newObject(name, 2, t, JYConfig::transitionDefaultDuration());
-                transition->addImages({cells[c - 1], cells[c]});
-                append(transition);
-                t = endOf(*transition);
-            }
-            auto motion = newMotion(cells[c], t);
-            append(motion);
-            t = endOf(*motion);
-        }
-        return;
-    }
-    for (size_t c = 0; c < cells.size(); c += static_cast<size_t>(n)) {
-        auto object = newObject(name, n, t, JYConfig::imageDefaultDuration() * static_cast<double>(n));
-        const size_t end = std::min(cells.size(), c + static_cast<size_t>(n));
-        object->addImages({cells.begin() + static_cast<std::ptrdiff_t>(c), cells.begin() + static_cast<std::ptrdiff_t>(end)});
-        append(object);
-        t = endOf(*object);
-    }
+    EffectApplying(*this).applyAllEffectsWithQuartzName(name);
 }
 
 void KDVideoTrack::insertTransition(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                                   int64_t lastOffset)
+                                    int64_t lastOffset)
 {
-    const auto before = at(betweenIndex);
-    const auto after = at(andIndex);
-    // Only between the last cell of one object and the first of the next, where they do not
-    // already share a photo.
-    if (!before || !after || andIndex != betweenIndex + 1 || lastOffset != 0
-        || offset != before->needImageCount() - 1 || !before->hasEnoughImages() || after->imageCount() == 0
-        || before->lastImage() == after->firstImage())
-        return;
-    auto t = newTransAtTrackStart(endOf(*before));
-    t->setQuartzName(name);
-    t->addImage(before->lastImage());
-    t->addImage(after->firstImage());
-    const auto cap = limitedShare(*t, t->duration(), movieAt(betweenIndex), movieAt(andIndex));
-    t->setDuration(cap);
-    if (auto movie = movieAt(betweenIndex))
-        movie->connectRightObject(*t);
-    if (auto movie = movieAt(andIndex))
-        movie->connectLeftObject(*t);
-    insertAt(t, betweenIndex + 1);
-    finishEdit();
+    EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
-void KDVideoTrack::insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t /*andIndex*/,
-                               int64_t /*lastOffset*/)
+void KDVideoTrack::insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
+                                int64_t lastOffset)
 {
-    const int64_t i = betweenIndex;
-    const auto object = at(i);
-    if (!object || object->needImageCount() == 1 || offset < 0 || offset >= object->imageCount())
-        return;
-    // A motion goes on a boundary cell that has no one-photo object yet.
-    const auto cell = object->imageAtIndex(offset);
-    if (offset == 0) {
-        const auto previous = at(i - 1);
-        if (previous && previous->needImageCount() == 1 && previous->lastImage() == cell)
-            return;
-    } else {
-        const auto next = at(i + 1);
-        if (offset != object->imageCount() - 1 || (next && next->needImageCount() == 1 && next->firstImage() == cell))
-            return;
-    }
-    auto motion = newObject(name, 1, object->trackStart(), JYConfig::imageDefaultDuration());
-    motion->addImage(cell);
-    insertAt(motion, offset == 0 ? i : i + 1);
-    finishEdit();
-}
-
-double KDVideoTrack::limitedShare(const KDQuartzObject& object, double duration, const KDQuartzMoviePtr& before,
-                                  const KDQuartzMoviePtr& after, bool connected) const
-{
-    const auto n = static_cast<double>(object.needImageCount());
-    const double oldShare = connected ? object.duration() / n : 0.0;
-    double limit = duration;
-    for (const auto& movie : {before, after}) {
-        if (movie)
-            limit = std::min(limit, std::max(0.0, movie->duration() + oldShare - KDQuartzMovie::kMinimumOwnDuration) * n);
-    }
-    return std::max(0.0, limit);
-}
-
-void KDVideoTrack::setSharedDuration(int64_t index, double duration)
-{
-    const auto object = at(index);
-    const auto n = static_cast<double>(object->needImageCount());
-    const KDQuartzMoviePtr before = sharesPrev(index) ? movieAt(index - 1) : nullptr;
-    const KDQuartzMoviePtr after = sharesNext(index) ? movieAt(index + 1) : nullptr;
-    // A connected clip keeps at least a second of its own: the effect gives way.
-    const double d = limitedShare(*object, duration, before, after, true);
-    const double oldShare = object->duration() / n;
-    if (before)
-        before->setDuration(before->duration() + oldShare - d / n);
-    if (after) {
-        after->setDuration(after->duration() + oldShare - d / n);
-        after->setRealTrackStart(after->trackStart() - d / n);
-    }
-    object->setDuration(d);
+    EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
 void KDVideoTrack::updateQuartzObjectAtIndex(int64_t index, double duration)
 {
-    const auto object = at(index);
-    // A clip's length comes from its trim; a duration must be a number of seconds.
-    if (!object || object->isVideo() || !std::isfinite(duration) || duration < 0)
-        return;
-    if (object->needImageCount() != 1)
-        setSharedDuration(index, duration);
-    else
-        object->setDuration(duration);
-    finishEdit();
+    EffectApplying(*this).updateQuartzObjectAtIndex(index, duration);
 }
 
 void KDVideoTrack::applyDurationToAllMotion(double seconds)
 {
-    if (!std::isfinite(seconds) || seconds < 0)
-        return;
-    for (const auto& item : medias()) {
-        const auto object = std::static_pointer_cast<KDQuartzObject>(item);
-        if (object->needImageCount() == 1 && !object->isVideo())
-            object->setDuration(seconds);
-    }
-    finishEdit();
+    EffectApplying(*this).applyDurationToAllMotion(seconds);
 }
 
 void KDVideoTrack::applyDurationToAllTransition(double seconds)
 {
-    if (!std::isfinite(seconds) || seconds < 0)
-        return;
-    for (int64_t i = 0; i < count(); ++i) {
-        if (at(i)->needImageCount() == 2)
-            setSharedDuration(i, seconds);
-    }
-    finishEdit();
+    EffectApplying(*this).applyDurationToAllTransition(seconds);
 }
-
-// ---- splitting ------------------------------------------------------------------------------
 
 void KDVideoTrack::spinOffQuartzObjectAtIndex(int64_t index)
 {
-    const auto object = at(index);
-    if (!object)
-        return;
-    if (object->needImageCount() == 1) {
-        if (object->isMotion())
-            object->replaceQuartzName(QuartzManager::noneEffectName());
-        return;
-    }
-    splitIntoPhotos(index);
-    finishEdit();
+    EffectApplying(*this).spinOffQuartzObjectAtIndex(index);
 }
+
+// ---- settling after edits -------------------------------------------------------------------
 
 void KDVideoTrack::splitIntoPhotos(int64_t index)
 {

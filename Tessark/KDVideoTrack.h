@@ -122,6 +122,7 @@ protected:
 private:
     friend class StoryboardDeletion;
     friend class StoryboardMove;
+    friend class EffectApplying;
     friend class EffectDrag;
 
     // ---- storyboard primitives used by the editing rules ----
@@ -151,15 +152,6 @@ private:
     void appendTransOrTheme(const KDQuartzObjectPtr& last, KDImagePtr cell, const QString& name);
     void insertPhotoInsideTheme(KDImagePtr cell, int64_t index, int64_t offset, bool transitions);
 
-    // The cells of the range (first cell from `offset`, last up to `lastOffset`), shared ones once.
-    std::vector<KDImagePtr> imagesFromIndex(int64_t index, int64_t offset, int64_t toLastIndex,
-                                            int64_t lastOffset) const;
-    // The longest an effect may last next to these clips so that each keeps a second of its own;
-    // `connected`: the effect already overlaps them with its present duration.
-    double limitedShare(const KDQuartzObject& object, double duration, const KDQuartzMoviePtr& before,
-                        const KDQuartzMoviePtr& after, bool connected = false) const;
-    // The object at `index` (two or more photos) takes the duration; tied clips give and take.
-    void setSharedDuration(int64_t index, double duration);
     // The transition or theme at `index` leaves the storyboard; its photos that no neighbour
     // shows get "None" objects of their own.
     void splitIntoPhotos(int64_t index);
