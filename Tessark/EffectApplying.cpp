@@ -4,7 +4,6 @@
 #include "KDVideoTrack.h"
 
 #include <QuartzManager.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +22,8 @@ void EffectApplying::replaceQuartzAtIndex(int64_t index, const QString& withQuar
         object->replaceQuartzName(withQuartz);
 }
 
-std::vector<KDImagePtr> EffectApplying::imagesFromIndex(int64_t index, int64_t offset, int64_t toLastIndex,
-                                                      int64_t lastOffset) const
+std::vector<KDImagePtr> EffectApplying::imagesFromIndex(
+    int64_t index, int64_t offset, int64_t toLastIndex, int64_t lastOffset) const
 {
     std::vector<KDImagePtr> cells;
     for (int64_t i = index; i <= toLastIndex; ++i) {
@@ -42,8 +41,8 @@ std::vector<KDImagePtr> EffectApplying::imagesFromIndex(int64_t index, int64_t o
     return cells;
 }
 
-void EffectApplying::applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex,
-                              int64_t lastOffset)
+void EffectApplying::applyStyle(
+    const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
 {
     const int64_t i1 = fromIndex;
     const int64_t i2 = toIndex;
@@ -85,8 +84,8 @@ void EffectApplying::applyStyle(const QString& name, int64_t fromIndex, int64_t 
             } else if (f->imageCount() == 1 && i2 + 2 == t_.count()) {
                 t_.removeAt(i2 + 1);
             }
-        } else if (const auto f = t_.at(i2 + 1); f && f->imageCount() == 1 && i2 + 2 == t_.count()
-                   && f->firstImage() == e->lastImage()) {
+        } else if (const auto f = t_.at(i2 + 1);
+                   f && f->imageCount() == 1 && i2 + 2 == t_.count() && f->firstImage() == e->lastImage()) {
             t_.removeAt(i2 + 1);
         }
         if (!single)
@@ -167,7 +166,7 @@ void EffectApplying::applyAllEffectsWithQuartzName(const QString& name)
         for (size_t c = 0; c < cells.size(); ++c) {
             if (c > 0) {
                 auto transition = t_.newObject(name, 2, t, JYConfig::transitionDefaultDuration());
-                transition->addImages({cells[c - 1], cells[c]});
+                transition->addImages({ cells[c - 1], cells[c] });
                 t_.append(transition);
                 t = endOf(*transition);
             }
@@ -180,22 +179,22 @@ void EffectApplying::applyAllEffectsWithQuartzName(const QString& name)
     for (size_t c = 0; c < cells.size(); c += static_cast<size_t>(n)) {
         auto object = t_.newObject(name, n, t, JYConfig::imageDefaultDuration() * static_cast<double>(n));
         const size_t end = std::min(cells.size(), c + static_cast<size_t>(n));
-        object->addImages({cells.begin() + static_cast<std::ptrdiff_t>(c), cells.begin() + static_cast<std::ptrdiff_t>(end)});
+        object->addImages(
+            { cells.begin() + static_cast<std::ptrdiff_t>(c), cells.begin() + static_cast<std::ptrdiff_t>(end) });
         t_.append(object);
         t = endOf(*object);
     }
 }
 
-void EffectApplying::insertTransition(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                                   int64_t lastOffset)
+void EffectApplying::insertTransition(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
     const auto before = t_.at(betweenIndex);
     const auto after = t_.at(andIndex);
     // Only between the last cell of one object and the first of the next, where they do not
     // already share a photo.
-    if (!before || !after || andIndex != betweenIndex + 1 || lastOffset != 0
-        || offset != before->needImageCount() - 1 || !before->hasEnoughImages() || after->imageCount() == 0
-        || before->lastImage() == after->firstImage())
+    if (!before || !after || andIndex != betweenIndex + 1 || lastOffset != 0 || offset != before->needImageCount() - 1
+        || !before->hasEnoughImages() || after->imageCount() == 0 || before->lastImage() == after->firstImage())
         return;
     auto t = t_.newTransAtTrackStart(endOf(*before));
     t->setQuartzName(name);
@@ -211,8 +210,8 @@ void EffectApplying::insertTransition(const QString& name, int64_t betweenIndex,
     t_.finishEdit();
 }
 
-void EffectApplying::insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t /*andIndex*/,
-                               int64_t /*lastOffset*/)
+void EffectApplying::insertMotion(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t /*andIndex*/, int64_t /*lastOffset*/)
 {
     const int64_t i = betweenIndex;
     const auto object = t_.at(i);
@@ -236,14 +235,15 @@ void EffectApplying::insertMotion(const QString& name, int64_t betweenIndex, int
 }
 
 double EffectApplying::limitedShare(const KDQuartzObject& object, double duration, const KDQuartzMoviePtr& before,
-                                    const KDQuartzMoviePtr& after, bool connected)
+    const KDQuartzMoviePtr& after, bool connected)
 {
     const auto n = static_cast<double>(object.needImageCount());
     const double oldShare = connected ? object.duration() / n : 0.0;
     double limit = duration;
-    for (const auto& movie : {before, after}) {
+    for (const auto& movie : { before, after }) {
         if (movie)
-            limit = std::min(limit, std::max(0.0, movie->duration() + oldShare - KDQuartzMovie::kMinimumOwnDuration) * n);
+            limit
+                = std::min(limit, std::max(0.0, movie->duration() + oldShare - KDQuartzMovie::kMinimumOwnDuration) * n);
     }
     return std::max(0.0, limit);
 }
@@ -315,4 +315,3 @@ void EffectApplying::spinOffQuartzObjectAtIndex(int64_t index)
     t_.splitIntoPhotos(index);
     t_.finishEdit();
 }
-

@@ -127,9 +127,8 @@ void EffectDrag::insertNoneEmptyMotion(const KDQuartzObjectPtr& m, int64_t a)
 
 void EffectDrag::insertEmptyDragMotion(const KDQuartzObjectPtr& m, int64_t a)
 {
-    auto plainMotion = [](const KDQuartzObjectPtr& object) {
-        return object && object->needImageCount() == 1 && !object->isVideo();
-    };
+    auto plainMotion
+        = [](const KDQuartzObjectPtr& object) { return object && object->needImageCount() == 1 && !object->isVideo(); };
     const QString name = m->quartzName();
     const auto q = t_.at(a - 1);
     const auto r = t_.at(a);

@@ -11,7 +11,10 @@ class KDVideoTrack;
 
 class EffectDrag {
 public:
-    explicit EffectDrag(KDVideoTrack& track) : t_(track) {}
+    explicit EffectDrag(KDVideoTrack& track)
+        : t_(track)
+    {
+    }
 
     // Moves the object at `index` so that it stands before the object now at `toIndex`.
     void drag(int64_t index, int64_t toIndex);

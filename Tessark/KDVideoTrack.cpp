@@ -9,10 +9,8 @@
 
 #include <Log.h>
 #include <ProcessRandom.h>
-#include <QuartzManager.h>
-
 #include <QFileInfo>
-
+#include <QuartzManager.h>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -50,7 +48,7 @@ KDVideoTrack::KDVideoTrack()
     seedProcessRandom(static_cast<unsigned>(std::time(nullptr)));
 }
 
-KDVideoTrack::KDVideoTrack(FromArchive) {}
+KDVideoTrack::KDVideoTrack(FromArchive) { }
 
 std::shared_ptr<KDTrack> KDVideoTrack::makeEmpty() const
 {
@@ -234,7 +232,8 @@ QString KDVideoTrack::randomMotionQuartz() const
     case EffectOption::Motion::KenBurns:
         return QuartzManager::kenburnsName();
     case EffectOption::Motion::Random: {
-        const auto names = QuartzManager::effectQuartzResourceManager()->quartzNamesByType(QuartzManager::motionTypeName());
+        const auto names
+            = QuartzManager::effectQuartzResourceManager()->quartzNamesByType(QuartzManager::motionTypeName());
         const QString name = pickFrom(names.value_or(QStringList {}));
         // An empty "Motion" category gives the plain picture rather than a nameless effect.
         return name.isEmpty() ? QuartzManager::noneEffectName() : name;
@@ -265,8 +264,8 @@ int64_t KDVideoTrack::imageCountOf(const QString& name)
     return QuartzManager::effectQuartzResourceManager()->imageCountByName(name);
 }
 
-KDQuartzObjectPtr KDVideoTrack::newObject(const QString& name, int64_t needImageCount, double start,
-                                          double duration) const
+KDQuartzObjectPtr KDVideoTrack::newObject(
+    const QString& name, int64_t needImageCount, double start, double duration) const
 {
     auto object = std::make_shared<KDQuartzObject>();
     object->setQuartzName(name);
@@ -698,8 +697,8 @@ void KDVideoTrack::replaceQuartzAtIndex(int64_t index, const QString& withQuartz
     EffectApplying(*this).replaceQuartzAtIndex(index, withQuartz);
 }
 
-void KDVideoTrack::applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex,
-                              int64_t lastOffset)
+void KDVideoTrack::applyStyle(
+    const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
 {
     EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
 }
@@ -709,14 +708,14 @@ void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
     EffectApplying(*this).applyAllEffectsWithQuartzName(name);
 }
 
-void KDVideoTrack::insertTransition(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                                    int64_t lastOffset)
+void KDVideoTrack::insertTransition(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
     EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
-void KDVideoTrack::insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                                int64_t lastOffset)
+void KDVideoTrack::insertMotion(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
     EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
 }
@@ -764,7 +763,8 @@ void KDVideoTrack::splitIntoPhotos(int64_t index)
     }
     removeAt(index);
     for (int64_t k = to; k >= from; --k) {
-        auto none = newObject(QuartzManager::noneEffectName(), 1, object->trackStart(), JYConfig::imageDefaultDuration());
+        auto none
+            = newObject(QuartzManager::noneEffectName(), 1, object->trackStart(), JYConfig::imageDefaultDuration());
         none->addImage(object->imageAtIndex(k));
         insertAt(none, index);
     }
@@ -803,7 +803,8 @@ void KDVideoTrack::retimeMovies()
                 changed = true;
             }
             const bool tied = left || right;
-            const double own = tied ? std::max(used - leftShare - rightShare, KDQuartzMovie::kMinimumOwnDuration) : used;
+            const double own
+                = tied ? std::max(used - leftShare - rightShare, KDQuartzMovie::kMinimumOwnDuration) : used;
             if (movie->duration() != own)
                 movie->setDuration(own);
         }

@@ -8,9 +8,7 @@
 #include "KDTrack.h"
 
 #include <IndexSet.h>
-
 #include <QString>
-
 #include <map>
 #include <optional>
 #include <utility>
@@ -33,7 +31,7 @@ public:
     // A new track seeds the process-wide random generator with the time of day.
     KDVideoTrack();
     // A track read from an archive: no seeding.
-    struct FromArchive {};
+    struct FromArchive { };
     explicit KDVideoTrack(FromArchive);
 
     std::shared_ptr<KDTrack> copy() const override;
@@ -107,8 +105,8 @@ public:
     void replaceQuartzAtIndex(int64_t index, const QString& withQuartz);
     void applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
     void applyAllEffectsWithQuartzName(const QString& name);
-    void insertTransition(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                          int64_t lastOffset);
+    void insertTransition(
+        const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
     void insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
     void updateQuartzObjectAtIndex(int64_t index, double duration);
     void applyDurationToAllMotion(double seconds);

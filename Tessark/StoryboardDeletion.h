@@ -9,7 +9,10 @@ class KDVideoTrack;
 
 class StoryboardDeletion {
 public:
-    explicit StoryboardDeletion(KDVideoTrack& track) : t_(track) {}
+    explicit StoryboardDeletion(KDVideoTrack& track)
+        : t_(track)
+    {
+    }
 
     // The cell at (index, offset), named through the first object that holds it.
     void deleteImage(int64_t index, int64_t offset);

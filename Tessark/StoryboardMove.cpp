@@ -4,7 +4,6 @@
 #include "KDVideoTrack.h"
 
 #include <QuartzManager.h>
-
 #include <algorithm>
 #include <set>
 
@@ -27,11 +26,11 @@ std::vector<StoryboardMove::Slot> StoryboardMove::cellSlots() const
         const auto object = t_.at(j);
         const int64_t cells = object->imageCount();
         for (int64_t m = (t_.sharesPrev(j) ? 1 : 0); m < cells; ++m) {
-            Slot slot {{j, m}, {}};
+            Slot slot { { j, m }, {} };
             if (m == cells - 1 && t_.sharesNext(j)) {
-                slot.shared.push_back({j + 1, 0});
+                slot.shared.push_back({ j + 1, 0 });
                 if (t_.at(j + 1)->needImageCount() == 1 && t_.sharesNext(j + 1))
-                    slot.shared.push_back({j + 2, 0});
+                    slot.shared.push_back({ j + 2, 0 });
             }
             result.push_back(std::move(slot));
         }
@@ -53,12 +52,12 @@ void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toInd
     const int64_t count = t_.count();
     if (count == 0 || toIndex < 0 || toOffset < 0 || toIndex > count)
         return;
-    Position destination {toIndex, toOffset};
+    Position destination { toIndex, toOffset };
     const auto last = t_.at(count - 1);
     if (toIndex == count && !last->hasEnoughImages())
-        destination = {count - 1, last->imageCount()};
+        destination = { count - 1, last->imageCount() };
     else if (toIndex == count)
-        destination = {count, 0};
+        destination = { count, 0 };
     else if (toOffset >= t_.at(toIndex)->imageCount() && !(toIndex == count - 1 && toOffset == last->imageCount()))
         return;
     if (destination.index < count && destination.offset < t_.at(destination.index)->imageCount())
@@ -74,7 +73,7 @@ void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toInd
         for (const int64_t offset : offsets->second) {
             if (offset < 0 || offset >= object->imageCount())
                 return;
-            selected.push_back(firstHolder({index, offset}));
+            selected.push_back(firstHolder({ index, offset }));
         }
     }
     std::sort(selected.begin(), selected.end());
@@ -223,7 +222,7 @@ std::vector<StoryboardMove::Gathered> StoryboardMove::gatherMovies()
 {
     std::vector<Gathered> gathered;
     for (auto& movie : t_.deletedMovieArray_)
-        gathered.push_back({movie.get(), movie});
+        gathered.push_back({ movie.get(), movie });
     t_.deletedMovieArray_.clear();
 
     for (int64_t j = 0; j < t_.count(); ++j) {
@@ -235,10 +234,10 @@ std::vector<StoryboardMove::Gathered> StoryboardMove::gatherMovies()
         if (owner == movie.get())
             continue;
         auto copy = std::static_pointer_cast<KDQuartzMovie>(movie->copy());
-        gathered.push_back({movie.get(), copy});
+        gathered.push_back({ movie.get(), copy });
         if (!owner) {
-            auto none = t_.newObject(QuartzManager::noneEffectName(), 1, movie->trackStart(),
-                                     JYConfig::imageDefaultDuration());
+            auto none = t_.newObject(
+                QuartzManager::noneEffectName(), 1, movie->trackStart(), JYConfig::imageDefaultDuration());
             if (cell)
                 none->addImage(cell);
             t_.replaceObjectInMediasAtIndex(j, none);
@@ -268,8 +267,8 @@ bool StoryboardMove::placeMovie(int64_t j, std::vector<Gathered>& gathered)
     }
     if (!owner)
         return false;
-    const auto found = std::find_if(gathered.begin(), gathered.end(),
-                                    [owner](const Gathered& g) { return g.original == owner; });
+    const auto found
+        = std::find_if(gathered.begin(), gathered.end(), [owner](const Gathered& g) { return g.original == owner; });
     if (found == gathered.end())
         return false;
     const auto n = o->needImageCount();

@@ -14,7 +14,10 @@ struct KDMoveSelection;
 
 class StoryboardMove {
 public:
-    explicit StoryboardMove(KDVideoTrack& track) : t_(track) {}
+    explicit StoryboardMove(KDVideoTrack& track)
+        : t_(track)
+    {
+    }
 
     void moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset);
     void recursiveRemoveImage(int64_t index, int64_t offset);

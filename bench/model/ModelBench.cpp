@@ -5,17 +5,15 @@
 #include <JYConfig.h>
 #include <KDVideoTrack.h>
 #include <PropertyList.h>
-#include <QuartzManager.h>
-#include <ResourceBundle.h>
-#include <UserDefaults.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
+#include <QuartzManager.h>
+#include <ResourceBundle.h>
+#include <UserDefaults.h>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -35,8 +33,7 @@ bool makeSkin(const QString& root)
     if (!QDir().mkpath(skin))
         return false;
     if (!mv::writePropertyListFile(skin + QStringLiteral("/Bundle.plist"),
-                                   QVariantMap {{QStringLiteral("identifier"), QStringLiteral("com.skin")}},
-                                   mv::PlistFormat::Xml))
+            QVariantMap { { QStringLiteral("identifier"), QStringLiteral("com.skin") } }, mv::PlistFormat::Xml))
         return false;
     const QByteArray list = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -51,11 +48,11 @@ bool makeSkin(const QString& root)
 </dict></plist>)";
     if (!writeFile(skin + QStringLiteral("/EffectConfigure.plist"), list))
         return false;
-    for (const char* name : {"Fade", "Wipe", "None", "Ken Burns"}) {
+    for (const char* name : { "Fade", "Wipe", "None", "Ken Burns" }) {
         if (!writeFile(skin + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".qtz"), "x"))
             return false;
     }
-    ResourceBundle::setSearchFolders({root});
+    ResourceBundle::setSearchFolders({ root });
     return true;
 }
 

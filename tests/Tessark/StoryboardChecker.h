@@ -11,10 +11,8 @@
 //    second of its own, and its own time and the overlaps add up to its used length.
 
 #include <KDVideoTrack.h>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -109,8 +107,8 @@ inline testing::AssertionResult storyboardIsSound(const KDVideoTrack& track)
         }
         if (std::abs(movie->realTrackStart() - (movie->trackStart() - left)) > eps)
             return fail(i, "the picture does not start the overlap early");
-        const bool connected = track.hasSameImageWithPrevQuartzObjectAtIndex(i)
-            || track.hasSameImageWithNextQuartzObjectAtIndex(i);
+        const bool connected
+            = track.hasSameImageWithPrevQuartzObjectAtIndex(i) || track.hasSameImageWithNextQuartzObjectAtIndex(i);
         if (connected && movie->duration() < KDQuartzMovie::kMinimumOwnDuration - eps)
             return fail(i, "a connected clip shorter than a second");
         const double used = movie->trimStop() - movie->trimStart();

@@ -81,8 +81,8 @@ TEST_F(VideoTrackCellsTest, DeletingATransitionsFirstPhotoGivesTheMovieItsTimeBa
 // the object that first shows it: exactly that photo leaves, and the storyboard stays sound.
 TEST_F(VideoTrackCellsTest, DeletingAnyPhotoRemovesExactlyThatPhoto)
 {
-    for (const uint64_t option : {0, 1, 3, 5, 7}) {
-        for (const bool movies : {false, true}) {
+    for (const uint64_t option : { 0, 1, 3, 5, 7 }) {
+        for (const bool movies : { false, true }) {
             JYConfig::setEffectOption(option);
             draw_ = 0;
             KDVideoTrack model;
@@ -102,8 +102,9 @@ TEST_F(VideoTrackCellsTest, DeletingAnyPhotoRemovesExactlyThatPhoto)
                     auto expected = cellsOf(*track);
                     expected.erase(gone);
                     track->deleteImageAtIndex(i, k);
-                    SCOPED_TRACE(testing::Message() << "option " << option << " movies " << movies << " delete " << i
-                                                    << "," << k << "\n" << describeStoryboard(model));
+                    SCOPED_TRACE(testing::Message()
+                        << "option " << option << " movies " << movies << " delete " << i << "," << k << "\n"
+                        << describeStoryboard(model));
                     EXPECT_TRUE(storyboardIsSound(*track));
                     EXPECT_EQ(cellsOf(*track), expected);
                     EXPECT_EQ(track->imageCellCount(), model.imageCellCount() - 1);
@@ -120,17 +121,18 @@ TEST_F(VideoTrackCellsTest, PlacesThatNameNoCellAreRefused)
     track.addImage(photo(1));
     track.addImage(photo(2));
     const std::string before = photos(track);
-    for (const auto& [index, offset] : std::vector<std::pair<int64_t, int64_t>> {{-1, 0}, {3, 0}, {0, 1}, {1, 2}, {2, -1}})
+    for (const auto& [index, offset] :
+        std::vector<std::pair<int64_t, int64_t>> { { -1, 0 }, { 3, 0 }, { 0, 1 }, { 1, 2 }, { 2, -1 } })
         track.deleteImageAtIndex(index, offset);
     EXPECT_EQ(photos(track), before);
     EXPECT_EQ(track.imageCellCount(), 2);
 
     int64_t toIndex = 0;
     int64_t toOffset = 0;
-    track.moveImages(select({{7, 0}}), toIndex, toOffset);
-    track.moveImages(select({{1, 5}}), toIndex, toOffset);
+    track.moveImages(select({ { 7, 0 } }), toIndex, toOffset);
+    track.moveImages(select({ { 1, 5 } }), toIndex, toOffset);
     toIndex = 9;
-    track.moveImages(select({{0, 0}}), toIndex, toOffset);
+    track.moveImages(select({ { 0, 0 } }), toIndex, toOffset);
     track.recursiveRemoveImageAtIndex(0, mv::kNotFound);
     track.recursiveRemoveImageAtIndex(-1, 0);
     EXPECT_EQ(photos(track), before);
@@ -145,7 +147,7 @@ TEST_F(VideoTrackCellsTest, MovingOnePhotoOverTheNextTwo)
     const std::string names = this->names(track);
     int64_t toIndex = 5;
     int64_t toOffset = 1;
-    track.moveImages(select({{0, 0}}), toIndex, toOffset);
+    track.moveImages(select({ { 0, 0 } }), toIndex, toOffset);
     track.modifyMoviePositionAfterMoving();
     EXPECT_EQ(photos(track), "2|2,3|3|3,1|1|1,4|4");
     EXPECT_EQ(this->names(track), names);
@@ -165,7 +167,7 @@ TEST_F(VideoTrackCellsTest, AMovieFollowsItsThumbnailAfterAMove)
     movie->setVolume(100);
     int64_t toIndex = 0;
     int64_t toOffset = 0;
-    track.moveImages(select({{2, 0}}), toIndex, toOffset);
+    track.moveImages(select({ { 2, 0 } }), toIndex, toOffset);
     EXPECT_EQ(photos(track), "m:clip10|1|2");
     track.modifyMoviePositionAfterMoving();
     EXPECT_EQ(names(track), "Movie,Ken Burns,None");
@@ -198,7 +200,7 @@ TEST_F(VideoTrackCellsTest, MoviesOfTheSameNameKeepTheirOwnSettings)
 
     int64_t toIndex = 0;
     int64_t toOffset = 0;
-    track.moveImages(select({{track.quartzObjectCount() - 1, 0}}), toIndex, toOffset);
+    track.moveImages(select({ { track.quartzObjectCount() - 1, 0 } }), toIndex, toOffset);
     track.modifyMoviePositionAfterMoving();
     ASSERT_TRUE(storyboardIsSound(track));
     for (int64_t i = 0; i < track.quartzObjectCount(); ++i) {
@@ -224,7 +226,7 @@ TEST_F(VideoTrackCellsTest, APhotoNamedLikeAMovieThumbnailIsAPhoto)
     track.addVideo(QStringLiteral("/movies/clip10.mov"));
     int64_t toIndex = 4;
     int64_t toOffset = 0;
-    track.moveImages(select({{0, 0}}), toIndex, toOffset);
+    track.moveImages(select({ { 0, 0 } }), toIndex, toOffset);
     track.modifyMoviePositionAfterMoving();
     EXPECT_TRUE(storyboardIsSound(track));
     track.dragQuarztObject(0, 3);

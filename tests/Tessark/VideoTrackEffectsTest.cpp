@@ -159,7 +159,7 @@ TEST_F(VideoTrackEffectsTest, ApplyingAThemeToARange)
 // stays sound.
 TEST_F(VideoTrackEffectsTest, DraggingEveryKindEverywhere)
 {
-    for (const uint64_t option : {1, 3, 5, 7}) {
+    for (const uint64_t option : { 1, 3, 5, 7 }) {
         JYConfig::setEffectOption(option);
         draw_ = 0;
         KDVideoTrack model;

@@ -10,10 +10,9 @@
 
 #include <KDVideoTrack.h>
 #include <ProcessRandom.h>
+#include <QRegularExpression>
 #include <QuartzManager.h>
 #include <ResourceBundle.h>
-
-#include <QRegularExpression>
 
 class VideoTrackTest : public ModelTest {
 protected:
@@ -24,9 +23,9 @@ protected:
         JYConfig::setTransitionDefaultDuration(4);
         const QString bundle = fixture_.makeBundle(QStringLiteral("skin"), QStringLiteral("com.skin"));
         BundleFixture::writeFile(bundle + QStringLiteral("/EffectConfigure.plist"), catalogue().toUtf8());
-        for (const char* name : {"Fade", "Wipe", "Album", "Trio", "ZoomIn", "None", "Ken Burns", "Movie"})
+        for (const char* name : { "Fade", "Wipe", "Album", "Trio", "ZoomIn", "None", "Ken Burns", "Movie" })
             BundleFixture::writeFile(bundle + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".qtz"));
-        ResourceBundle::setSearchFolders({fixture_.root()});
+        ResourceBundle::setSearchFolders({ fixture_.root() });
         QuartzManager::releaseAll();
         QuartzManager::useVersion(2);
         setProcessRandomSource([this] { return draw_++; });
@@ -37,7 +36,7 @@ protected:
                 return info;
             info.readable = info.hasVideo = info.hasAudio = true;
             info.durationSeconds = match.captured(1).toDouble();
-            info.soundStreams = {QStringLiteral("1")};
+            info.soundStreams = { QStringLiteral("1") };
             return info;
         });
         ModelServices::setMovieThumbnailMaker([](const QString&, QSize) {

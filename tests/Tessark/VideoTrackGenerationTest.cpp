@@ -49,7 +49,8 @@ TEST_F(VideoTrackGenerationTest, OptionsWithoutEffectsBetweenPhotos)
     const struct {
         std::optional<uint64_t> option;
         const char* motions;
-    } cases[] = {{7, "Ken Burns,Ken Burns,Ken Burns"}, {std::nullopt, "None,None,None"}, {12, "None,None,None"}};
+    } cases[]
+        = { { 7, "Ken Burns,Ken Burns,Ken Burns" }, { std::nullopt, "None,None,None" }, { 12, "None,None,None" } };
     for (const auto& c : cases) {
         if (c.option)
             JYConfig::setEffectOption(*c.option);
@@ -68,7 +69,7 @@ TEST_F(VideoTrackGenerationTest, AnEmptyThemeCategoryNeverStopsTheProgram)
 {
     JYConfig::setEffectOption(4);
     BundleFixture::writeFile(fixture_.root() + QStringLiteral("/skin/EffectConfigure.plist"),
-                             R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
 <key>Themes</key><dict/><key>Motion</key><dict/></dict></plist>)");
     QuartzManager::releaseAll();
     KDVideoTrack track;
@@ -87,7 +88,7 @@ TEST_F(VideoTrackGenerationTest, AMovieAfterAMotionIsOverlappedByItsTransition)
         const char* movie;
         double clip;
         double transition;
-    } cases[] = {{"/movies/clip10.mov", 8, 4}, {"/movies/clip2.5.mov", 1, 3}};
+    } cases[] = { { "/movies/clip10.mov", 8, 4 }, { "/movies/clip2.5.mov", 1, 3 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movie);
         KDVideoTrack track;
@@ -130,17 +131,17 @@ TEST_F(VideoTrackGenerationTest, InsertingPhotosAndMovies)
         int64_t answer;
         const char* layout;
     } cases[] = {
-        {"a photo before the first", 5, 2, 0, 0, false, 0, "9|9,1|1|1,2|2"},
-        {"a photo named through the motion after a transition", 5, 2, 2, 0, false, 2, "1|1,9|9|9,2|2"},
-        {"a photo after a transition's last cell", 5, 2, 1, 1, false, 1, "1|1,9|9|9,2|2"},
-        {"a photo after a transition's last cell, transitions off", 7, 1, 0, 0, false, 0, "9|1"},
-        {"a photo inside a theme drops its last photo to a transition", 1, 4, 1, 1, false, 1, "1|1,9,2,3|3,4|4"},
-        {"a photo inside a theme, transitions off", 3, 4, 1, 2, false, 1, "1|1,2,9,3|4"},
-        {"a movie before the first", 5, 2, 0, 0, true, 0, "m:clip10|m:clip10,1|1|1,2|2"},
-        {"a movie after a transition's last cell", 5, 2, 1, 1, true, 1, "1|1,m:clip10|m:clip10|m:clip10,2|2"},
-        {"a movie inside a theme is refused", 1, 4, 1, 1, true, -1, "1|1,2,3,4|4"},
-        {"a place past the storyboard is refused", 5, 2, 3, 0, false, -1, "1|1,2|2"},
-        {"an offset past the object is refused", 5, 2, 1, 2, false, -1, "1|1,2|2"},
+        { "a photo before the first", 5, 2, 0, 0, false, 0, "9|9,1|1|1,2|2" },
+        { "a photo named through the motion after a transition", 5, 2, 2, 0, false, 2, "1|1,9|9|9,2|2" },
+        { "a photo after a transition's last cell", 5, 2, 1, 1, false, 1, "1|1,9|9|9,2|2" },
+        { "a photo after a transition's last cell, transitions off", 7, 1, 0, 0, false, 0, "9|1" },
+        { "a photo inside a theme drops its last photo to a transition", 1, 4, 1, 1, false, 1, "1|1,9,2,3|3,4|4" },
+        { "a photo inside a theme, transitions off", 3, 4, 1, 2, false, 1, "1|1,2,9,3|4" },
+        { "a movie before the first", 5, 2, 0, 0, true, 0, "m:clip10|m:clip10,1|1|1,2|2" },
+        { "a movie after a transition's last cell", 5, 2, 1, 1, true, 1, "1|1,m:clip10|m:clip10|m:clip10,2|2" },
+        { "a movie inside a theme is refused", 1, 4, 1, 1, true, -1, "1|1,2,3,4|4" },
+        { "a place past the storyboard is refused", 5, 2, 3, 0, false, -1, "1|1,2|2" },
+        { "an offset past the object is refused", 5, 2, 1, 2, false, -1, "1|1,2|2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,8 +14,8 @@ protected:
     {
         QString list = VideoTrackTest::catalogue();
         list.replace(QStringLiteral("<key>Album</key>"),
-                     QStringLiteral("<key>Trio</key><dict><key>imageCountKey</key><integer>3</integer></dict>"
-                                    "<key>Album</key>"));
+            QStringLiteral("<key>Trio</key><dict><key>imageCountKey</key><integer>3</integer></dict>"
+                           "<key>Album</key>"));
         return list;
     }
 };
@@ -37,18 +37,17 @@ struct Step {
     bool chance(int percent) { return upTo(100) < percent; }
 };
 
-const QString kNames[] = {QStringLiteral("Fade"), QStringLiteral("Wipe"), QStringLiteral("Album"),
-                          QStringLiteral("Trio"), QStringLiteral("ZoomIn"), QStringLiteral("Ken Burns"),
-                          QStringLiteral("None"), QStringLiteral("Unknown")};
-const QString kMovies[] = {QStringLiteral("/movies/a/clip10.mov"), QStringLiteral("/movies/b/clip10.mov"),
-                           QStringLiteral("/movies/clip3.mov"), QStringLiteral("/movies/clip1.5.mov"),
-                           QStringLiteral("/movies/broken.mov")};
+const QString kNames[]
+    = { QStringLiteral("Fade"), QStringLiteral("Wipe"), QStringLiteral("Album"), QStringLiteral("Trio"),
+          QStringLiteral("ZoomIn"), QStringLiteral("Ken Burns"), QStringLiteral("None"), QStringLiteral("Unknown") };
+const QString kMovies[] = { QStringLiteral("/movies/a/clip10.mov"), QStringLiteral("/movies/b/clip10.mov"),
+    QStringLiteral("/movies/clip3.mov"), QStringLiteral("/movies/clip1.5.mov"), QStringLiteral("/movies/broken.mov") };
 
 TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 engine(seed);
-        Step s {engine};
+        Step s { engine };
         KDVideoTrack track;
         int photoNumber = 0;
         for (int op = 0; op < 250; ++op) {
@@ -157,7 +156,8 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             const auto sound = storyboardIsSound(track);
             ASSERT_TRUE(sound) << what.str() << "\nbefore:\n" << described;
             if (keepsCells) {
-                ASSERT_EQ(cellsOf(track), cellsBefore) << what.str() << "\nbefore:\n" << described << "after:\n"
+                ASSERT_EQ(cellsOf(track), cellsBefore) << what.str() << "\nbefore:\n"
+                                                       << described << "after:\n"
                                                        << describeStoryboard(track);
             }
         }
