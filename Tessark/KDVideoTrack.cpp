@@ -64,6 +64,8 @@ std::shared_ptr<KDTrack> KDVideoTrack::copy() const
 
 void KDVideoTrack::copyFromSource(const KDTrack& source)
 {
+    deletedMovieArray_.clear();
+    movieThumbnails_.reset();
     KDTrack::copyFromSource(source);
     if (const auto* video = dynamic_cast<const KDVideoTrack*>(&source))
         setImageCellCount(video->imageCellCount());
@@ -71,6 +73,8 @@ void KDVideoTrack::copyFromSource(const KDTrack& source)
 
 void KDVideoTrack::clearAll()
 {
+    deletedMovieArray_.clear();
+    movieThumbnails_.reset();
     KDTrack::clearAll();
     setImageCellCount(0);
 }
@@ -863,8 +867,10 @@ void KDVideoTrack::modifyMoviePositionAfterMoving()
 
 void KDVideoTrack::recursiveRemoveImageAtIndex(int64_t index, int64_t offset)
 {
-    if (offset == mv::kNotFound)
+    const auto object = at(index);
+    if (!object || offset < 0 || offset >= object->imageCount())
         return;
+    rememberMovieThumbnails();
     StoryboardMove(*this).recursiveRemoveImage(index, offset);
 }
 
@@ -876,15 +882,19 @@ void KDVideoTrack::dragQuarztObject(int64_t index, int64_t toIndex)
 
 void KDVideoTrack::rememberMovieThumbnails()
 {
-    if (movieThumbnails_)
-        return;
-    movieThumbnails_.emplace();
+    // Clips already remembered keep their cell: during a move they may hold another's.
+    if (!movieThumbnails_)
+        movieThumbnails_.emplace();
+    auto remember = [this](const KDQuartzMoviePtr& movie) {
+        const bool known = std::any_of(movieThumbnails_->begin(), movieThumbnails_->end(),
+            [&movie](const auto& entry) { return entry.second == movie; });
+        if (!known && movie->imageCount() > 0)
+            movieThumbnails_->emplace_back(movie->firstImage(), movie);
+    };
     for (const auto& item : medias()) {
-        if (auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(item); movie && movie->imageCount() > 0)
-            movieThumbnails_->emplace_back(movie->firstImage(), movie);
+        if (auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(item))
+            remember(movie);
     }
-    for (const auto& movie : deletedMovieArray_) {
-        if (movie->imageCount() > 0)
-            movieThumbnails_->emplace_back(movie->firstImage(), movie);
-    }
+    for (const auto& movie : deletedMovieArray_)
+        remember(movie);
 }

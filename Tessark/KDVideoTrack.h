@@ -89,6 +89,7 @@ public:
     // Fits the track to `length` seconds, movie clips and the transitions tied to them keeping
     // their lengths.
     void synchronizeByDuration(double length);
+    void synchronizeByDuraiton(double length) { synchronizeByDuration(length); }
 
     // ---- deleting and moving cells ----
     // Removes the cell at (index, offset) with the effects that only it fed. A place that does

@@ -148,7 +148,6 @@ void StoryboardMove::recursiveRemoveImage(int64_t i, int64_t k)
     const auto o = t_.at(i);
     if (!o || k < 0 || k >= o->imageCount())
         return;
-    t_.rememberMovieThumbnails();
     auto dropAndAppend = [&](const KDImagePtr& f) {
         o->removeImageAtIndex(k);
         if (f && o->imageCount() < o->needImageCount())

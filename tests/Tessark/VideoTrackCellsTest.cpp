@@ -217,6 +217,26 @@ TEST_F(VideoTrackCellsTest, MoviesOfTheSameNameKeepTheirOwnSettings)
     }
 }
 
+// Shifting a cell out takes the last movie off the storyboard; a movie added before the fix-up
+// keeps its place, and the one taken off returns where its thumbnail went.
+TEST_F(VideoTrackCellsTest, ShiftingCellsThenFixingUpTheMovies)
+{
+    JYConfig::setEffectOption(7);
+    KDVideoTrack track;
+    track.addImage(photo(1));
+    track.addImage(photo(2));
+    track.addVideo(QStringLiteral("/movies/a/clip10.mov"));
+    track.recursiveRemoveImageAtIndex(0, 0);
+    EXPECT_EQ(photos(track), "2|m:clip10");
+    EXPECT_EQ(track.deletedMovieArray().size(), 1u);
+    track.addVideo(QStringLiteral("/movies/b/clip3.mov"));
+    track.modifyMoviePositionAfterMoving();
+    EXPECT_EQ(names(track), "Ken Burns,Movie,Movie");
+    EXPECT_EQ(photos(track), "2|m:clip10|m:clip3");
+    EXPECT_TRUE(track.deletedMovieArray().empty());
+    EXPECT_TRUE(storyboardIsSound(track));
+}
+
 TEST_F(VideoTrackCellsTest, APhotoNamedLikeAMovieThumbnailIsAPhoto)
 {
     JYConfig::setEffectOption(5);
