@@ -14,6 +14,7 @@ void StoryboardDeletion::deleteImage(int64_t index, int64_t offset)
     const auto object = t_.at(i);
     if (!object || k < 0 || k >= object->imageCount() || (object->needImageCount() == 1 && k != 0))
         return;
+    dropUnfilledEnd(i, object->imageAtIndex(k));
     const int64_t n = object->needImageCount();
     if (n == 1)
         deleteOfMotion(i);
@@ -23,6 +24,15 @@ void StoryboardDeletion::deleteImage(int64_t index, int64_t offset)
         deleteLastOfTheme(i, k);
     else
         deleteNonLastOfTheme(i, k);
+}
+
+void StoryboardDeletion::dropUnfilledEnd(int64_t index, const KDImagePtr& cell)
+{
+    const int64_t last = t_.count() - 1;
+    const auto end = t_.at(last);
+    if (end && end->needImageCount() >= 2 && end->imageCount() == 1 && t_.sharesPrev(last)
+        && (end->firstImage() == cell || index + 1 == last))
+        t_.removeAt(last);
 }
 
 void StoryboardDeletion::dropToMotion(int64_t index, int64_t offset)

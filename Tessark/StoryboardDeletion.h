@@ -3,6 +3,8 @@
 // fed go with it, transitions and themes keep their photo counts or become one-photo objects,
 // and movie clips stay tied to the transitions that overlap them.
 
+#include "KDImage.h"
+
 #include <cstdint>
 
 class KDVideoTrack;
@@ -22,6 +24,9 @@ private:
     void deleteOfTransition(int64_t index, int64_t offset);
     void deleteLastOfTheme(int64_t index, int64_t offset);
     void deleteNonLastOfTheme(int64_t index, int64_t offset);
+    // A transition or theme that ends the storyboard holding nothing but the photo it shares
+    // with the object before goes when that photo or that object is edited.
+    void dropUnfilledEnd(int64_t index, const KDImagePtr& cell);
     // The transition or motion at `index` drops its cell at `offset` and shows one photo.
     void dropToMotion(int64_t index, int64_t offset);
 

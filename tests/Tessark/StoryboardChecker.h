@@ -6,6 +6,7 @@
 //  - a cell held by several objects is held by neighbours only, as the last cell of the earlier
 //    and the first of the later one; three holders are a one-photo object between two
 //    multi-photo objects; two one-photo objects never share;
+//  - the photo-cell count is the number of distinct cells;
 //  - a movie clip holds exactly its own thumbnail cell; a transition that shares that cell
 //    overlaps it by its share: the clip starts its picture that share early, keeps at least a
 //    second of its own, and its own time and the overlaps add up to its used length.
@@ -64,6 +65,10 @@ inline testing::AssertionResult storyboardIsSound(const KDVideoTrack& track)
             places.emplace_back(i, static_cast<int64_t>(m));
         }
     }
+    if (track.imageCellCount() != static_cast<int64_t>(holders.size()))
+        return testing::AssertionFailure()
+            << "the photo-cell count is " << track.imageCellCount() << " for " << holders.size() << " cells\n"
+            << describeStoryboard(track);
     for (const auto& [cell, places] : holders) {
         if (places.size() == 1)
             continue;

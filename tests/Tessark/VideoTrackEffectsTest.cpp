@@ -18,6 +18,7 @@ void startWithTransition(KDVideoTrack& track)
     first->addImage(KDImage::imageFromFile(photo(1)));
     first->addImage(track.firstImageOfQuartzAtIndex(0));
     track.insertObjectInMediasAtIndex(first, 0);
+    track.setImageCellCount(track.imageCellCount() + 1);
     track.updateTrackStartFromIndex(0);
 }
 

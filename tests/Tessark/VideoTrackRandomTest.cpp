@@ -87,7 +87,19 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             case 4:
             case 5:
                 what << "deleteImageAtIndex " << i << "," << k;
-                track.deleteImageAtIndex(i, k);
+                {
+                    const auto held = track.quartzObjectAtIndex(i);
+                    const KDImage* gone = held && k < held->imageCount() ? held->imageAtIndex(k).get() : nullptr;
+                    const int64_t countBefore = track.imageCellCount();
+                    track.deleteImageAtIndex(i, k);
+                    // A place that names a cell takes exactly that photo away.
+                    if (gone) {
+                        auto expected = cellsBefore;
+                        expected.erase(gone);
+                        ASSERT_EQ(cellsOf(track), expected) << what.str() << "\nbefore:\n" << described;
+                        ASSERT_EQ(track.imageCellCount(), countBefore - 1);
+                    }
+                }
                 break;
             case 6: {
                 KDMoveSelection selection;
