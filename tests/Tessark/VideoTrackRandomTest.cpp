@@ -1,5 +1,6 @@
 #include "VideoTrackFixture.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -65,7 +66,9 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             const QString name = kNames[s.upTo(8)];
             const auto cellsBefore = cellsOf(track);
             const auto described = describeStoryboard(track);
-            bool keepsCells = false;
+            // Photos the edit adds; deletions are checked on their own.
+            int64_t grows = 0;
+            bool deletes = false;
             std::ostringstream what;
             what << "seed " << seed << " op " << op << ": ";
             switch (s.upTo(15)) {
@@ -73,20 +76,22 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             case 1:
                 what << "addImage";
                 track.addImage(photo(++photoNumber));
+                grows = 1;
                 break;
             case 2:
                 what << "addVideo";
-                track.addVideo(kMovies[s.upTo(5)]);
+                grows = track.addVideo(kMovies[s.upTo(5)]) >= 0 ? 1 : 0;
                 break;
             case 3: {
                 const bool movie = s.chance(30);
                 what << "insertFile " << i << "," << k << (movie ? " movie" : " photo");
-                track.insertFile(movie ? kMovies[s.upTo(5)] : photo(++photoNumber), i, k, movie);
+                grows = track.insertFile(movie ? kMovies[s.upTo(5)] : photo(++photoNumber), i, k, movie) >= 0 ? 1 : 0;
                 break;
             }
             case 4:
             case 5:
                 what << "deleteImageAtIndex " << i << "," << k;
+                deletes = true;
                 {
                     const auto held = track.quartzObjectAtIndex(i);
                     const KDImage* gone = held && k < held->imageCount() ? held->imageAtIndex(k).get() : nullptr;
@@ -116,7 +121,6 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
                 int64_t tk = k;
                 what << "moveImages to " << ti << "," << tk;
                 track.moveImages(selection, ti, tk);
-                keepsCells = true;
                 track.modifyMoviePositionAfterMoving();
                 break;
             }
@@ -160,17 +164,19 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
                 const int64_t to = s.upTo(count + 1);
                 what << "dragQuarztObject " << i << " to " << to;
                 track.dragQuarztObject(i, to);
-                keepsCells = true;
                 track.modifyMoviePositionAfterMoving();
                 break;
             }
             }
             const auto sound = storyboardIsSound(track);
             ASSERT_TRUE(sound) << what.str() << "\nbefore:\n" << described;
-            if (keepsCells) {
-                ASSERT_EQ(cellsOf(track), cellsBefore) << what.str() << "\nbefore:\n"
-                                                       << described << "after:\n"
-                                                       << describeStoryboard(track);
+            if (!deletes) {
+                const auto after = cellsOf(track);
+                ASSERT_TRUE(std::includes(after.begin(), after.end(), cellsBefore.begin(), cellsBefore.end()))
+                    << what.str() << "\nbefore:\n"
+                    << described << "after:\n"
+                    << describeStoryboard(track);
+                ASSERT_EQ(after.size(), cellsBefore.size() + static_cast<size_t>(grows)) << what.str();
             }
         }
     }
