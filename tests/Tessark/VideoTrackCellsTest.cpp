@@ -1,5 +1,6 @@
 #include "VideoTrackFixture.h"
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -136,6 +137,42 @@ TEST_F(VideoTrackCellsTest, PlacesThatNameNoCellAreRefused)
     track.recursiveRemoveImageAtIndex(0, mv::kNotFound);
     track.recursiveRemoveImageAtIndex(-1, 0);
     EXPECT_EQ(photos(track), before);
+}
+
+TEST_F(VideoTrackCellsTest, NoPlaceFromOutsideStopsTheProgram)
+{
+    JYConfig::setEffectOption(1);
+    KDVideoTrack track;
+    for (int n = 1; n <= 4; ++n)
+        track.addImage(photo(n));
+    track.addVideo(QStringLiteral("/movies/clip10.mov"));
+    const std::string before = photos(track);
+    const int64_t far = mv::kNotFound;
+    const int64_t places[] = { -1, far, std::numeric_limits<int64_t>::min() };
+    for (const int64_t a : places) {
+        for (const int64_t b : places) {
+            EXPECT_EQ(track.insertFile(photo(9), a, b, false), -1);
+            EXPECT_EQ(track.insertFile(QStringLiteral("/movies/clip3.mov"), a, b, true), -1);
+            track.deleteImageAtIndex(a, b);
+            track.recursiveRemoveImageAtIndex(a, b);
+            track.applyStyle(QStringLiteral("Album"), a, b, a, b);
+            track.applyStyle(QStringLiteral("Album"), 0, 0, a, b);
+            track.insertTransition(QStringLiteral("Fade"), a, b, a, b);
+            track.insertMotion(QStringLiteral("ZoomIn"), a, b, a, b);
+            track.updateQuartzObjectAtIndex(a, 2);
+            track.spinOffQuartzObjectAtIndex(a);
+            track.dragQuarztObject(a, b);
+            track.dragQuarztObject(0, b);
+            int64_t toIndex = a;
+            int64_t toOffset = b;
+            track.moveImages(select({ { 0, 0 } }), toIndex, toOffset);
+            track.moveImages(select({ { a, b } }), toIndex, toOffset);
+        }
+    }
+    EXPECT_EQ(photos(track), before);
+    track.modifyMoviePositionAfterMoving();
+    EXPECT_EQ(photos(track), before);
+    EXPECT_TRUE(storyboardIsSound(track));
 }
 
 TEST_F(VideoTrackCellsTest, MovingOnePhotoOverTheNextTwo)
