@@ -217,6 +217,34 @@ TEST_F(VideoTrackEffectsTest, DraggingAMotionWithItsPhotoAndALoneTransition)
     EXPECT_TRUE(storyboardIsSound(shared));
 }
 
+TEST_F(VideoTrackEffectsTest, DraggingATransitionAndATheme)
+{
+    JYConfig::setEffectOption(5);
+    KDVideoTrack transition;
+    for (int n = 1; n <= 3; ++n)
+        transition.addImage(photo(n));
+    // The transition lets go of both photos it shares and starts on the last photo at its new
+    // place, waiting there for the next one.
+    transition.dragQuarztObject(1, 5);
+    EXPECT_EQ(photos(transition), "1|2|2,3|3|3");
+    EXPECT_TRUE(storyboardIsSound(transition));
+    transition.dragQuarztObject(0, 0); // onto itself
+    transition.dragQuarztObject(2, 0); // nothing before the first place
+    EXPECT_EQ(photos(transition), "1|2|2,3|3|3");
+
+    JYConfig::setEffectOption(3);
+    KDVideoTrack theme;
+    for (int n = 1; n <= 4; ++n)
+        theme.addImage(photo(n));
+    JYConfig::setEffectOption(7);
+    theme.addImage(photo(5));
+    ASSERT_EQ(photos(theme), "1|1,2,3,4|4|5");
+    // The theme keeps the photos only it shows and starts on the photo before its new place.
+    theme.dragQuarztObject(1, 4);
+    EXPECT_EQ(photos(theme), "1|4|5|5,2,3");
+    EXPECT_TRUE(storyboardIsSound(theme));
+}
+
 TEST_F(VideoTrackEffectsTest, DraggingAMovieTakesItsThumbnailAlong)
 {
     JYConfig::setEffectOption(5);
