@@ -1,7 +1,18 @@
 #include "KDVideoTrack.h"
 
-#include <ProcessRandom.h>
+#include "EffectApplying.h"
+#include "EffectDrag.h"
+#include "JYConfig.h"
+#include "ModelServices.h"
+#include "StoryboardDeletion.h"
+#include "StoryboardMove.h"
 
+#include <Log.h>
+#include <ProcessRandom.h>
+#include <QFileInfo>
+#include <QuartzManager.h>
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <set>
 
@@ -12,6 +23,24 @@ double endOf(const KDObject& item)
     return item.trackStart() + item.duration();
 }
 
+QString pickFrom(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    return names.at(processRandom() % static_cast<int>(names.size()));
+}
+
+// A stream of the codec layer's list as an index: the entry itself when it is a number, else its
+// place in the list.
+qint64 firstStreamIndex(const QStringList& streams)
+{
+    if (streams.isEmpty())
+        return -1;
+    bool number = false;
+    const qint64 index = streams.first().toLongLong(&number);
+    return number ? index : 0;
+}
+
 } // namespace
 
 KDVideoTrack::KDVideoTrack()
@@ -19,7 +48,7 @@ KDVideoTrack::KDVideoTrack()
     seedProcessRandom(static_cast<unsigned>(std::time(nullptr)));
 }
 
-KDVideoTrack::KDVideoTrack(FromArchive) {}
+KDVideoTrack::KDVideoTrack(FromArchive) { }
 
 std::shared_ptr<KDTrack> KDVideoTrack::makeEmpty() const
 {
@@ -35,6 +64,8 @@ std::shared_ptr<KDTrack> KDVideoTrack::copy() const
 
 void KDVideoTrack::copyFromSource(const KDTrack& source)
 {
+    deletedMovieArray_.clear();
+    movieThumbnails_.reset();
     KDTrack::copyFromSource(source);
     if (const auto* video = dynamic_cast<const KDVideoTrack*>(&source))
         setImageCellCount(video->imageCellCount());
@@ -42,6 +73,8 @@ void KDVideoTrack::copyFromSource(const KDTrack& source)
 
 void KDVideoTrack::clearAll()
 {
+    deletedMovieArray_.clear();
+    movieThumbnails_.reset();
     KDTrack::clearAll();
     setImageCellCount(0);
 }
@@ -56,6 +89,11 @@ void KDVideoTrack::setImageCellCount(int64_t count)
 {
     std::lock_guard lock(countMutex_);
     imageCellCount_ = count;
+}
+
+KDQuartzMoviePtr KDVideoTrack::movieAt(int64_t index) const
+{
+    return std::dynamic_pointer_cast<KDQuartzMovie>(at(index));
 }
 
 // ---- queries --------------------------------------------------------------------------------
@@ -190,6 +228,419 @@ KDImagePtr KDVideoTrack::firstImageOfQuartzAtIndex(int64_t index) const
     return object ? object->firstImage() : nullptr;
 }
 
+// ---- names and factories --------------------------------------------------------------------
+
+QString KDVideoTrack::randomMotionQuartz() const
+{
+    switch (EffectOption::motionFor(JYConfig::effectOption())) {
+    case EffectOption::Motion::KenBurns:
+        return QuartzManager::kenburnsName();
+    case EffectOption::Motion::Random: {
+        const auto names
+            = QuartzManager::effectQuartzResourceManager()->quartzNamesByType(QuartzManager::motionTypeName());
+        const QString name = pickFrom(names.value_or(QStringList {}));
+        // An empty "Motion" category gives the plain picture rather than a nameless effect.
+        return name.isEmpty() ? QuartzManager::noneEffectName() : name;
+    }
+    case EffectOption::Motion::None:
+        break;
+    }
+    return QuartzManager::noneEffectName();
+}
+
+QString KDVideoTrack::randomTransition()
+{
+    return QuartzManager::effectQuartzResourceManager()->randomTransition();
+}
+
+QString KDVideoTrack::randomThemes()
+{
+    return QuartzManager::effectQuartzResourceManager()->randomThemes();
+}
+
+QString KDVideoTrack::randomThemesAndTransition()
+{
+    return QuartzManager::effectQuartzResourceManager()->randomThemesAndTransition();
+}
+
+int64_t KDVideoTrack::imageCountOf(const QString& name)
+{
+    return QuartzManager::effectQuartzResourceManager()->imageCountByName(name);
+}
+
+KDQuartzObjectPtr KDVideoTrack::newObject(
+    const QString& name, int64_t needImageCount, double start, double duration) const
+{
+    auto object = std::make_shared<KDQuartzObject>();
+    object->setQuartzName(name);
+    object->setNeedImageCount(needImageCount);
+    object->setTrackStart(start);
+    object->setDuration(duration);
+    return object;
+}
+
+KDQuartzObjectPtr KDVideoTrack::newMotion(KDImagePtr cell, double atTrackStart) const
+{
+    auto motion = newObject(randomMotionQuartz(), 1, atTrackStart, JYConfig::imageDefaultDuration());
+    motion->addImage(std::move(cell));
+    return motion;
+}
+
+KDQuartzObjectPtr KDVideoTrack::newTransAtTrackStart(double start) const
+{
+    return newObject(randomTransition(), 2, start, JYConfig::transitionDefaultDuration());
+}
+
+bool KDVideoTrack::invalidVideo(const QString& path)
+{
+    const MovieFileInfo info = ModelServices::movieInfo(path);
+    return !info.readable || !(info.durationSeconds > 0);
+}
+
+KDQuartzMoviePtr KDVideoTrack::newMovie(const QString& path, double atTrackStart) const
+{
+    const MovieFileInfo info = ModelServices::movieInfo(path);
+    if (!info.readable || !(info.durationSeconds > 0))
+        return nullptr;
+    auto movie = std::make_shared<KDQuartzMovie>();
+    movie->setMovieLocation(path);
+    movie->setQuartzName(QuartzManager::movieEffectName());
+    movie->setNeedImageCount(1);
+    movie->setTrackStart(atTrackStart);
+    movie->setTrimStart(0);
+    movie->setTrimStop(info.durationSeconds);
+    movie->setDuration(info.durationSeconds);
+    movie->setRealTrackStart(atTrackStart);
+    movie->setMute(false);
+    movie->setSubtitleIndex(firstStreamIndex(info.subtitleStreams));
+    movie->setSoundIndex(firstStreamIndex(info.soundStreams));
+
+    const QImage picture = ModelServices::movieThumbnail(path, KDQuartzMovie::kThumbnailSize);
+    movie->addImage(KDImage::imageFromFile(KDQuartzMovie::thumbnailSaveForMovie(picture, path)));
+
+    if ((info.subtitleStreams.isEmpty() || JYConfig::preferSrtSubtitleFile()) && JYConfig::autoCheckSrtSubtitleFile()) {
+        const QFileInfo file(path);
+        const QString subtitle = file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".srt");
+        if (QFileInfo::exists(subtitle))
+            movie->setPluginSubtitle(subtitle);
+    }
+    return movie;
+}
+
+void KDVideoTrack::becomeMotion(KDQuartzObject& object) const
+{
+    while (object.imageCount() > 1)
+        object.removeImageAtIndex(object.imageCount() - 1);
+    object.setNeedImageCount(1);
+    object.replaceQuartzName(randomMotionQuartz());
+}
+
+// ---- appending ------------------------------------------------------------------------------
+
+void KDVideoTrack::appendTransitionBetween(const KDQuartzObjectPtr& last, KDImagePtr cell, const QString& name)
+{
+    auto transition = newTransAtTrackStart(endOf(*last));
+    transition->setQuartzName(name);
+    if (auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(last))
+        movie->connectRightObject(*transition);
+    transition->addImage(last->lastImage());
+    transition->addImage(std::move(cell));
+    append(transition);
+    append(newMotion(transition->lastImage(), endOf(*transition)));
+}
+
+void KDVideoTrack::appendThemeAfter(const KDQuartzObjectPtr& last, KDImagePtr cell, const QString& name)
+{
+    const int64_t photos = imageCountOf(name);
+    if (photos == 2) {
+        appendTransitionBetween(last, std::move(cell), name);
+        return;
+    }
+    if (photos < 2) {
+        // The catalogue has no theme to offer: the photo gets its own object only.
+        append(newMotion(std::move(cell), endOf(*last)));
+        return;
+    }
+    auto theme = newObject(name, photos, endOf(*last), JYConfig::imageDefaultDuration() * static_cast<double>(photos));
+    if (auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(last))
+        movie->connectRightObject(*theme);
+    theme->addImage(last->lastImage());
+    theme->addImage(std::move(cell));
+    append(theme);
+}
+
+void KDVideoTrack::appendTransOrTheme(const KDQuartzObjectPtr& last, KDImagePtr cell, const QString& name)
+{
+    if (imageCountOf(name) < 3)
+        appendTransitionBetween(last, std::move(cell), name);
+    else
+        appendThemeAfter(last, std::move(cell), name);
+}
+
+int64_t KDVideoTrack::addImage(const QString& path)
+{
+    const uint64_t option = JYConfig::effectOption();
+    countCells(1);
+    auto cell = KDImage::imageFromFile(path);
+    const auto last = at(count() - 1);
+    const auto between = EffectOption::betweenFor(option);
+    if (!last) {
+        append(newMotion(std::move(cell), 0));
+    } else if (last->needImageCount() == 1) {
+        switch (between) {
+        case EffectOption::Between::Nothing:
+            append(newMotion(std::move(cell), endOf(*last)));
+            break;
+        case EffectOption::Between::TransitionOrTheme:
+            appendTransOrTheme(last, std::move(cell), randomThemesAndTransition());
+            break;
+        case EffectOption::Between::ThemeOnly:
+            appendThemeAfter(last, std::move(cell), randomThemes());
+            break;
+        case EffectOption::Between::TransitionOnly:
+            appendTransitionBetween(last, std::move(cell), randomTransition());
+            break;
+        }
+    } else if (!last->hasEnoughImages()) {
+        last->addImage(std::move(cell));
+        if (last->hasEnoughImages())
+            append(newMotion(last->lastImage(), endOf(*last)));
+    } else if (between == EffectOption::Between::Nothing) {
+        append(newMotion(std::move(cell), endOf(*last)));
+    } else if (EffectOption::makesTransitions(option)) {
+        appendTransitionBetween(last, std::move(cell), randomTransition());
+    } else {
+        appendThemeAfter(last, std::move(cell), randomThemes());
+    }
+    return count() - 1;
+}
+
+int64_t KDVideoTrack::addVideo(const QString& path)
+{
+    const uint64_t option = JYConfig::effectOption();
+    if (invalidVideo(path)) {
+        MV_LOG_WARN("the movie {} has no length and is not added", path.toStdString());
+        return -1;
+    }
+    auto last = at(count() - 1);
+    if (last && last->needImageCount() != 1 && last->needImageCount() - last->imageCount() >= 2) {
+        // A theme that still lacks two or more photos cannot end on the movie's picture: it
+        // gives way, and its photos keep objects of their own.
+        spinOffQuartzObjectAtIndex(count() - 1);
+        last = at(count() - 1);
+    }
+    const double start = last ? endOf(*last) : 0.0;
+    auto movie = newMovie(path, start);
+    if (!movie)
+        return -1;
+    countCells(1);
+    if (!last) {
+        append(movie);
+    } else if (last->needImageCount() != 1 && !last->hasEnoughImages()) {
+        movie->connectLeftObject(*last);
+        last->addImage(movie->firstImage());
+        append(movie);
+    } else if (EffectOption::makesTransitions(option)) {
+        auto transition = newTransAtTrackStart(endOf(*last));
+        if (auto previous = std::dynamic_pointer_cast<KDQuartzMovie>(last))
+            previous->connectRightObject(*transition);
+        movie->setTrackStart(endOf(*transition));
+        movie->setRealTrackStart(movie->trackStart());
+        movie->connectLeftObject(*transition);
+        transition->addImage(last->lastImage());
+        transition->addImage(movie->firstImage());
+        append(transition);
+        append(movie);
+    } else {
+        append(movie);
+    }
+    finishEdit();
+    return count() - 1;
+}
+
+void KDVideoTrack::addQuartzObject(KDQuartzObjectPtr object)
+{
+    const int64_t cells = object->imageCount();
+    addMedia(object);
+    const bool shared = hasSameImageWithPrevQuartzObjectAtIndex(countOfMedias() - 1);
+    setImageCellCount(imageCellCount() + (shared ? cells - 1 : cells));
+}
+
+// ---- inserting ------------------------------------------------------------------------------
+
+int64_t KDVideoTrack::insertFile(const QString& path, int64_t atIndex, int64_t atOffset, bool flag)
+{
+    const bool transitions = EffectOption::makesTransitions(JYConfig::effectOption());
+    int64_t i = atIndex;
+    int64_t k = atOffset;
+    // A cell shared with the object before is named through that object: the place before it
+    // is that object's last place.
+    while (k == 0 && sharesPrev(i)) {
+        --i;
+        k = at(i)->needImageCount() - 1;
+    }
+    const auto o = at(i);
+    if (!o || k < 0)
+        return -1;
+    const int64_t n = o->needImageCount();
+    if (n < 1 || k >= n)
+        return -1;
+    const bool inside = k > 0 && k < n - 1;
+    if (inside && (flag || k > o->imageCount()))
+        return -1;
+    if (k == n - 1 && n >= 2 && !o->hasEnoughImages()) {
+        // After the cells of the theme still being filled: the same as appending.
+        if (i + 1 != count())
+            return -1;
+        if (flag)
+            return addVideo(path) < 0 ? -1 : atIndex;
+        addImage(path);
+        return atIndex;
+    }
+
+    KDQuartzMoviePtr movie;
+    KDImagePtr cell;
+    if (flag) {
+        movie = newMovie(path, 0);
+        if (!movie)
+            return -1;
+    } else {
+        cell = KDImage::imageFromFile(path);
+    }
+    countCells(1);
+    if (inside) {
+        insertPhotoInsideTheme(cell, i, k, transitions);
+        return atIndex;
+    }
+
+    const auto p = at(i - 1);
+    if (k == 0) {
+        const double start = p ? endOf(*p) : 0.0;
+        if (!flag && p && !p->hasEnoughImages()) {
+            p->addImage(cell);
+            if (p->hasEnoughImages() && transitions) {
+                auto t = newTransAtTrackStart(endOf(*p));
+                t->addImage(p->lastImage());
+                t->addImage(o->firstImage());
+                if (auto next = std::dynamic_pointer_cast<KDQuartzMovie>(o))
+                    next->connectLeftObject(*t);
+                insertAt(t, i);
+            }
+        } else if (flag && p && p->needImageCount() - p->imageCount() == 1) {
+            movie->setTrackStart(start);
+            movie->setRealTrackStart(start);
+            movie->connectLeftObject(*p);
+            p->addImage(movie->firstImage());
+            if (transitions) {
+                auto t = newTransAtTrackStart(endOf(*movie));
+                movie->connectRightObject(*t);
+                t->addImage(movie->lastImage());
+                t->addImage(o->firstImage());
+                if (auto next = std::dynamic_pointer_cast<KDQuartzMovie>(o))
+                    next->connectLeftObject(*t);
+                insertAt(movie, i);
+                insertAt(t, i + 1);
+            } else {
+                insertAt(movie, i);
+            }
+        } else if (!o->hasEnoughImages()) {
+            if (!flag) {
+                o->insertImageAtIndex(cell, 0);
+            } else {
+                movie->setTrackStart(start);
+                movie->setRealTrackStart(start);
+                movie->connectRightObject(*o);
+                insertAt(movie, i);
+                o->insertImageAtIndex(movie->lastImage(), 0);
+            }
+        } else {
+            KDQuartzObjectPtr x = flag ? KDQuartzObjectPtr(movie) : newMotion(cell, start);
+            x->setTrackStart(start);
+            if (movie)
+                movie->setRealTrackStart(start);
+            if (transitions) {
+                auto t = newTransAtTrackStart(endOf(*x));
+                if (movie)
+                    movie->connectRightObject(*t);
+                t->addImage(x->lastImage());
+                t->addImage(o->firstImage());
+                if (auto next = std::dynamic_pointer_cast<KDQuartzMovie>(o))
+                    next->connectLeftObject(*t);
+                insertAt(x, i);
+                insertAt(t, i + 1);
+            } else {
+                insertAt(x, i);
+            }
+        }
+        finishEdit();
+        return atIndex;
+    }
+
+    // k = N - 1: after the object's last cell.
+    KDQuartzObjectPtr x = flag ? KDQuartzObjectPtr(movie) : newMotion(cell, endOf(*o));
+    x->setTrackStart(endOf(*o));
+    if (movie) {
+        movie->setRealTrackStart(movie->trackStart());
+        movie->connectLeftObject(*o);
+    }
+    if (transitions) {
+        auto t = newTransAtTrackStart(endOf(*x));
+        if (movie)
+            movie->connectRightObject(*t);
+        if (sharesNext(i)) {
+            if (auto next = movieAt(i + 1)) {
+                next->disConnectLeftObject(*o);
+                next->connectLeftObject(*t);
+            }
+        }
+        t->addImage(x->lastImage());
+        t->addImage(o->lastImage());
+        o->replaceLastImageWithImage(x->lastImage());
+        insertAt(t, i + 1);
+    } else if (sharesNext(i)) {
+        if (auto next = movieAt(i + 1))
+            next->disConnectLeftObject(*o);
+        o->replaceLastImageWithImage(x->lastImage());
+    } else {
+        const auto old = o->lastImage();
+        if (!(movieAt(i + 1) && movieAt(i + 1)->firstImage() == old))
+            insertAt(newMotion(old, endOf(*x)), i + 1);
+        o->replaceLastImageWithImage(x->lastImage());
+    }
+    insertAt(x, i + 1);
+    finishEdit();
+    return atIndex;
+}
+
+void KDVideoTrack::insertPhotoInsideTheme(KDImagePtr cell, int64_t index, int64_t offset, bool transitions)
+{
+    const auto o = at(index);
+    KDImagePtr overflow = o->insertImageAtIndex(std::move(cell), offset);
+    if (!overflow)
+        return;
+    KDQuartzMoviePtr nextMovie = movieAt(index + 1);
+    if (nextMovie && nextMovie->firstImage() == overflow)
+        nextMovie->disConnectLeftObject(*o);
+    else
+        nextMovie = nullptr;
+    const auto next = at(index + 1);
+    if (transitions) {
+        auto t = newTransAtTrackStart(endOf(*o));
+        t->addImage(o->lastImage());
+        t->addImage(overflow);
+        if (nextMovie)
+            nextMovie->connectLeftObject(*t);
+        insertAt(t, index + 1);
+        if (index + 2 == count())
+            append(newMotion(overflow, endOf(*t)));
+    } else if (!nextMovie && !(next && next->needImageCount() == 1 && next->firstImage() == overflow)) {
+        // The photo that fell out of the theme gets an object of its own, unless the one-photo
+        // object after the theme already shows it.
+        insertAt(newMotion(overflow, endOf(*o)), index + 1);
+    }
+    finishEdit();
+}
+
 // ---- timing ---------------------------------------------------------------------------------
 
 void KDVideoTrack::updateTrackStartFromIndex(int64_t index)
@@ -241,10 +692,209 @@ void KDVideoTrack::synchronizeByDuration(double length)
     }
 }
 
-void KDVideoTrack::addQuartzObject(KDQuartzObjectPtr object)
+// ---- applying effects -----------------------------------------------------------------------
+
+// ---- applying effects -----------------------------------------------------------------------
+
+void KDVideoTrack::replaceQuartzAtIndex(int64_t index, const QString& withQuartz)
 {
+    EffectApplying(*this).replaceQuartzAtIndex(index, withQuartz);
+}
+
+void KDVideoTrack::applyStyle(
+    const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
+{
+    EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
+}
+
+void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
+{
+    EffectApplying(*this).applyAllEffectsWithQuartzName(name);
+}
+
+void KDVideoTrack::insertTransition(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
+{
+    EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
+}
+
+void KDVideoTrack::insertMotion(
+    const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
+{
+    EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
+}
+
+void KDVideoTrack::updateQuartzObjectAtIndex(int64_t index, double duration)
+{
+    EffectApplying(*this).updateQuartzObjectAtIndex(index, duration);
+}
+
+void KDVideoTrack::applyDurationToAllMotion(double seconds)
+{
+    EffectApplying(*this).applyDurationToAllMotion(seconds);
+}
+
+void KDVideoTrack::applyDurationToAllTransition(double seconds)
+{
+    EffectApplying(*this).applyDurationToAllTransition(seconds);
+}
+
+void KDVideoTrack::spinOffQuartzObjectAtIndex(int64_t index)
+{
+    EffectApplying(*this).spinOffQuartzObjectAtIndex(index);
+}
+
+// ---- settling after edits -------------------------------------------------------------------
+
+void KDVideoTrack::splitIntoPhotos(int64_t index)
+{
+    const auto object = at(index);
     const int64_t cells = object->imageCount();
-    addMedia(object);
-    const bool shared = hasSameImageWithPrevQuartzObjectAtIndex(countOfMedias() - 1);
-    setImageCellCount(imageCellCount() + (shared ? cells - 1 : cells));
+    int64_t from = 0;
+    int64_t to = cells - 1;
+    if (sharesPrev(index)) {
+        from = 1;
+        if (auto movie = movieAt(index - 1))
+            movie->disConnectRightObject(*object);
+    }
+    const auto next = at(index + 1);
+    if (sharesNext(index)) {
+        to = cells - 2;
+        if (auto movie = movieAt(index + 1))
+            movie->disConnectLeftObject(*object);
+    } else if (next && cells > 0 && next->firstImage() == object->lastImage()) {
+        to = cells - 2;
+    }
+    removeAt(index);
+    for (int64_t k = to; k >= from; --k) {
+        auto none
+            = newObject(QuartzManager::noneEffectName(), 1, object->trackStart(), JYConfig::imageDefaultDuration());
+        none->addImage(object->imageAtIndex(k));
+        insertAt(none, index);
+    }
+}
+
+void KDVideoTrack::retimeMovies()
+{
+    // Each clip's own time and the overlaps of the transitions tied to it add up to its used
+    // length, the clip keeping at least a second; a transition gives way where they cannot.
+    // A transition tied to two clips may give way for the second after the first was timed.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool changed = false;
+        for (int64_t i = 0; i < count(); ++i) {
+            const auto movie = movieAt(i);
+            if (!movie)
+                continue;
+            const KDQuartzObjectPtr left = sharesPrev(i) ? at(i - 1) : nullptr;
+            const KDQuartzObjectPtr right = sharesNext(i) ? at(i + 1) : nullptr;
+            auto shareOf = [](const KDQuartzObjectPtr& t) {
+                return t ? t->duration() / static_cast<double>(t->needImageCount()) : 0.0;
+            };
+            const double used = movie->trimStop() - movie->trimStart();
+            double leftShare = shareOf(left);
+            double rightShare = shareOf(right);
+            const double available = std::max(0.0, used - KDQuartzMovie::kMinimumOwnDuration);
+            if (leftShare + rightShare > available) {
+                rightShare = std::max(0.0, std::min(rightShare, available - leftShare));
+                leftShare = std::min(leftShare, available);
+            }
+            if (left && leftShare != shareOf(left)) {
+                left->setDuration(leftShare * static_cast<double>(left->needImageCount()));
+                changed = true;
+            }
+            if (right && rightShare != shareOf(right)) {
+                right->setDuration(rightShare * static_cast<double>(right->needImageCount()));
+                changed = true;
+            }
+            const bool tied = left || right;
+            const double own
+                = tied ? std::max(used - leftShare - rightShare, KDQuartzMovie::kMinimumOwnDuration) : used;
+            if (movie->duration() != own)
+                movie->setDuration(own);
+        }
+        if (!changed)
+            break;
+    }
+}
+
+void KDVideoTrack::finishEdit()
+{
+    settle();
+    retimeMovies();
+    relayFrom(0);
+    for (int64_t i = 0; i < count(); ++i) {
+        if (const auto movie = movieAt(i)) {
+            const auto left = sharesPrev(i) ? at(i - 1) : nullptr;
+            const double share = left ? left->duration() / static_cast<double>(left->needImageCount()) : 0.0;
+            if (movie->realTrackStart() != movie->trackStart() - share)
+                movie->setRealTrackStart(movie->trackStart() - share);
+        }
+    }
+}
+
+void KDVideoTrack::settle()
+{
+    for (int64_t i = count() - 2; i >= 0; --i) {
+        const auto object = at(i);
+        if (object->needImageCount() >= 2 && !object->hasEnoughImages())
+            splitIntoPhotos(i);
+    }
+}
+
+// ---- deleting, moving and dragging ----------------------------------------------------------
+
+void KDVideoTrack::deleteImageAtIndex(int64_t index, int64_t offset)
+{
+    const auto object = at(index);
+    if (!object || offset < 0 || offset >= object->imageCount())
+        return;
+    countCells(-1);
+    StoryboardDeletion(*this).deleteImage(index, offset);
+    finishEdit();
+}
+
+void KDVideoTrack::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
+{
+    StoryboardMove(*this).moveImages(selection, toIndex, toOffset);
+    finishEdit();
+}
+
+void KDVideoTrack::modifyMoviePositionAfterMoving()
+{
+    StoryboardMove(*this).modifyMoviePositionAfterMoving();
+    finishEdit();
+}
+
+void KDVideoTrack::recursiveRemoveImageAtIndex(int64_t index, int64_t offset)
+{
+    const auto object = at(index);
+    if (!object || offset < 0 || offset >= object->imageCount())
+        return;
+    rememberMovieThumbnails();
+    StoryboardMove(*this).recursiveRemoveImage(index, offset);
+}
+
+void KDVideoTrack::dragQuarztObject(int64_t index, int64_t toIndex)
+{
+    EffectDrag(*this).drag(index, toIndex);
+    finishEdit();
+}
+
+void KDVideoTrack::rememberMovieThumbnails()
+{
+    // Clips already remembered keep their cell: during a move they may hold another's.
+    if (!movieThumbnails_)
+        movieThumbnails_.emplace();
+    auto remember = [this](const KDQuartzMoviePtr& movie) {
+        const bool known = std::any_of(movieThumbnails_->begin(), movieThumbnails_->end(),
+            [&movie](const auto& entry) { return entry.second == movie; });
+        if (!known && movie->imageCount() > 0)
+            movieThumbnails_->emplace_back(movie->firstImage(), movie);
+    };
+    for (const auto& item : medias()) {
+        if (auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(item))
+            remember(movie);
+    }
+    for (const auto& movie : deletedMovieArray_)
+        remember(movie);
 }

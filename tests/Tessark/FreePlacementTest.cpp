@@ -2,7 +2,6 @@
 
 #include <KDAudioTrack.h>
 #include <KDTitleTrack.h>
-
 #include <functional>
 #include <vector>
 
@@ -36,7 +35,7 @@ std::vector<Span> spansOf(const KDTrack& track)
 {
     std::vector<Span> spans;
     for (const auto& item : track.medias())
-        spans.push_back({item->trackStart(), item->trackStart() + item->duration()});
+        spans.push_back({ item->trackStart(), item->trackStart() + item->duration() });
     return spans;
 }
 
@@ -58,30 +57,59 @@ struct PlacementCase {
 TEST(FreePlacementTest, OperationsOnTracks)
 {
     const PlacementCase cases[] = {
-        {"insert into an empty track keeps the leading gap", {},
-         [](KDTrack& t) { return t.insertObjectAtPosition(item(2), 5); }, {{5, 7}}, 0},
-        {"insert inside a clip takes its place and pushes", {{2, 6}, {6, 8}},
-         [](KDTrack& t) { return t.insertObjectAtPosition(item(4), 3); }, {{2, 6}, {6, 10}, {10, 12}}, 0},
-        {"insert into a short gap pushes by the shortfall", {{2, 6}, {7, 9}},
-         [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 6.5); }, {{2, 6}, {6.5, 7.5}, {7.5, 9.5}}, 1},
-        {"insert at a clip's exact end goes after it", {{2, 6}},
-         [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 6); }, {{2, 6}, {6, 7}}, 1},
-        {"insert at a clip's start goes in front and pushes it", {{2, 6}},
-         [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 2); }, {{2, 3}, {3, 7}}, 0},
-        {"a push stops at the first item that no longer overlaps", {{0, 2}, {2, 4}, {10, 12}},
-         [](KDTrack& t) { t.updateObjectsOffset(3, 0); return -1; }, {{3, 5}, {5, 7}, {10, 12}}, -1},
-        {"a push past the end does nothing", {{0, 2}},
-         [](KDTrack& t) { t.updateObjectsOffset(3, 1); return -1; }, {{0, 2}}, -1},
-        {"lengthening an item pushes the next only when they overlap", {{0, 2}, {3, 4}, {4, 5}},
-         [](KDTrack& t) { t.updateObjectAtIndex(0, 0, 3.5); return -1; }, {{0, 3.5}, {3.5, 4.5}, {4.5, 5.5}}, -1},
-        {"an update out of range changes nothing", {{0, 2}},
-         [](KDTrack& t) { t.updateObjectAtIndex(5, 1, 1); return -1; }, {{0, 2}}, -1},
-        {"moving several items to a time inside a remaining item", {{0, 2}, {2, 5}, {5, 6}, {8, 9}},
-         [](KDTrack& t) { t.moveMultipleObjects({0, 2}, 3); return -1; }, {{2, 5}, {5, 7}, {7, 8}, {8, 9}}, -1},
-        {"moving to a remaining item's start puts the items in front and pushes it", {{0, 1}, {4, 6}, {6, 7}},
-         [](KDTrack& t) { t.moveMultipleObjects({0}, 4); return -1; }, {{4, 5}, {5, 7}, {7, 8}}, -1},
-        {"moving nothing leaves the track as it is", {{0, 1}, {1, 2}},
-         [](KDTrack& t) { t.moveMultipleObjects({}, 0.5); return -1; }, {{0, 1}, {1, 2}}, -1},
+        { "insert into an empty track keeps the leading gap", {},
+            [](KDTrack& t) { return t.insertObjectAtPosition(item(2), 5); }, { { 5, 7 } }, 0 },
+        { "insert inside a clip takes its place and pushes", { { 2, 6 }, { 6, 8 } },
+            [](KDTrack& t) { return t.insertObjectAtPosition(item(4), 3); }, { { 2, 6 }, { 6, 10 }, { 10, 12 } }, 0 },
+        { "insert into a short gap pushes by the shortfall", { { 2, 6 }, { 7, 9 } },
+            [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 6.5); }, { { 2, 6 }, { 6.5, 7.5 }, { 7.5, 9.5 } },
+            1 },
+        { "insert at a clip's exact end goes after it", { { 2, 6 } },
+            [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 6); }, { { 2, 6 }, { 6, 7 } }, 1 },
+        { "insert at a clip's start goes in front and pushes it", { { 2, 6 } },
+            [](KDTrack& t) { return t.insertObjectAtPosition(item(1), 2); }, { { 2, 3 }, { 3, 7 } }, 0 },
+        { "a push stops at the first item that no longer overlaps", { { 0, 2 }, { 2, 4 }, { 10, 12 } },
+            [](KDTrack& t) {
+                t.updateObjectsOffset(3, 0);
+                return -1;
+            },
+            { { 3, 5 }, { 5, 7 }, { 10, 12 } }, -1 },
+        { "a push past the end does nothing", { { 0, 2 } },
+            [](KDTrack& t) {
+                t.updateObjectsOffset(3, 1);
+                return -1;
+            },
+            { { 0, 2 } }, -1 },
+        { "lengthening an item pushes the next only when they overlap", { { 0, 2 }, { 3, 4 }, { 4, 5 } },
+            [](KDTrack& t) {
+                t.updateObjectAtIndex(0, 0, 3.5);
+                return -1;
+            },
+            { { 0, 3.5 }, { 3.5, 4.5 }, { 4.5, 5.5 } }, -1 },
+        { "an update out of range changes nothing", { { 0, 2 } },
+            [](KDTrack& t) {
+                t.updateObjectAtIndex(5, 1, 1);
+                return -1;
+            },
+            { { 0, 2 } }, -1 },
+        { "moving several items to a time inside a remaining item", { { 0, 2 }, { 2, 5 }, { 5, 6 }, { 8, 9 } },
+            [](KDTrack& t) {
+                t.moveMultipleObjects({ 0, 2 }, 3);
+                return -1;
+            },
+            { { 2, 5 }, { 5, 7 }, { 7, 8 }, { 8, 9 } }, -1 },
+        { "moving to a remaining item's start puts the items in front and pushes it", { { 0, 1 }, { 4, 6 }, { 6, 7 } },
+            [](KDTrack& t) {
+                t.moveMultipleObjects({ 0 }, 4);
+                return -1;
+            },
+            { { 4, 5 }, { 5, 7 }, { 7, 8 } }, -1 },
+        { "moving nothing leaves the track as it is", { { 0, 1 }, { 1, 2 } },
+            [](KDTrack& t) {
+                t.moveMultipleObjects({}, 0.5);
+                return -1;
+            },
+            { { 0, 1 }, { 1, 2 } }, -1 },
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +122,7 @@ TEST(FreePlacementTest, OperationsOnTracks)
 
 TEST(FreePlacementTest, InsertionPointAndTrackQueries)
 {
-    const auto track = trackOf({{2, 6}, {6, 8}});
+    const auto track = trackOf({ { 2, 6 }, { 6, 8 } });
     EXPECT_EQ(trackOf({})->findInsertIndexWithTrackStart(1, 2), -1);
     EXPECT_EQ(track->findInsertIndexWithTrackStart(1, 100), 0);
     EXPECT_EQ(track->findInsertIndexWithTrackStart(6, 7), 1);
@@ -131,20 +159,24 @@ TEST(FreePlacementTest, SoundClipTrims)
         std::vector<Span> expected;
     };
     const TrimCase cases[] = {
-        {"shortening a tail never moves another clip", {{0, 4}, {4, 6}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 12); }, {{0, 2}, {4, 6}}},
-        {"lengthening a tail pushes the next clip it reaches", {{0, 4}, {5, 6}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 16); }, {{0, 6}, {6, 7}}},
-        {"lengthening a tail into a gap moves nothing", {{0, 4}, {8, 9}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 16); }, {{0, 6}, {8, 9}}},
-        {"trimming a head keeps the end", {{2, 6}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStart(0, 12); }, {{4, 6}}},
-        {"extending the first head past 0 starts at 0 and pushes", {{1, 4}, {5, 6}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStart(0, 6); }, {{0, 7}, {7, 8}}},
-        {"extending a later head stops at the clip before", {{0, 3}, {4, 6}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStart(1, 7); }, {{0, 3}, {3, 8}}},
-        {"an index out of range changes nothing", {{0, 3}},
-         [](KDAudioTrack& t) { t.updateAudioMediaStart(3, 0); t.updateAudioMediaStop(-1, 0); }, {{0, 3}}},
+        { "shortening a tail never moves another clip", { { 0, 4 }, { 4, 6 } },
+            [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 12); }, { { 0, 2 }, { 4, 6 } } },
+        { "lengthening a tail pushes the next clip it reaches", { { 0, 4 }, { 5, 6 } },
+            [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 16); }, { { 0, 6 }, { 6, 7 } } },
+        { "lengthening a tail into a gap moves nothing", { { 0, 4 }, { 8, 9 } },
+            [](KDAudioTrack& t) { t.updateAudioMediaStop(0, 16); }, { { 0, 6 }, { 8, 9 } } },
+        { "trimming a head keeps the end", { { 2, 6 } }, [](KDAudioTrack& t) { t.updateAudioMediaStart(0, 12); },
+            { { 4, 6 } } },
+        { "extending the first head past 0 starts at 0 and pushes", { { 1, 4 }, { 5, 6 } },
+            [](KDAudioTrack& t) { t.updateAudioMediaStart(0, 6); }, { { 0, 7 }, { 7, 8 } } },
+        { "extending a later head stops at the clip before", { { 0, 3 }, { 4, 6 } },
+            [](KDAudioTrack& t) { t.updateAudioMediaStart(1, 7); }, { { 0, 3 }, { 3, 8 } } },
+        { "an index out of range changes nothing", { { 0, 3 } },
+            [](KDAudioTrack& t) {
+                t.updateAudioMediaStart(3, 0);
+                t.updateAudioMediaStop(-1, 0);
+            },
+            { { 0, 3 } } },
     };
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +192,7 @@ TEST(FreePlacementTest, SoundClipsOfWholeFiles)
     EXPECT_EQ(track.addAudio(QStringLiteral("/music/a.mp3"), 30), 0);
     EXPECT_EQ(track.addAudio(QStringLiteral("/music/b.mp3"), 10), 1);
     EXPECT_EQ(track.insertAudio(QStringLiteral("/music/c.mp3"), 5, 2), 0);
-    EXPECT_EQ(spansOf(track), (std::vector<Span> {{0, 2}, {2, 32}, {32, 42}}));
+    EXPECT_EQ(spansOf(track), (std::vector<Span> { { 0, 2 }, { 2, 32 }, { 32, 42 } }));
     const auto clip = track.audioAtIndex(2);
     EXPECT_EQ(clip->file(), QStringLiteral("/music/b.mp3"));
     EXPECT_EQ(clip->soundStop(), 10);
@@ -169,21 +201,21 @@ TEST(FreePlacementTest, SoundClipsOfWholeFiles)
 
 TEST(FreePlacementTest, TitlesScaleToALengthAndCloseOverlaps)
 {
-    auto track = trackOf({{0, 2}, {4, 6}});
+    auto track = trackOf({ { 0, 2 }, { 4, 6 } });
     track->synchronizeByDuration(12);
-    EXPECT_EQ(spansOf(*track), (std::vector<Span> {{0, 4}, {8, 12}}));
+    EXPECT_EQ(spansOf(*track), (std::vector<Span> { { 0, 4 }, { 8, 12 } }));
     track->synchronizeByDuration(0);
     trackOf({})->synchronizeByDuration(5);
-    EXPECT_EQ(spansOf(*track), (std::vector<Span> {{0, 4}, {8, 12}}));
+    EXPECT_EQ(spansOf(*track), (std::vector<Span> { { 0, 4 }, { 8, 12 } }));
 
-    auto overlapping = trackOf({{0, 3}, {2, 4}, {3.5, 5}, {10, 11}});
+    auto overlapping = trackOf({ { 0, 3 }, { 2, 4 }, { 3.5, 5 }, { 10, 11 } });
     overlapping->updateTitlesOffset(1, 1);
-    EXPECT_EQ(spansOf(*overlapping), (std::vector<Span> {{0, 3}, {3, 5}, {5, 6.5}, {10, 11}}));
+    EXPECT_EQ(spansOf(*overlapping), (std::vector<Span> { { 0, 3 }, { 3, 5 }, { 5, 6.5 }, { 10, 11 } }));
 }
 
 TEST(FreePlacementTest, CopiesHoldCopiesAndCopyFromSourceTheSameItems)
 {
-    const auto track = trackOf({{0, 1}, {1, 3}});
+    const auto track = trackOf({ { 0, 1 }, { 1, 3 } });
     const auto copy = track->copy();
     ASSERT_TRUE(std::dynamic_pointer_cast<KDTitleTrack>(copy));
     EXPECT_EQ(spansOf(*copy), spansOf(*track));

@@ -5,7 +5,7 @@ namespace {
 using EffectOption::Between;
 using EffectOption::Motion;
 
-class JYConfigTest : public ModelTest {};
+class JYConfigTest : public ModelTest { };
 
 TEST_F(JYConfigTest, NothingStoredReadsAsTheDocumentedDefaults)
 {
@@ -33,7 +33,7 @@ TEST_F(JYConfigTest, ValuesPersistUnderTheDataPrefix)
 
 TEST_F(JYConfigTest, ColourTexts)
 {
-    const mv::Rgba red {1, 0, 0, 1};
+    const mv::Rgba red { 1, 0, 0, 1 };
     JYConfig::setDefaultFontColor(red);
     EXPECT_EQ(JYConfig::defaultFontColor(), red);
     EXPECT_EQ(JYConfig::colorFromRGBAString(QStringLiteral("1:0:0")), mv::Rgba::white());
@@ -49,17 +49,17 @@ TEST_F(JYConfigTest, EffectOptionTable)
         bool transitions;
     };
     const Case cases[] = {
-        {0, Motion::Random, Between::TransitionOrTheme, true},
-        {1, Motion::KenBurns, Between::TransitionOrTheme, true},
-        {2, Motion::None, Between::TransitionOrTheme, true},
-        {3, Motion::KenBurns, Between::ThemeOnly, false},
-        {4, Motion::None, Between::ThemeOnly, false},
-        {5, Motion::KenBurns, Between::TransitionOnly, true},
-        {6, Motion::None, Between::TransitionOnly, true},
-        {7, Motion::KenBurns, Between::Nothing, false},
-        {8, Motion::None, Between::Nothing, false},
-        {JYConfig::kEffectOptionNotSet, Motion::None, Between::Nothing, false},
-        {~0ULL, Motion::None, Between::Nothing, false},
+        { 0, Motion::Random, Between::TransitionOrTheme, true },
+        { 1, Motion::KenBurns, Between::TransitionOrTheme, true },
+        { 2, Motion::None, Between::TransitionOrTheme, true },
+        { 3, Motion::KenBurns, Between::ThemeOnly, false },
+        { 4, Motion::None, Between::ThemeOnly, false },
+        { 5, Motion::KenBurns, Between::TransitionOnly, true },
+        { 6, Motion::None, Between::TransitionOnly, true },
+        { 7, Motion::KenBurns, Between::Nothing, false },
+        { 8, Motion::None, Between::Nothing, false },
+        { JYConfig::kEffectOptionNotSet, Motion::None, Between::Nothing, false },
+        { ~0ULL, Motion::None, Between::Nothing, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);

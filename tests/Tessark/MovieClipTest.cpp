@@ -1,7 +1,6 @@
 #include "ModelFixture.h"
 
 #include <KDQuartzMovie.h>
-
 #include <QFileInfo>
 #include <QImage>
 
@@ -48,12 +47,12 @@ TEST_F(MovieClipTest, ConnectingTransitionsOnEitherSide)
         double transitionAfter;
     };
     const Case cases[] = {
-        {"a 10 s clip loses the share of a 4 s transition", 10, 4, 2, 8, 4},
-        {"a 10 s clip next to a 2.5 s transition", 10, 2.5, 2, 8.75, 2.5},
-        {"a 2.5 s clip keeps 1 s and the transition gives way", 2.5, 4, 2, 1, 3},
-        {"a clip already at 1 s leaves the transition no time", 1, 4, 2, 1, 0},
-        {"a clip below 1 s never gives a negative transition", 0.5, 4, 2, 1, 0},
-        {"a theme of four photos overlaps by a quarter", 10, 8, 4, 8, 8},
+        { "a 10 s clip loses the share of a 4 s transition", 10, 4, 2, 8, 4 },
+        { "a 10 s clip next to a 2.5 s transition", 10, 2.5, 2, 8.75, 2.5 },
+        { "a 2.5 s clip keeps 1 s and the transition gives way", 2.5, 4, 2, 1, 3 },
+        { "a clip already at 1 s leaves the transition no time", 1, 4, 2, 1, 0 },
+        { "a clip below 1 s never gives a negative transition", 0.5, 4, 2, 1, 0 },
+        { "a theme of four photos overlaps by a quarter", 10, 8, 4, 8, 8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +64,8 @@ TEST_F(MovieClipTest, ConnectingTransitionsOnEitherSide)
         EXPECT_DOUBLE_EQ(left->duration(), c.transitionAfter);
         EXPECT_GE(left->duration(), 0);
         EXPECT_DOUBLE_EQ(movie->trackStart(), 3 + c.transitionAfter);
-        EXPECT_DOUBLE_EQ(movie->realTrackStart(), movie->trackStart() - c.transitionAfter / static_cast<double>(c.photos));
+        EXPECT_DOUBLE_EQ(
+            movie->realTrackStart(), movie->trackStart() - c.transitionAfter / static_cast<double>(c.photos));
     }
 
     auto movie = clip(10);
@@ -119,7 +119,7 @@ TEST_F(MovieClipTest, ThumbnailsAreUniquePerMovieAndHoldJpegData)
     const QString first = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/a/holiday.mov"));
     const QString second = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/b/holiday.mov"));
     EXPECT_NE(first, second);
-    for (const QString& path : {first, second}) {
+    for (const QString& path : { first, second }) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("holiday")));
         EXPECT_TRUE(path.endsWith(QStringLiteral("_movie_flag_.jpg")));

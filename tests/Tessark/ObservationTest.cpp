@@ -4,7 +4,6 @@
 #include <KDImage.h>
 #include <KDQuartzObject.h>
 #include <KDTitle.h>
-
 #include <future>
 #include <thread>
 
@@ -19,18 +18,20 @@ struct Seen {
 struct Recorder final : mv::Observer {
     void observeValue(const QString& key, mv::Observable&, const mv::Change& change) override
     {
-        seen.push_back({key, change, std::this_thread::get_id()});
+        seen.push_back({ key, change, std::this_thread::get_id() });
     }
     std::vector<Seen> seen;
 };
 
 TEST(ObservationTest, EachClassReportsItsFixedKeysBaseFirst)
 {
-    EXPECT_EQ(KDAudio().observedKeys(), (QStringList {"trackStart", "duration", "isSelected", "soundStart", "soundStop",
-                                                      "actualDuration", "volume"}));
-    EXPECT_EQ(KDTitle().observedKeys().mid(0, 4), (QStringList {"trackStart", "duration", "isSelected", "quartzName"}));
+    EXPECT_EQ(KDAudio().observedKeys(),
+        (QStringList {
+            "trackStart", "duration", "isSelected", "soundStart", "soundStop", "actualDuration", "volume" }));
+    EXPECT_EQ(
+        KDTitle().observedKeys().mid(0, 4), (QStringList { "trackStart", "duration", "isSelected", "quartzName" }));
     EXPECT_EQ(KDImage().observedKeys().last(), QStringLiteral("cropRect"));
-    EXPECT_EQ(KDAudioTrack().observedKeys(), QStringList {"medias"});
+    EXPECT_EQ(KDAudioTrack().observedKeys(), QStringList { "medias" });
 }
 
 TEST(ObservationTest, SettersSendOldAndNewValuesOnTheChangingThread)
@@ -60,8 +61,8 @@ TEST(ObservationTest, CropRectSendsTheNewValueOnly)
     KDImage cell;
     Recorder recorder;
     cell.addObserver(&recorder);
-    cell.setCropRect({0, 0, 0.5, 0.5});
-    cell.setCropRectWithNoObserver({0, 0, 1, 1});
+    cell.setCropRect({ 0, 0, 0.5, 0.5 });
+    cell.setCropRectWithNoObserver({ 0, 0, 1, 1 });
     cell.removeObserver(&recorder);
     ASSERT_EQ(recorder.seen.size(), 1u);
     EXPECT_FALSE(recorder.seen[0].change.oldValue.has_value());
@@ -99,10 +100,11 @@ TEST(ObservationTest, TrackListChangesArriveAfterTheLockIsReleased)
     track.clearAll();
     track.removeObserver(&observer);
 
-    EXPECT_EQ(observer.kinds, (std::vector<mv::ChangeKind> {mv::ChangeKind::Insertion, mv::ChangeKind::Insertion,
-                                                             mv::ChangeKind::Replacement, mv::ChangeKind::Removal}));
-    EXPECT_EQ(observer.indexes.back(), (std::vector<int64_t> {0, 1})) << "clearing is one removal of every index";
-    EXPECT_EQ(observer.counts, (std::vector<int64_t> {1, 2, 2, 0}));
+    EXPECT_EQ(observer.kinds,
+        (std::vector<mv::ChangeKind> { mv::ChangeKind::Insertion, mv::ChangeKind::Insertion,
+            mv::ChangeKind::Replacement, mv::ChangeKind::Removal }));
+    EXPECT_EQ(observer.indexes.back(), (std::vector<int64_t> { 0, 1 })) << "clearing is one removal of every index";
+    EXPECT_EQ(observer.counts, (std::vector<int64_t> { 1, 2, 2, 0 }));
 }
 
 TEST(ObservationTest, EffectObjectCellsNotifyOutsideTheirLock)
@@ -125,7 +127,7 @@ TEST(ObservationTest, EffectObjectCellsNotifyOutsideTheirLock)
     transition.addImage(cell);
     transition.removeAllImages();
     transition.removeObserver(&observer);
-    EXPECT_EQ(observer.counts, (std::vector<int64_t> {1, 0}));
+    EXPECT_EQ(observer.counts, (std::vector<int64_t> { 1, 0 }));
     ASSERT_EQ(observer.cells.size(), 1u);
     EXPECT_EQ(observer.cells[0], cell);
 }
@@ -133,12 +135,12 @@ TEST(ObservationTest, EffectObjectCellsNotifyOutsideTheirLock)
 TEST(ObservationTest, TitleLinesReportListChanges)
 {
     KDTitle title;
-    title.setTextArray({QStringLiteral("a"), QStringLiteral("b")});
+    title.setTextArray({ QStringLiteral("a"), QStringLiteral("b") });
     Recorder recorder;
     title.addObserver(&recorder);
     title.replaceObjectInTextArrayAtIndex(1, QStringLiteral("c"));
     title.updateTextFontName(QStringLiteral("Georgia"), 12);
-    title.updateTextPosition({0.5, 0.5});
+    title.updateTextPosition({ 0.5, 0.5 });
     title.removeObserver(&recorder);
     ASSERT_EQ(recorder.seen.size(), 1u) << "silent updates tell nobody";
     EXPECT_EQ(recorder.seen[0].change.kind, mv::ChangeKind::Replacement);

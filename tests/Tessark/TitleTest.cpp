@@ -15,7 +15,8 @@ protected:
     {
         ModelTest::SetUp();
         const QString bundle = fixture_.makeBundle(QStringLiteral("skin"), QStringLiteral("com.skin"));
-        BundleFixture::writeFile(bundle + QStringLiteral("/SubtitleConfigure.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
+        BundleFixture::writeFile(
+            bundle + QStringLiteral("/SubtitleConfigure.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>Titles</key><dict>
  <key>Classic</key><dict><key>FontNameKey</key><string>Georgia</string><key>FontSizeKey</key><real>0.07</real>
    <key>XPositionKey</key><real>0.25</real><key>YPositionKey</key><real>-0.5</real><key>textCountKey</key><integer>2</integer></dict>
@@ -23,7 +24,7 @@ protected:
 </dict></dict></plist>)");
         BundleFixture::writeFile(bundle + QStringLiteral("/Classic.qtz"));
         BundleFixture::writeFile(bundle + QStringLiteral("/Plain.qtz"));
-        ResourceBundle::setSearchFolders({fixture_.root()});
+        ResourceBundle::setSearchFolders({ fixture_.root() });
         QuartzManager::releaseAll();
     }
     void TearDown() override
@@ -44,8 +45,9 @@ TEST_F(TitleTest, NewTitlesTakeTheTemplateDefaults)
     EXPECT_EQ(title->fontSize(), 7u);
     EXPECT_EQ(title->position(), QPointF(0.25, -0.5));
     EXPECT_FALSE(title->fontColor());
-    EXPECT_EQ(title->textArray(), (QStringList {mv::localizedString(QStringLiteral("Lan_DEFAULT_MAIN_TITLE")),
-                                                mv::localizedString(QStringLiteral("Lan_DEFAULT_SUB_TITLE"))}));
+    EXPECT_EQ(title->textArray(),
+        (QStringList { mv::localizedString(QStringLiteral("Lan_DEFAULT_MAIN_TITLE")),
+            mv::localizedString(QStringLiteral("Lan_DEFAULT_SUB_TITLE")) }));
     EXPECT_EQ(title->trackStart(), 2);
     EXPECT_EQ(title->duration(), 10);
 
@@ -59,13 +61,13 @@ TEST_F(TitleTest, CustomFontReplacesFontSizeAndColourButNotPosition)
     JYConfig::setUseCustomFont(true);
     JYConfig::setDefaultFontName(QStringLiteral("DejaVu Sans"));
     JYConfig::setDefaultFontSize(50.7f);
-    JYConfig::setDefaultFontColor({0, 0, 1, 1});
+    JYConfig::setDefaultFontColor({ 0, 0, 1, 1 });
     KDTitle title;
     title.setQuartzName(QStringLiteral("Classic"));
     title.initTitleFontNameSizeAndPosition();
     EXPECT_EQ(title.fontName(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(title.fontSize(), 50u);
-    EXPECT_EQ(title.fontColor(), (mv::Rgba {0, 0, 1, 1}));
+    EXPECT_EQ(title.fontColor(), (mv::Rgba { 0, 0, 1, 1 }));
     EXPECT_EQ(title.position(), QPointF(0.25, -0.5));
 }
 
@@ -76,16 +78,16 @@ TEST_F(TitleTest, LinesOfCopiesAndEmptyTitles)
     EXPECT_EQ(empty.subText(), QString());
 
     KDTitle oneLine;
-    oneLine.setTextArray({QStringLiteral("Hello")});
-    oneLine.setFontColor(mv::Rgba {1, 0, 0, 1});
+    oneLine.setTextArray({ QStringLiteral("Hello") });
+    oneLine.setFontColor(mv::Rgba { 1, 0, 0, 1 });
     KDTitle target;
-    target.setTextArray({QStringLiteral("a"), QStringLiteral("b")});
+    target.setTextArray({ QStringLiteral("a"), QStringLiteral("b") });
     target.copyFromSource(oneLine);
-    EXPECT_EQ(target.textArray(), (QStringList {"Hello", ""}));
+    EXPECT_EQ(target.textArray(), (QStringList { "Hello", "" }));
     EXPECT_EQ(target.fontColor(), oneLine.fontColor());
 
     const auto copy = std::dynamic_pointer_cast<KDTitle>(oneLine.copy());
-    EXPECT_EQ(copy->textArray(), QStringList {"Hello"});
+    EXPECT_EQ(copy->textArray(), QStringList { "Hello" });
     copy->replaceObjectInTextArrayAtIndex(0, QStringLiteral("Bye"));
     EXPECT_EQ(oneLine.mainText(), QStringLiteral("Hello"));
 }
