@@ -32,13 +32,12 @@ QString pickFrom(const QStringList& names)
 
 // A stream of the codec layer's list as an index: the entry itself when it is a number, else its
 // place in the list.
-qint64 firstStreamIndex(const QStringList& streams)
+// The file's first stream of a kind (its own stream number), -1 when it has none.
+qint64 firstStreamIndex(const QList<qint64>& indexes, const QStringList& names)
 {
-    if (streams.isEmpty())
-        return -1;
-    bool number = false;
-    const qint64 index = streams.first().toLongLong(&number);
-    return number ? index : 0;
+    if (!indexes.isEmpty())
+        return indexes.first();
+    return names.isEmpty() ? -1 : 0;
 }
 
 } // namespace
@@ -312,8 +311,8 @@ KDQuartzMoviePtr KDVideoTrack::newMovie(const QString& path, double atTrackStart
     movie->setDuration(info.durationSeconds);
     movie->setRealTrackStart(atTrackStart);
     movie->setMute(false);
-    movie->setSubtitleIndex(firstStreamIndex(info.subtitleStreams));
-    movie->setSoundIndex(firstStreamIndex(info.soundStreams));
+    movie->setSubtitleIndex(firstStreamIndex(info.subtitleStreamIndexes, info.subtitleStreams));
+    movie->setSoundIndex(firstStreamIndex(info.soundStreamIndexes, info.soundStreams));
 
     const QImage picture = ModelServices::movieThumbnail(path, KDQuartzMovie::kThumbnailSize);
     movie->addImage(KDImage::imageFromFile(KDQuartzMovie::thumbnailSaveForMovie(picture, path)));

@@ -36,7 +36,8 @@ protected:
                 return info;
             info.readable = info.hasVideo = info.hasAudio = true;
             info.durationSeconds = match.captured(1).toDouble();
-            info.soundStreams = { QStringLiteral("1") };
+            info.soundStreams = { QStringLiteral("Main") };
+            info.soundStreamIndexes = { 1 };
             return info;
         });
         ModelServices::setMovieThumbnailMaker([](const QString&, QSize) {
