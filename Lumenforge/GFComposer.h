@@ -7,6 +7,7 @@
 #include "GFThreadPool.h"
 
 #include <KDObject.h>
+#include <Locked.h>
 
 #include <QString>
 
@@ -31,14 +32,14 @@ public:
     double duration() const { return duration_; }
     void setDuration(double seconds) { duration_ = seconds; }
 
-    QString quartzName() const;
-    void setQuartzName(const QString& name);
-    GFRendererPtr renderer() const;
-    void setRenderer(GFRendererPtr renderer);
-    GFRenderThreadPtr renderThread() const;
-    void setRenderThread(GFRenderThreadPtr thread);
-    KDObjectPtr observedObj() const;
-    void setObservedObj(KDObjectPtr object);
+    QString quartzName() const { return quartzName_.get(); }
+    void setQuartzName(const QString& name) { quartzName_.set(name); }
+    GFRendererPtr renderer() const { return renderer_.get(); }
+    void setRenderer(GFRendererPtr renderer) { renderer_.set(std::move(renderer)); }
+    GFRenderThreadPtr renderThread() const { return renderThread_.get(); }
+    void setRenderThread(GFRenderThreadPtr thread) { renderThread_.set(std::move(thread)); }
+    KDObjectPtr observedObj() const { return observedObj_.get(); }
+    void setObservedObj(KDObjectPtr object) { observedObj_.set(std::move(object)); }
 
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
@@ -46,11 +47,10 @@ private:
     std::atomic<bool> renderResult_ {false};
     std::atomic<double> trackStart_ {0.0};
     std::atomic<double> duration_ {0.0};
-    mutable std::mutex mutex_;
-    QString quartzName_;
-    GFRendererPtr renderer_;
-    GFRenderThreadPtr renderThread_;
-    KDObjectPtr observedObj_;
+    mv::Locked<QString> quartzName_;
+    mv::Locked<GFRendererPtr> renderer_;
+    mv::Locked<GFRenderThreadPtr> renderThread_;
+    mv::Locked<KDObjectPtr> observedObj_;
 };
 
 using GFComposerPtr = std::shared_ptr<GFComposer>;

@@ -9,30 +9,6 @@ GFObject::~GFObject()
         object->removeObserver(this);
 }
 
-KDObjectPtr GFObject::observedObj() const
-{
-    std::lock_guard lock(mutex_);
-    return observedObj_;
-}
-
-void GFObject::setObservedObj(KDObjectPtr object)
-{
-    std::lock_guard lock(mutex_);
-    observedObj_ = std::move(object);
-}
-
-QString GFObject::path() const
-{
-    std::lock_guard lock(mutex_);
-    return path_;
-}
-
-void GFObject::setPath(const QString& path)
-{
-    std::lock_guard lock(mutex_);
-    path_ = path;
-}
-
 QImage GFObject::imageAtTime(double)
 {
     return {};

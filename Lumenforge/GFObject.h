@@ -6,12 +6,12 @@
 #include "GFRenderObject.h"
 
 #include <KDObject.h>
+#include <Locked.h>
 
 #include <QImage>
 #include <QString>
 
 #include <atomic>
-#include <mutex>
 
 class GFObject : public GFRenderObject, public mv::Observer {
 public:
@@ -21,11 +21,11 @@ public:
     GFObject& operator=(const GFObject&) = delete;
 
     // The model object this object follows; the creator registers the object with it first.
-    KDObjectPtr observedObj() const;
-    void setObservedObj(KDObjectPtr object);
+    KDObjectPtr observedObj() const { return observedObj_.get(); }
+    void setObservedObj(KDObjectPtr object) { observedObj_.set(std::move(object)); }
 
-    QString path() const;
-    void setPath(const QString& path);
+    QString path() const { return path_.get(); }
+    void setPath(const QString& path) { path_.set(path); }
     double trackStart() const { return trackStart_; }
     void setTrackStart(double seconds) { trackStart_ = seconds; }
     double duration() const { return duration_; }
@@ -39,9 +39,8 @@ public:
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
 private:
-    mutable std::mutex mutex_;
-    KDObjectPtr observedObj_;
-    QString path_;
+    mv::Locked<KDObjectPtr> observedObj_;
+    mv::Locked<QString> path_;
     std::atomic<double> trackStart_ {0.0};
     std::atomic<double> duration_ {0.0};
 };

@@ -23,59 +23,15 @@ GFSubtitleComposer::~GFSubtitleComposer()
     // No title change may reach the composer while its own members go away.
     if (const auto object = observedObj())
         object->removeObserver(this);
-    std::lock_guard lock(fieldsMutex_);
-    fontName_.clear();
-    fontColor_.reset();
-    texts_.clear();
 }
 
-QStringList GFSubtitleComposer::texts() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return texts_;
-}
 
-void GFSubtitleComposer::setTexts(const QStringList& lines)
-{
-    std::lock_guard lock(fieldsMutex_);
-    texts_ = lines;
-}
 
-QString GFSubtitleComposer::fontName() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return fontName_;
-}
 
-void GFSubtitleComposer::setFontName(const QString& name)
-{
-    std::lock_guard lock(fieldsMutex_);
-    fontName_ = name;
-}
 
-std::optional<QColor> GFSubtitleComposer::fontColor() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return fontColor_;
-}
 
-void GFSubtitleComposer::setFontColor(std::optional<QColor> colour)
-{
-    std::lock_guard lock(fieldsMutex_);
-    fontColor_ = colour;
-}
 
-QPointF GFSubtitleComposer::position() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return position_;
-}
 
-void GFSubtitleComposer::setPosition(QPointF position)
-{
-    std::lock_guard lock(fieldsMutex_);
-    position_ = position;
-}
 
 bool GFSubtitleComposer::renderAtTime(double seconds, bool)
 {
@@ -154,11 +110,12 @@ void GFSubtitleComposer::textsChanged(const mv::Change& change)
     // The lines are kept whether or not the renderer exists yet, so that a title edited before
     // its first rendering shows the new text then.
     const auto store = [this](qsizetype at, const QString& line) {
-        std::lock_guard lock(fieldsMutex_);
-        if (at < texts_.size())
-            texts_[at] = line;
-        else if (at == texts_.size())
-            texts_.append(line);
+        texts_.update([&](QStringList& texts) {
+            if (at < texts.size())
+                texts[at] = line;
+            else if (at == texts.size())
+                texts.append(line);
+        });
     };
     if (first == 0) {
         store(0, lines.at(0));

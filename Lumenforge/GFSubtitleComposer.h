@@ -6,6 +6,7 @@
 // Rendering runs on the render thread; model changes set inputs on the changing thread under
 // the renderer object's lock, which a frame holds too, so a frame never sees half a change.
 
+#include <Locked.h>
 #include "GFComposer.h"
 #include "GFSubtitleComposerDataSource.h"
 
@@ -33,19 +34,19 @@ public:
     GFSubtitleComposerDelegate* delegate() const { return delegate_; }
     void setDelegate(GFSubtitleComposerDelegate* delegate) { delegate_ = delegate; }
 
-    QStringList texts() const;
-    void setTexts(const QStringList& lines);
+    QStringList texts() const { return texts_.get(); }
+    void setTexts(const QStringList& lines) { texts_.set(lines); }
     // Empty: the template's own font.
-    QString fontName() const;
-    void setFontName(const QString& name);
+    QString fontName() const { return fontName_.get(); }
+    void setFontName(const QString& name) { fontName_.set(name); }
     // Hundredths of the composition's "FontSize"; 0: the template's own size.
     uint64_t fontSize() const { return fontSize_; }
     void setFontSize(uint64_t size) { fontSize_ = size; }
     // Nothing: the template's own colour.
-    std::optional<QColor> fontColor() const;
-    void setFontColor(std::optional<QColor> colour);
-    QPointF position() const;
-    void setPosition(QPointF position);
+    std::optional<QColor> fontColor() const { return fontColor_.get(); }
+    void setFontColor(std::optional<QColor> colour) { fontColor_.set(colour); }
+    QPointF position() const { return position_.get(); }
+    void setPosition(QPointF position) { position_.set(position); }
 
     // The "FontSize" value of a stored size.
     static float fontSizeInputValue(uint64_t fontSize)
@@ -62,11 +63,10 @@ private:
     std::atomic<GFSubtitleComposerDataSource*> datasource_ { nullptr };
     std::atomic<GFSubtitleComposerDelegate*> delegate_ { nullptr };
     std::atomic<uint64_t> fontSize_ { 0 };
-    mutable std::mutex fieldsMutex_;
-    QStringList texts_;
-    QString fontName_;
-    std::optional<QColor> fontColor_;
-    QPointF position_;
+    mv::Locked<QStringList> texts_;
+    mv::Locked<QString> fontName_;
+    mv::Locked<std::optional<QColor>> fontColor_;
+    mv::Locked<QPointF> position_;
 };
 
 using GFSubtitleComposerPtr = std::shared_ptr<GFSubtitleComposer>;

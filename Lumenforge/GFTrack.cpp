@@ -108,20 +108,7 @@ void GFTrack::observeValue(const QString& key, mv::Observable&, const mv::Change
 {
     if (key != QLatin1String("medias"))
         return;
-    switch (change.kind) {
-    case mv::ChangeKind::Insertion:
-        MV_CHECK(change.indexes.size() == 1);
-        insertObjectAtIndex(change.indexes.front());
-        break;
-    case mv::ChangeKind::Removal:
-        for (auto it = change.indexes.rbegin(); it != change.indexes.rend(); ++it)
-            removeObjectAtIndex(*it);
-        break;
-    case mv::ChangeKind::Replacement:
-        MV_CHECK(change.indexes.size() == 1);
-        replaceObjectAtIndex(change.indexes.front());
-        break;
-    case mv::ChangeKind::Setting:
-        break;
-    }
+    mv::dispatchListChange(
+        change, [this](int64_t i) { insertObjectAtIndex(i); }, [this](int64_t i) { removeObjectAtIndex(i); },
+        [this](int64_t i) { replaceObjectAtIndex(i); });
 }

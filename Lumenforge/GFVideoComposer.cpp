@@ -104,65 +104,15 @@ int64_t GFVideoComposer::indexObjectAtTime(double seconds) const
 
 // ---- fields -----------------------------------------------------------------------------------
 
-QString GFVideoComposer::movieLocation() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return movieLocation_;
-}
 
-void GFVideoComposer::setMovieLocation(const QString& path)
-{
-    std::lock_guard lock(fieldsMutex_);
-    movieLocation_ = path;
-}
 
-QString GFVideoComposer::pluginSubtitle() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return pluginSubtitle_;
-}
 
-void GFVideoComposer::setPluginSubtitle(const QString& path)
-{
-    std::lock_guard lock(fieldsMutex_);
-    pluginSubtitle_ = path;
-}
 
-QRectF GFVideoComposer::beginPosition() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return beginPosition_;
-}
 
-void GFVideoComposer::setBeginPosition(const QRectF& rect)
-{
-    std::lock_guard lock(fieldsMutex_);
-    beginPosition_ = rect;
-}
 
-QRectF GFVideoComposer::endPosition() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return endPosition_;
-}
 
-void GFVideoComposer::setEndPosition(const QRectF& rect)
-{
-    std::lock_guard lock(fieldsMutex_);
-    endPosition_ = rect;
-}
 
-QImage GFVideoComposer::seekSnapshotImage() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return seekSnapshotImage_;
-}
 
-void GFVideoComposer::setSeekSnapshotImage(const QImage& image)
-{
-    std::lock_guard lock(fieldsMutex_);
-    seekSnapshotImage_ = image;
-}
 
 std::optional<std::vector<QImage>> GFVideoComposer::images() const
 {
@@ -891,22 +841,9 @@ void GFVideoComposer::imageDidCroped(GFImage& image)
 void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv::Change& change)
 {
     if (key == QLatin1String("images")) {
-        switch (change.kind) {
-        case mv::ChangeKind::Insertion:
-            MV_CHECK(change.indexes.size() == 1);
-            insertObjectAtIndex(change.indexes.front());
-            break;
-        case mv::ChangeKind::Removal:
-            for (auto it = change.indexes.rbegin(); it != change.indexes.rend(); ++it)
-                removeObjectAtIndex(*it);
-            break;
-        case mv::ChangeKind::Replacement:
-            MV_CHECK(change.indexes.size() == 1);
-            replaceObjectAtIndex(change.indexes.front());
-            break;
-        case mv::ChangeKind::Setting:
-            break;
-        }
+        mv::dispatchListChange(
+            change, [this](int64_t i) { insertObjectAtIndex(i); }, [this](int64_t i) { removeObjectAtIndex(i); },
+            [this](int64_t i) { replaceObjectAtIndex(i); });
     } else if (key == QLatin1String("trackStart")) {
         if (const auto value = valueOf<double>(change))
             setTrackStart(*value);

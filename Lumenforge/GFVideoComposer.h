@@ -10,6 +10,7 @@
 // list lock (never held while another composer's lock is taken or a thread is waited for), the
 // renderer object's lock, the process-wide renderer lock.
 
+#include <Locked.h>
 #include "GFComposer.h"
 #include "GFImage.h"
 #include "GFPhotoCache.h"
@@ -137,16 +138,16 @@ public:
     bool dataReady() const { return dataReady_; }
     void setDataReady(bool ready) { dataReady_ = ready; }
 
-    QString movieLocation() const;
-    void setMovieLocation(const QString& path);
-    QString pluginSubtitle() const;
-    void setPluginSubtitle(const QString& path);
-    QRectF beginPosition() const;
-    void setBeginPosition(const QRectF& rect);
-    QRectF endPosition() const;
-    void setEndPosition(const QRectF& rect);
-    QImage seekSnapshotImage() const;
-    void setSeekSnapshotImage(const QImage& image);
+    QString movieLocation() const { return movieLocation_.get(); }
+    void setMovieLocation(const QString& path) { movieLocation_.set(path); }
+    QString pluginSubtitle() const { return pluginSubtitle_.get(); }
+    void setPluginSubtitle(const QString& path) { pluginSubtitle_.set(path); }
+    QRectF beginPosition() const { return beginPosition_.get(); }
+    void setBeginPosition(const QRectF& rect) { beginPosition_.set(rect); }
+    QRectF endPosition() const { return endPosition_.get(); }
+    void setEndPosition(const QRectF& rect) { endPosition_.set(rect); }
+    QImage seekSnapshotImage() const { return seekSnapshotImage_.get(); }
+    void setSeekSnapshotImage(const QImage& image) { seekSnapshotImage_.set(image); }
     // The photo cache: the prepared photo of each photo input; nothing while unloaded.
     std::optional<std::vector<QImage>> images() const;
     void setImages(std::optional<std::vector<QImage>> images);
@@ -188,12 +189,11 @@ private:
     std::vector<GFObjectPtr> objects_;
     GFObjectPtr focusObject_;
 
-    mutable std::mutex fieldsMutex_;
-    QString movieLocation_;
-    QString pluginSubtitle_;
-    QRectF beginPosition_;
-    QRectF endPosition_;
-    QImage seekSnapshotImage_;
+    mv::Locked<QString> movieLocation_;
+    mv::Locked<QString> pluginSubtitle_;
+    mv::Locked<QRectF> beginPosition_;
+    mv::Locked<QRectF> endPosition_;
+    mv::Locked<QImage> seekSnapshotImage_;
     GFPhotoCache cache_;
 
     std::atomic<bool> cancelLoading_ { false };

@@ -204,25 +204,13 @@ void GFAudioTrack::observeValue(const QString& key, mv::Observable&, const mv::C
 {
     if (key != QLatin1String("medias"))
         return;
-    switch (change.kind) {
-    case mv::ChangeKind::Insertion:
-        MV_CHECK(change.indexes.size() == 1);
-        insertAudio(recordFor(change.newItems.empty() ? std::any() : change.newItems.front()), change.indexes.front());
-        break;
-    case mv::ChangeKind::Removal:
-        for (auto it = change.indexes.rbegin(); it != change.indexes.rend(); ++it)
-            removeAudioAtIndex(*it);
-        break;
-    case mv::ChangeKind::Replacement: {
-        if (change.indexes.empty())
-            break;
-        const auto record = recordFor(change.newItems.empty() ? std::any() : change.newItems.front());
-        const int64_t index = change.indexes.front();
-        removeAudioAtIndex(index);
-        insertAudio(record, index);
-        break;
-    }
-    case mv::ChangeKind::Setting:
-        break;
-    }
+    const auto newItem = [&change] { return change.newItems.empty() ? std::any() : change.newItems.front(); };
+    mv::dispatchListChange(
+        change, [&](int64_t index) { insertAudio(recordFor(newItem()), index); },
+        [this](int64_t index) { removeAudioAtIndex(index); },
+        [&](int64_t index) {
+            const auto record = recordFor(newItem());
+            removeAudioAtIndex(index);
+            insertAudio(record, index);
+        });
 }

@@ -85,4 +85,33 @@ private:
     std::vector<std::shared_ptr<Registration>> registrations_;
 };
 
+// Sends a list change on, one index at a time: insertions and replacements must name one index
+// (the model changes its lists one item at a time); removals go from the highest index down, so
+// that the remaining indexes stay valid. Settings are ignored.
+template <typename Insert, typename Remove, typename Replace>
+void dispatchListChange(const Change& change, Insert&& insert, Remove&& remove, Replace&& replace);
+
 } // namespace mv
+
+#include "Check.h"
+
+template <typename Insert, typename Remove, typename Replace>
+void mv::dispatchListChange(const Change& change, Insert&& insert, Remove&& remove, Replace&& replace)
+{
+    switch (change.kind) {
+    case ChangeKind::Insertion:
+        MV_CHECK(change.indexes.size() == 1);
+        insert(change.indexes.front());
+        break;
+    case ChangeKind::Removal:
+        for (auto it = change.indexes.rbegin(); it != change.indexes.rend(); ++it)
+            remove(*it);
+        break;
+    case ChangeKind::Replacement:
+        MV_CHECK(change.indexes.size() == 1);
+        replace(change.indexes.front());
+        break;
+    case ChangeKind::Setting:
+        break;
+    }
+}
