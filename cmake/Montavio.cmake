@@ -25,11 +25,16 @@ function(montavio_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# montavio_tests(LIBRARY SOURCES ... [LIBS ...])
+# montavio_tests(LIBRARY SOURCES ... [LIBS ...] [ON_DISPLAY])
 # One GoogleTest executable per library, every test registered with CTest under the label
-# named after the library, so `ctest -L <Library>` runs that library's tests.
+# named after the library, so `ctest -L <Library>` runs that library's tests. ON_DISPLAY: the
+# executable shows real windows, on the X server that `./dev test` starts.
 function(montavio_tests library)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  set(environment "")
+  if(ARG_ON_DISPLAY)
+    set(environment ENVIRONMENT QT_QPA_PLATFORM=xcb)
+  endif()
   set(exe test_${library})
   add_executable(${exe} ${ARG_SOURCES})
   target_compile_options(${exe} PRIVATE ${MONTAVIO_WARNINGS})
@@ -39,6 +44,6 @@ function(montavio_tests library)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${library} TIMEOUT 300
+    PROPERTIES LABELS ${library} TIMEOUT 300 ${environment}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
