@@ -8,7 +8,7 @@
 #include <mutex>
 
 namespace {
-const QSize kPhotoSize(960, 640);
+const QSize kPhotoSize(1280, 720);
 }
 
 SkinRenderer::SkinRenderer(const SkinCatalogue& catalogue, std::shared_ptr<mv::GLContext> context)
