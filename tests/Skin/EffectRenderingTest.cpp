@@ -69,7 +69,8 @@ TEST(EffectRenderingTest, TransitionsStartOnTheirFirstPhotoAndEndOnTheirLast)
 {
     SkinRenderer& renderer = SkinFixture::renderer();
     const QList<QImage> photos {SamplePhotos::photo(0, QSize(600, 900)), SamplePhotos::photo(1, QSize(900, 600))};
-    for (const QSize size : kSizes) {
+    // Odd sizes put a pixel centre on the picture's middle and on every fraction a wipe may use.
+    for (const QSize size : {kSizes[0], kSizes[1], QSize(321, 181)}) {
         const auto first = renderer.render(QStringLiteral("None"), size, {{QStringLiteral("Image0"), photos[0]}});
         const auto last = renderer.render(QStringLiteral("None"), size, {{QStringLiteral("Image0"), photos[1]}});
         ASSERT_TRUE(first && last);
