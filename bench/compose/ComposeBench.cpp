@@ -3,12 +3,15 @@
 // reads it back, measured in the same run on the same kind of context.
 //   compose-raw-gl-fps: frames per second of the plain OpenGL draw and read-back
 //   compose-1080p-fps:  frames per second of the engine (render and read-back)
+//   slowest-effect-1080p: the name of the skin's slowest effect
+//   slowest-effect-1080p-ms: its milliseconds per frame (render and read-back)
 //   compose-vs-raw-gl:  engine time per frame / plain OpenGL time per frame (the headline)
 
 #include "Composition.h"
 #include "CompositionRenderer.h"
 #include "OffscreenBuffer.h"
 #include "RendererLock.h"
+#include "SlowestEffect.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -210,6 +213,14 @@ int main(int argc, char** argv)
     const double rawFps = frames / seconds(rawTime);
     std::printf("compose-raw-gl-fps: %.1f\n", rawFps);
     std::printf("compose-1080p-fps: %.1f\n", composeFps);
+    const SlowestEffect slowest = findSlowestEffect(QStringLiteral(MONTAVIO_SKIN_BUNDLE));
+    if (!slowest.error.isEmpty()) {
+        std::fprintf(stderr, "effects: %s\n", qPrintable(slowest.error));
+        return 1;
+    }
+    std::printf("effects-timed: %d\n", slowest.measured);
+    std::printf("slowest-effect-1080p: %s\n", qPrintable(slowest.name));
+    std::printf("slowest-effect-1080p-ms: %.2f\n", slowest.milliseconds);
     std::printf("compose-vs-raw-gl: %.3f\n", rawFps / composeFps);
     return 0;
 }
