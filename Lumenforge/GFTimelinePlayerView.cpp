@@ -365,8 +365,14 @@ void GFTimelinePlayerView::drawSeek(double seconds)
     clock_.seekNow(seconds);
     const auto position = foundIndex(videoTrack_->indexAtTime(clock_.seekTime()));
     const auto plan = seekLoadPlan(position, videoTrack_->previewRange(), preloadRange(), fullScreen_, isRunning());
-    if (plan.before)
+    if (plan.before) {
         videoTrack_->updateDataFromRange(*plan.before, true);
+    } else if (const auto composer = position ? videoTrack_->composerAtIndex(static_cast<int64_t>(*position)) : nullptr;
+               composer && !composer->renderer()) {
+        // In the loaded window but its load has not run yet: the seek waits for it rather than
+        // showing nothing.
+        composer->performOnRenderThread([] {}, true);
+    }
     renderFrameAtTime(seconds, false);
     if (plan.after)
         videoTrack_->updateDataFromRange(*plan.after, false);
