@@ -283,7 +283,14 @@ void GFTimelinePlayerView::showDrawable(double time, double tickTime)
         if (!scope.ok())
             return;
         const QSize size = glContext_->drawableSize();
-        frame.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            // Reuse the picture of a frame no longer shown, or of one replaced before it was.
+            std::lock_guard lock(frameMutex_);
+            frame.image = std::move(framePending_ ? pendingFrame_.image : spareImage_);
+            framePending_ = false;
+        }
+        if (frame.image.size() != size)
+            frame.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (frame.image.isNull() || !glContext_->readDrawable(frame.image.bits(), frame.image.bytesPerLine())) {
             MV_LOG_WARN("The preview frame at {} could not be read back", time);
             return;
@@ -312,6 +319,7 @@ void GFTimelinePlayerView::paintEvent(QPaintEvent*)
     {
         std::lock_guard lock(frameMutex_);
         if (framePending_) {
+            spareImage_ = std::move(shownFrame_.image);
             shownFrame_ = std::move(pendingFrame_);
             pendingFrame_ = {};
             framePending_ = false;

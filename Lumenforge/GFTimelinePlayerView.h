@@ -208,6 +208,7 @@ private:
     // The newest frame read back, waiting for the main thread; at most one paint is queued.
     std::mutex frameMutex_;
     ShownFrame pendingFrame_;
+    QImage spareImage_; // the picture of the frame shown before, written again next
     bool framePending_ = false;
     std::atomic<bool> paintQueued_ { false };
     ShownFrame shownFrame_;
