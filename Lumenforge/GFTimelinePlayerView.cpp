@@ -580,9 +580,15 @@ void GFTimelinePlayerView::keyPressEvent(QKeyEvent* event)
 
 void GFTimelinePlayerView::setDisableAudio(bool disable)
 {
-    disableAudio_ = disable;
+    const bool old = disableAudio_.exchange(disable);
     if (musicPlayer_)
         musicPlayer_->setDisable(disable);
+    notifyValue(QStringLiteral("disableAudio"), old, disable);
+}
+
+QStringList GFTimelinePlayerView::observedKeys() const
+{
+    return { QStringLiteral("disableAudio") };
 }
 
 std::optional<int64_t> GFTimelinePlayerView::audioPlayerSynchronizedVideoDuration()

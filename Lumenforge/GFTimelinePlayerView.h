@@ -18,6 +18,7 @@
 #include <Composition.h>
 #include <GFMultipleAudioTracksPlayer.h>
 #include <GLContext.h>
+#include <Observable.h>
 #include <QColor>
 #include <QImage>
 #include <QMAudioPlayerDelegate.h>
@@ -33,7 +34,8 @@
 class GFTimelinePlayerView final : public QWidget,
                                    public GFVideoTrackDataSource,
                                    public GFSubtitleTrackDataSource,
-                                   public QMAudioPlayerDelegate {
+                                   public QMAudioPlayerDelegate,
+                                   public mv::Observable {
     Q_OBJECT
 public:
     explicit GFTimelinePlayerView(QWidget* parent = nullptr);
@@ -86,7 +88,9 @@ public:
     std::shared_ptr<GFSubtitleTrackGroup> subtitleTrackGroup() const { return subtitleTrackGroup_; }
     GFMultipleAudioTracksPlayer* musicPlayer() const { return musicPlayer_.get(); }
     bool disableAudio() const { return disableAudio_; }
+    // Mutes the sound player; observers of "disableAudio" hear the change.
     void setDisableAudio(bool disable);
+    QStringList observedKeys() const override;
 
     // ---- watermark ----
     bool drawBanner() const { return drawBanner_; }

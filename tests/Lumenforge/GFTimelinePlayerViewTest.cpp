@@ -174,4 +174,25 @@ TEST(GFTimelinePlayerViewTest, ADoubleClickTogglesFullScreenOnlyWhenTheDelegateA
     EXPECT_FALSE(view.isInFullScreenMode());
 }
 
+TEST(GFTimelinePlayerViewTest, DisablingTheSoundMutesThePlayerAndIsAnnounced)
+{
+    struct Recorder : mv::Observer {
+        std::vector<bool> values;
+        void observeValue(const QString& key, mv::Observable&, const mv::Change& change) override
+        {
+            EXPECT_EQ(key, QStringLiteral("disableAudio"));
+            values.push_back(std::any_cast<bool>(change.newValue));
+        }
+    } recorder;
+    Player player(QSize(64, 36));
+    player.view.addObserver(&recorder);
+    player.view.setDisableAudio(true);
+    EXPECT_TRUE(player.view.disableAudio());
+    EXPECT_TRUE(player.view.musicPlayer()->disable());
+    player.view.setDisableAudio(false);
+    EXPECT_FALSE(player.view.musicPlayer()->disable());
+    EXPECT_EQ(recorder.values, (std::vector<bool> { true, false }));
+    player.view.removeObserver(&recorder);
+}
+
 } // namespace
