@@ -127,6 +127,15 @@ TEST(GFTimelinePlayerViewTest, TheWatermarkAndTheBlankScreenDrawOverThePicture)
     ASSERT_TRUE(waitFor([&] { return p.framesShown > before; }));
     const QImage blank = p.player.view.grab().toImage();
     EXPECT_PRED2(near, blank.pixelColor(blank.width() / 2, blank.height() / 2), QColor(Qt::black));
+
+    // Blanking while the frame clock draws: one lock order on both paths, so neither waits forever.
+    p.player.view.play();
+    for (int i = 0; i < 20; ++i) {
+        p.player.view.blankScreen();
+        QThread::msleep(5);
+    }
+    p.player.view.stop();
+    EXPECT_FALSE(p.player.view.isRunning());
 }
 
 TEST(GFTimelinePlayerViewTest, FEntersFullScreenSpaceReachesTheDelegateEscapeLeaves)
