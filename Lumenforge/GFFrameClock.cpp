@@ -1,7 +1,6 @@
 #include "GFFrameClock.h"
 
 #include <Check.h>
-
 #include <chrono>
 #include <cmath>
 
@@ -45,6 +44,8 @@ void GFFrameClock::stop()
     std::unique_lock lock(mutex_);
     running_ = false;
     wake_.notify_all();
+    if (std::this_thread::get_id() == thread_.get_id())
+        return; // the tick in progress is the caller's own
     tickEnded_.wait(lock, [this] { return !inTick_; });
 }
 
@@ -54,7 +55,11 @@ void GFFrameClock::run()
     std::unique_lock lock(mutex_);
     Clock::time_point next = Clock::now();
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || running_; });
+        if (!running_) {
+            wake_.wait(lock, [this] { return quit_ || running_; });
+            // A clock started again counts its periods from now, not from before it stopped.
+            next = Clock::now();
+        }
         if (quit_)
             return;
         // Wait for the next period boundary, or until stopped.

@@ -19,7 +19,8 @@ public:
     GFFrameClock& operator=(const GFFrameClock&) = delete;
 
     void start();
-    // Returns after any tick in progress has ended (never call it from the callback).
+    // Returns after any tick in progress has ended; from the callback itself it only marks the
+    // clock stopped, and no further tick follows the current one.
     void stop();
     bool isRunning() const { return running_; }
     double refreshRate() const { return refreshRate_; }
@@ -32,7 +33,7 @@ private:
 
     const double refreshRate_;
     const Callback callback_;
-    std::atomic<bool> running_ {false};
+    std::atomic<bool> running_ { false };
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;

@@ -1,5 +1,7 @@
 #include "GFPlaybackClock.h"
 
+#include <algorithm>
+
 void GFPlaybackClock::play()
 {
     startTime_ = 0.0;
@@ -57,4 +59,16 @@ GFPlaybackClock::Tick GFPlaybackClock::tick(double outputTime, double duration)
     if (result.time >= duration)
         result.action = Tick::Action::Completed;
     return result;
+}
+
+double GFPlaybackClock::clampSeekTime(double time, double duration)
+{
+    return std::max(0.0, std::min(time, duration));
+}
+
+double GFPlaybackClock::soundSeekFraction(double time, int64_t soundDurationUs)
+{
+    if (soundDurationUs < 1)
+        return 0.0;
+    return std::clamp(time * 1000000.0 / static_cast<double>(soundDurationUs), 0.0, 1.0);
 }

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
-std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen)
+std::optional<GFIndexRange> preloadRangeWhilePlaying(
+    std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen)
 {
     if (!position)
         return std::nullopt;
     const uint64_t i = *position;
     if (fullScreen)
-        return GFIndexRange {i == 0 ? 0 : i - 1, 3};
+        return GFIndexRange { i == 0 ? 0 : i - 1, 3 };
     const uint64_t end = shown.location + shown.length;
-    return GFIndexRange {shown.location, shown.length + (i + 2 > end ? i + 2 - end : 0)};
+    return GFIndexRange { shown.location, shown.length + (i + 2 > end ? i + 2 - end : 0) };
+}
+
+GFSeekLoadPlan seekLoadPlan(
+    std::optional<uint64_t> position, GFIndexRange loaded, GFIndexRange shown, bool fullScreen, bool playing)
+{
+    if (!position || loaded.contains(*position))
+        return {};
+    GFSeekLoadPlan plan;
+    plan.before = GFIndexRange { *position, 1 };
+    if (!fullScreen)
+        plan.after = shown;
+    else if (!playing)
+        plan.after = GFIndexRange { *position, 3 };
+    return plan;
 }

@@ -8,6 +8,17 @@
 #include <cstdint>
 #include <optional>
 
-
 // `position` is the composer at the play time, nothing when there is none (then nothing changes).
-std::optional<GFIndexRange> preloadRangeWhilePlaying(std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen);
+std::optional<GFIndexRange> preloadRangeWhilePlaying(
+    std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen);
+
+// What a seek drawn at once loads: the composer at the sought time alone, waiting, before the
+// frame is drawn; then, without waiting, its neighbours (full screen, stopped) or the range the
+// timeline shows (window). Nothing when the composer is already loaded or there is none.
+struct GFSeekLoadPlan {
+    std::optional<GFIndexRange> before; // loaded and waited for before drawing
+    std::optional<GFIndexRange> after; // loaded after drawing, not waited for
+    friend bool operator==(const GFSeekLoadPlan&, const GFSeekLoadPlan&) = default;
+};
+GFSeekLoadPlan seekLoadPlan(
+    std::optional<uint64_t> position, GFIndexRange loaded, GFIndexRange shown, bool fullScreen, bool playing);
