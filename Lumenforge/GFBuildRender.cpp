@@ -305,9 +305,12 @@ bool GFBuildRender::renderFrameAtTime(double seconds, bool playing)
 {
     const auto track = videoTrack();
     const auto titles = subtitleTrackGroup();
+    // Titles draw over the picture: without a picture of its own the frame would show what the
+    // buffer held before, so it counts as drawn only when the video track drew.
     const bool video = track && track->renderAtTime(seconds, playing);
-    const bool title = titles && titles->renderAtTime(seconds, playing);
-    if (!video && !title)
+    if (titles)
+        titles->renderAtTime(seconds, playing);
+    if (!video)
         return false;
     GFRendererPtr banner;
     {

@@ -93,7 +93,7 @@ public:
     // Renders the frame at `seconds` after loading the composers around it; NO at the end of
     // the picture. A frame that failed sets hasError and answers YES.
     bool renderAtTime(double seconds);
-    // Draws the video track, the titles and the watermark; NO when nothing was drawn.
+    // Draws the video track, the titles and the watermark; NO when the video track drew nothing.
     bool renderFrameAtTime(double seconds, bool playing);
     void flushOpenGL();
     void createVideoTrack();

@@ -56,18 +56,31 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         const char* name;
         QSizeF size;
         bool missingFolder;
+        std::function<void(Project&)> setUp;
         std::vector<QString> events;
         bool errorText;
     };
+    const auto nothing = [](Project&) {};
+    // A title over a composer whose composition cannot be loaded: the picture under the title
+    // would be the one drawn before.
+    const auto brokenUnderTitle = [](Project& project) {
+        project.composers[1].quartzName = QStringLiteral("Missing");
+        project.titleTracks = 1;
+        project.titles = { { 0, 0.0, 0.3, QStringLiteral("Over") } };
+    };
     const Case cases[] = {
-        { "a file that cannot be created", { 64, 48 }, true, { "failed" }, true },
-        { "no off-screen buffer below 16 pixels", { 64, 8 }, false, { "begin", "title", "end", "failed" }, false },
-        { "a whole build", { 64, 48 }, false, { "begin", "title", "end", "succeed" }, false },
+        { "a file that cannot be created", { 64, 48 }, true, nothing, { "failed" }, true },
+        { "no off-screen buffer below 16 pixels", { 64, 8 }, false, nothing, { "begin", "title", "end", "failed" },
+            false },
+        { "a frame that does not render", { 64, 48 }, false, brokenUnderTitle, { "begin", "title", "end", "failed" },
+            false },
+        { "a whole build", { 64, 48 }, false, nothing, { "begin", "title", "end", "succeed" }, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project project;
         addStills(project, 3);
+        c.setUp(project);
         QTemporaryDir out;
         const QString path
             = c.missingFolder ? out.filePath(QStringLiteral("gone/out.mp4")) : out.filePath(QStringLiteral("out.mp4"));
