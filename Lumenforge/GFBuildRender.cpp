@@ -12,6 +12,13 @@
 #include <RendererLock.h>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
+
+namespace {
+
+constexpr int kMappedAllocationBytes = 4 * 1024 * 1024;
+
+} // namespace
 
 GFBuildRender::GFBuildRender(const QString& path, const QString& format, QSizeF pixelSize, int32_t quality)
     : path_(path)
@@ -50,6 +57,11 @@ void GFBuildRender::run()
     MV_CHECK(delegate_ != nullptr);
     MV_CHECK(datasource_ != nullptr);
     VideoRenderPlugIn::registerPatch();
+    // A build makes and frees pictures of many megabytes on many threads (photos, prepared
+    // photos, frames). Above a fixed size they are mapped and unmapped on their own; with the
+    // allocator's moving threshold they would stay in the heaps of the threads and the build's
+    // memory would grow with the length of the movie.
+    mallopt(M_MMAP_THRESHOLD, kMappedAllocationBytes);
     sink_ = std::make_unique<GFMovieWriterSink>(format_, integerPixelSize(), quality_);
     GFBuildSource& source = *this;
     loop_ = std::make_unique<GFBuildLoop>(*sink_, source, *delegate_);
@@ -133,15 +145,15 @@ void GFBuildRender::createVideoTrack()
 {
     auto* source = datasource();
     auto track = std::make_shared<GFVideoTrack>();
-    // The composers render on the build thread itself.
-    track->setRenderThreadPool(nullptr);
     track->setDatasource(this);
+    const auto pool = track->renderThreadPool();
     const int64_t count = source->renderComposerCountOfVideoTrack();
     for (int64_t i = 0; i < count; ++i) {
         auto composer = source->renderVideoComposerAtIndex(i);
         MV_CHECK(composer != nullptr);
         composer->setDatasource(this);
-        composer->setRenderThread(nullptr);
+        // Composers load and render on the threads of the track's pool, in rotation.
+        composer->setRenderThread(pool ? pool->getThread() : nullptr);
         track->addObject(std::move(composer));
     }
     std::lock_guard lock(fieldsMutex_);
@@ -294,8 +306,19 @@ bool GFBuildRender::renderAtTime(double seconds)
     const int64_t index = track && seconds < track->duration() ? track->indexAtTime(seconds) : mv::kNotFound;
     if (index == mv::kNotFound)
         return false;
-    // Loading waits, so that a frame never renders a composer that is not loaded.
-    track->updateDataFromRange({ static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers }, true);
+    // The first window loads before the first frame. Later, the composer that enters the window
+    // loads on its own thread while frames are drawn; a frame waits for the loading of the
+    // composers it draws from (handed to their threads before the frame), so it never renders a
+    // composer that is not loaded.
+    const GFIndexRange window { static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers };
+    track->updateDataFromRange(window, track->previewRange().length == 0);
+    const auto shown = track->composerAtIndex(index);
+    const bool borrows = shown->actualNeedImageCount() > shown->needImageCount();
+    const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
+    for (int64_t i = borrows ? static_cast<int64_t>(window.location) : index - 1; i < last; ++i) {
+        if (const auto composer = track->composerAtIndex(i))
+            composer->performOnRenderThread([] {}, true);
+    }
     std::lock_guard own(ownLock_);
     hasError_ = !renderFrameAtTime(seconds, true);
     return true;
