@@ -24,8 +24,8 @@
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -83,12 +83,24 @@ bool runMeasured(const QStringList& arguments, double& peakMegabytes)
     pid_t child = 0;
     if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child)
-        return false;
-    peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The child's own high-water mark, read while it runs (the exit status of a spawned child
+    // carries its parent's).
+    const std::string status = "/proc/" + std::to_string(child) + "/status";
+    int exit = 0;
+    for (;;) {
+        std::ifstream file(status);
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("VmHWM:", 0) == 0)
+                peakMegabytes = std::max(peakMegabytes, std::atof(line.c_str() + 6) / 1024.0);
+        }
+        const pid_t done = waitpid(child, &exit, WNOHANG);
+        if (done == child)
+            break;
+        if (done < 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(exit) && WEXITSTATUS(exit) == 0;
 }
 
 QStringList ffmpeg(QStringList arguments)
@@ -226,8 +238,10 @@ public:
         ++frames_;
         if (frames_ == quarterFrame)
             rssAtQuarter = statusMegabytes("VmRSS");
+        if (frames_ == threeQuarterFrame)
+            rssAtThreeQuarters = statusMegabytes("VmRSS");
     }
-    void renderEnd() override { rssAtEnd = statusMegabytes("VmRSS"); }
+    void renderEnd() override { }
     void renderSucceed(const QString&) override { succeeded = true; }
     void renderFailed(const std::optional<QString>& error) override
     {
@@ -236,8 +250,9 @@ public:
     void renderCanceled() override { std::fprintf(stderr, "build cancelled\n"); }
 
     int quarterFrame = 0;
+    int threeQuarterFrame = 0;
     double rssAtQuarter = 0;
-    double rssAtEnd = 0;
+    double rssAtThreeQuarters = 0;
     std::atomic<bool> succeeded { false };
 
 private:
@@ -277,50 +292,57 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The build.
+    // Two rounds of the build and of the encode floor, interleaved; the faster run of each counts.
     const QString movie = folder + QStringLiteral("/movie.mp4");
-    Slideshow slideshow(folder, music);
-    Progress progress;
-    progress.quarterFrame = static_cast<int>(kMovieSeconds * 30000 / 1001) / 4;
-    double buildSeconds = 0;
-    {
-        GFBuildRender builder(movie, QStringLiteral("mp4"), QSizeF(kWidth, kHeight), kQuality);
-        builder.setDatasource(&slideshow);
-        builder.setDelegate(&progress);
-        const auto start = Clock::now();
-        builder.run();
-        builder.waitUntilDone();
-        buildSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    const double peakMegabytes = statusMegabytes("VmHWM");
-    if (!progress.succeeded)
-        return 1;
-
-    // The encode floor: the same pictures, decoded beforehand, encoded by the ffmpeg program.
     const QString raw = folder + QStringLiteral("/pictures.bgra");
-    if (!runAll({ ffmpeg({ "-i", movie, "-f", "rawvideo", "-pix_fmt", "bgra", raw }) })) {
-        std::fprintf(stderr, "cannot decode the movie\n");
-        return 1;
-    }
     const QMWriteFile::EncoderSettings settings = QMWriteFile::encoderSettingsForQscale(1.0);
     const QStringList floorArguments = ffmpeg(
         { "-f", "rawvideo", "-pix_fmt", "bgra", "-s", QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), "-framerate",
             "2997/100", "-i", raw, "-c:v", "libx264", "-preset", QString::fromLatin1(settings.preset), "-crf",
             QString::number(settings.crf), "-pix_fmt", "yuv420p", "-an", folder + QStringLiteral("/floor.mp4") });
+    Slideshow slideshow(folder, music);
+    double buildSeconds = 1e30;
+    double floorSeconds = 1e30;
     double floorPeakMegabytes = 0;
-    const auto start = Clock::now();
-    const bool encoded = runMeasured(floorArguments, floorPeakMegabytes);
-    const double floorSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double growthMegabytes = 0;
+    for (int round = 0; round < 2; ++round) {
+        Progress progress;
+        const int frames = static_cast<int>(kMovieSeconds * 30000 / 1001);
+        progress.quarterFrame = frames / 4;
+        progress.threeQuarterFrame = frames * 3 / 4;
+        {
+            GFBuildRender builder(movie, QStringLiteral("mp4"), QSizeF(kWidth, kHeight), kQuality);
+            builder.setDatasource(&slideshow);
+            builder.setDelegate(&progress);
+            const auto start = Clock::now();
+            builder.run();
+            builder.waitUntilDone();
+            buildSeconds = std::min(buildSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        if (!progress.succeeded)
+            return 1;
+        growthMegabytes = std::max(growthMegabytes, progress.rssAtThreeQuarters - progress.rssAtQuarter);
+        // The same pictures, decoded beforehand.
+        if (round == 0 && !runAll({ ffmpeg({ "-i", movie, "-f", "rawvideo", "-pix_fmt", "bgra", raw }) })) {
+            std::fprintf(stderr, "cannot decode the movie\n");
+            return 1;
+        }
+        double peak = 0;
+        const auto start = Clock::now();
+        if (!runMeasured(floorArguments, peak)) {
+            std::fprintf(stderr, "the ffmpeg program could not encode\n");
+            return 1;
+        }
+        floorSeconds = std::min(floorSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+        floorPeakMegabytes = std::max(floorPeakMegabytes, peak);
+    }
+    const double peakMegabytes = statusMegabytes("VmHWM");
     QFile::remove(raw);
     QMUnInitCodec();
-    if (!encoded) {
-        std::fprintf(stderr, "the ffmpeg program could not encode\n");
-        return 1;
-    }
     std::printf("movie-seconds: %.1f\n", kMovieSeconds);
     std::printf("encode-floor-seconds: %.2f\n", floorSeconds);
     std::printf("encode-floor-peak-rss-mb: %.0f\n", floorPeakMegabytes);
-    std::printf("build-rss-growth-mb: %.0f\n", progress.rssAtEnd - progress.rssAtQuarter);
+    std::printf("build-rss-growth-mb: %.0f\n", growthMegabytes);
     std::printf("build-seconds: %.2f\n", buildSeconds);
     std::printf("build-peak-rss-mb: %.0f\n", peakMegabytes);
     std::printf("build-vs-encode-floor: %.3f\n", buildSeconds / floorSeconds);
