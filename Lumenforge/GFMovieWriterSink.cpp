@@ -15,36 +15,40 @@ double GFMovieWriterSink::qualityScaleForCode(int quality)
 }
 
 GFMovieWriterSink::GFMovieWriterSink(const QString& format, QSize pixelSize, int quality)
+    : writer_(std::make_unique<QMWriteFile>())
 {
-    writer_.option().setFormat(format);
-    writer_.option().setQscale(qualityScaleForCode(quality));
-    writer_.setSrcWidth(pixelSize.width());
-    writer_.setSrcHeight(pixelSize.height());
-    writer_.setPix_fmt(AV_PIX_FMT_BGRA);
-    writer_.setSrcframerate(2997, 100);
-    writer_.setSrcChannels(GFBuildLoop::kChannels);
-    writer_.setSrcSamplefmt(AV_SAMPLE_FMT_S16);
-    writer_.setSrcSamplerate(GFBuildLoop::kSampleRate);
+    writer_->option().setFormat(format);
+    writer_->option().setQscale(qualityScaleForCode(quality));
+    writer_->setSrcWidth(pixelSize.width());
+    writer_->setSrcHeight(pixelSize.height());
+    writer_->setPix_fmt(AV_PIX_FMT_BGRA);
+    writer_->setSrcframerate(2997, 100);
+    writer_->setSrcChannels(GFBuildLoop::kChannels);
+    writer_->setSrcSamplefmt(AV_SAMPLE_FMT_S16);
+    writer_->setSrcSamplerate(GFBuildLoop::kSampleRate);
 }
 
 bool GFMovieWriterSink::createOutputFile(const QString& path, QString* error)
 {
-    return writer_.createOutputFile(path, error);
+    return writer_ && writer_->createOutputFile(path, error);
 }
 
 bool GFMovieWriterSink::writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs)
 {
-    return writer_.writeVideoFrame(bgra, timeStampUs);
+    return writer_ && writer_->writeVideoFrame(bgra, timeStampUs);
 }
 
 bool GFMovieWriterSink::writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs)
 {
-    return writer_.writeAudioSamples(samples, bytes, timeStampUs);
+    return writer_ && writer_->writeAudioSamples(samples, bytes, timeStampUs);
 }
 
 bool GFMovieWriterSink::endOfFile()
 {
-    return writer_.endOfFile();
+    return writer_ && writer_->endOfFile();
 }
 
-void GFMovieWriterSink::discard(const QString&) {}
+void GFMovieWriterSink::discard(const QString&)
+{
+    writer_.reset();
+}

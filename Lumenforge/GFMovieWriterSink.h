@@ -6,8 +6,8 @@
 #include "GFBuildLoop.h"
 
 #include <QMWriteFile.h>
-
 #include <QSize>
+#include <memory>
 
 class GFMovieWriterSink final : public GFMovieSink {
 public:
@@ -16,16 +16,18 @@ public:
 
     GFMovieWriterSink(const QString& format, QSize pixelSize, int quality);
 
-    const QMWriteFile& writer() const { return writer_; }
+    // The writer as set up; nothing once the build was discarded.
+    const QMWriteFile* writer() const { return writer_.get(); }
 
     bool createOutputFile(const QString& path, QString* error) override;
     bool writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs) override;
     bool writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs) override;
     bool endOfFile() override;
     // The writer puts a movie at its path only when it is complete, so a failed or cancelled
-    // build has nothing there to remove; a file the user had there before stays as it was.
+    // build has nothing there to remove; a file the user had there before stays as it was. The
+    // writer is let go at once, which removes the half-written file beside the path.
     void discard(const QString& path) override;
 
 private:
-    QMWriteFile writer_;
+    std::unique_ptr<QMWriteFile> writer_;
 };

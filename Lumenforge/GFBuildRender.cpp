@@ -1,0 +1,482 @@
+#include "GFBuildRender.h"
+
+#include "GFCompositionRenderer.h"
+#include "GFMovieWriterSink.h"
+#include "VideoRenderPlugIn.h"
+
+#include <Check.h>
+#include <IndexSet.h>
+#include <Localization.h>
+#include <Log.h>
+#include <QFileInfo>
+#include <RendererLock.h>
+#include <cmath>
+#include <limits>
+#include <malloc.h>
+
+namespace {
+
+constexpr int kMappedAllocationBytes = 4 * 1024 * 1024;
+
+} // namespace
+
+GFBuildRender::GFBuildRender(const QString& path, const QString& format, QSizeF pixelSize, int32_t quality)
+    : path_(path)
+    , format_(format)
+    , pixelSize_(pixelSize)
+    , quality_(quality)
+{
+    MV_LOG_INFO("----- Output video attriute: format:{} size:({} x {}) quality:0x{:X} -----", format.toStdString(),
+        pixelSize.width(), pixelSize.height(), static_cast<uint32_t>(quality));
+}
+
+GFBuildRender::~GFBuildRender()
+{
+    stop();
+    waitUntilDone();
+}
+
+QSize GFBuildRender::integerPixelSize() const
+{
+    const auto side
+        = [](double value) { return std::isfinite(value) && value > 0 ? static_cast<int>(std::min(value, 1e6)) : 0; };
+    return { side(pixelSize_.width()), side(pixelSize_.height()) };
+}
+
+QString GFBuildRender::titleForPath(const QString& path)
+{
+    return mv::localizedString(QStringLiteral("Lan_CompressTip"))
+        .replace(QStringLiteral("%@"), QFileInfo(path).fileName());
+}
+
+// ---- controls ---------------------------------------------------------------------------------
+
+void GFBuildRender::run()
+{
+    MV_CHECK(!buildThread_.joinable());
+    MV_CHECK(delegate_ != nullptr);
+    MV_CHECK(datasource_ != nullptr);
+    VideoRenderPlugIn::registerPatch();
+    // A build makes and frees pictures of many megabytes on many threads (photos, prepared
+    // photos, frames). Above a fixed size they are mapped and unmapped on their own; with the
+    // allocator's moving threshold they would stay in the heaps of the threads and the build's
+    // memory would grow with the length of the movie.
+    mallopt(M_MMAP_THRESHOLD, kMappedAllocationBytes);
+    sink_ = std::make_unique<GFMovieWriterSink>(format_, integerPixelSize(), quality_);
+    GFBuildSource& source = *this;
+    loop_ = std::make_unique<GFBuildLoop>(*sink_, source, *delegate_);
+    isRunning_ = true;
+    buildThread_ = std::thread([this, title = titleForPath(path_)] { newMovieThread(title); });
+}
+
+void GFBuildRender::pause()
+{
+    if (loop_)
+        loop_->pause();
+}
+
+void GFBuildRender::continueBuild()
+{
+    if (loop_)
+        loop_->resume();
+}
+
+void GFBuildRender::stop()
+{
+    if (loop_ && isRunning_)
+        loop_->cancel();
+}
+
+void GFBuildRender::waitUntilDone()
+{
+    if (buildThread_.joinable())
+        buildThread_.join();
+}
+
+void GFBuildRender::newMovieThread(const QString& title)
+{
+    loop_->run(path_, title);
+    // The tracks, the buffer and the banner live only during the build.
+    std::shared_ptr<GFVideoTrack> video;
+    std::shared_ptr<GFSubtitleTrackGroup> titles;
+    std::shared_ptr<GFAudioTrackGroup> sound;
+    std::shared_ptr<mv::OffscreenBuffer> buffer;
+    GFRendererPtr banner;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        video = std::exchange(videoTrack_, nullptr);
+        titles = std::exchange(subtitleTrackGroup_, nullptr);
+        sound = std::exchange(audioTrackGroup_, nullptr);
+        buffer = std::exchange(offScreenOpenGL_, nullptr);
+        banner = std::exchange(bannerRender_, nullptr);
+    }
+    // Renderers go before the buffer whose context they draw into.
+    banner.reset();
+    titles.reset();
+    video.reset();
+    sound.reset();
+    buffer.reset();
+    isRunning_ = false;
+}
+
+// ---- fields -----------------------------------------------------------------------------------
+
+std::shared_ptr<GFVideoTrack> GFBuildRender::videoTrack() const
+{
+    std::lock_guard lock(fieldsMutex_);
+    return videoTrack_;
+}
+
+std::shared_ptr<GFSubtitleTrackGroup> GFBuildRender::subtitleTrackGroup() const
+{
+    std::lock_guard lock(fieldsMutex_);
+    return subtitleTrackGroup_;
+}
+
+std::shared_ptr<GFAudioTrackGroup> GFBuildRender::audioTrackGroup() const
+{
+    std::lock_guard lock(fieldsMutex_);
+    return audioTrackGroup_;
+}
+
+// ---- building the tracks ----------------------------------------------------------------------
+
+void GFBuildRender::createVideoTrack()
+{
+    auto* source = datasource();
+    auto track = std::make_shared<GFVideoTrack>();
+    track->setDatasource(this);
+    const auto pool = track->renderThreadPool();
+    const int64_t count = source->renderComposerCountOfVideoTrack();
+    for (int64_t i = 0; i < count; ++i) {
+        auto composer = source->renderVideoComposerAtIndex(i);
+        MV_CHECK(composer != nullptr);
+        composer->setDatasource(this);
+        // Composers load and render on the threads of the track's pool, in rotation.
+        composer->setRenderThread(pool ? pool->getThread() : nullptr);
+        track->addObject(std::move(composer));
+    }
+    std::lock_guard lock(fieldsMutex_);
+    videoTrack_ = std::move(track);
+}
+
+void GFBuildRender::createTitleTrackGroup()
+{
+    auto* source = datasource();
+    auto group = std::make_shared<GFSubtitleTrackGroup>();
+    const int64_t tracks = source->renderCountOfTitleTracks();
+    for (int64_t t = 0; t < tracks; ++t) {
+        auto track = std::make_shared<GFSubtitleTrack>();
+        track->setDatasource(this);
+        track->setTrackIndex(static_cast<uint64_t>(t));
+        group->addTrack(track);
+        const int64_t titles = source->renderTitleCountOfTitleTrack(t);
+        for (int64_t i = 0; i < titles; ++i) {
+            auto composer = source->renderTitleAtIndex(i, t);
+            if (!composer)
+                continue;
+            composer->setDatasource(this);
+            composer->setDelegate(this);
+            if (const auto pool = track->renderThreadPool())
+                composer->setRenderThread(pool->getThread());
+            track->addObject(std::move(composer));
+        }
+    }
+    std::lock_guard lock(fieldsMutex_);
+    subtitleTrackGroup_ = std::move(group);
+}
+
+void GFBuildRender::createAudioTrackGroup(int channels, int sampleFormat, int sampleRate)
+{
+    auto* source = datasource();
+    auto group = std::make_shared<GFAudioTrackGroup>();
+    const int64_t tracks = source->renderCountOfAudioTracks();
+    for (int64_t t = 0; t < tracks; ++t) {
+        auto track = std::make_shared<GFAudioTrack>();
+        track->setChannels(channels);
+        track->setSample_fmt(sampleFormat);
+        track->setSample_rate(sampleRate);
+        group->addTrack(track);
+        const int64_t clips = source->renderAudioCountOfAudioTrack(t);
+        for (int64_t i = 0; i < clips; ++i) {
+            if (const auto clip = source->renderAudioAtIndex(i, t))
+                track->addAudio(clip);
+        }
+    }
+    std::lock_guard lock(fieldsMutex_);
+    audioTrackGroup_ = std::move(group);
+}
+
+void GFBuildRender::makeBannerRenderer()
+{
+    auto banner = rendererForComposer(QStringLiteral("Banner"));
+    if (!banner) {
+        MV_LOG_WARN("No watermark renderer");
+        return;
+    }
+    // The colour's alpha is the watermark's opacity.
+    fontColor_.setAlphaF(std::clamp(watermarkAlpha_, 0.0F, 1.0F));
+    std::lock_guard lock(banner->lock());
+    if (!watermarkContext_.isEmpty()) {
+        banner->setValue(watermarkContext_, QStringLiteral("Text"));
+        banner->setValue(fontName_, QStringLiteral("Font_Name"));
+        banner->setValue(static_cast<double>(fontSize_), QStringLiteral("Font_Size"));
+        banner->clearValue(QStringLiteral("Image"));
+    } else if (!watermarkImage_.isNull()) {
+        banner->clearValue(QStringLiteral("Text"));
+        banner->setValue(watermarkImage_, QStringLiteral("Image"));
+        banner->setValue(static_cast<double>(zoomImageRadio_), QStringLiteral("ImageRadio"));
+    }
+    banner->setValue(fontColor_, QStringLiteral("Font_Color"));
+    banner->setValue(static_cast<double>(position_), QStringLiteral("Position"));
+    std::lock_guard fields(fieldsMutex_);
+    bannerRender_ = std::move(banner);
+}
+
+// ---- the loop's source ------------------------------------------------------------------------
+
+void GFBuildRender::prepare()
+{
+    createVideoTrack();
+    createTitleTrackGroup();
+    createAudioTrackGroup(GFBuildLoop::kChannels, 1, GFBuildLoop::kSampleRate);
+    const QSize size = integerPixelSize();
+    auto buffer = mv::OffscreenBuffer::create(size.width(), size.height());
+    if (!buffer) {
+        // Without a buffer no frame renders, and the build fails at its first frame.
+        MV_LOG_ERROR("No off-screen buffer: {}", buffer.error().toStdString());
+        return;
+    }
+    {
+        std::lock_guard lock(fieldsMutex_);
+        offScreenOpenGL_ = std::shared_ptr<mv::OffscreenBuffer>(std::move(buffer).value());
+    }
+    if (drawBanner_)
+        makeBannerRenderer();
+}
+
+double GFBuildRender::pictureLengthSeconds()
+{
+    const auto track = videoTrack();
+    return track ? track->duration() : 0.0;
+}
+
+int64_t GFBuildRender::soundLengthUs()
+{
+    const auto group = audioTrackGroup();
+    return group ? group->duration() : 0;
+}
+
+GFBuildSource::Frame GFBuildRender::renderFrame(double seconds)
+{
+    return renderAtTime(seconds) ? (hasError_ ? Frame::Failed : Frame::Rendered) : Frame::End;
+}
+
+const uint8_t* GFBuildRender::snapshot()
+{
+    std::shared_ptr<mv::OffscreenBuffer> buffer;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        buffer = offScreenOpenGL_;
+    }
+    const QImage* frame = buffer ? buffer->snapshotImage() : nullptr;
+    return frame ? frame->constBits() : nullptr;
+}
+
+int GFBuildRender::mixSound(int64_t timeUs, std::vector<uint8_t>& buffer)
+{
+    const auto group = audioTrackGroup();
+    if (!group)
+        return 0;
+    return group->getAudioSamples(reinterpret_cast<int16_t*>(buffer.data()), static_cast<int>(buffer.size()), timeUs);
+}
+
+void GFBuildRender::finish()
+{
+    if (const auto track = videoTrack())
+        track->updateDataFromRange({ static_cast<uint64_t>(mv::kNotFound), 0 }, true);
+}
+
+// ---- frames -----------------------------------------------------------------------------------
+
+bool GFBuildRender::renderAtTime(double seconds)
+{
+    std::lock_guard renderLock(renderLock_);
+    const auto track = videoTrack();
+    const int64_t index = track && seconds < track->duration() ? track->indexAtTime(seconds) : mv::kNotFound;
+    if (index == mv::kNotFound)
+        return false;
+    // The first window loads before the first frame. Later, the composer that enters the window
+    // loads on its own thread while frames are drawn; a frame waits for the loading of the
+    // composers it draws from (handed to their threads before the frame), so it never renders a
+    // composer that is not loaded.
+    const GFIndexRange window { static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers };
+    track->updateDataFromRange(window, track->previewRange().length == 0);
+    const auto shown = track->composerAtIndex(index);
+    const bool borrows = shown->actualNeedImageCount() > shown->needImageCount();
+    const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
+    for (int64_t i = borrows ? static_cast<int64_t>(window.location) : index - 1; i < last; ++i) {
+        if (const auto composer = track->composerAtIndex(i))
+            composer->performOnRenderThread([] {}, true);
+    }
+    std::lock_guard own(ownLock_);
+    hasError_ = !renderFrameAtTime(seconds, true);
+    return true;
+}
+
+bool GFBuildRender::renderFrameAtTime(double seconds, bool playing)
+{
+    const auto track = videoTrack();
+    const auto titles = subtitleTrackGroup();
+    // Titles draw over the picture: without a picture of its own the frame would show what the
+    // buffer held before, so it counts as drawn only when the video track drew.
+    const bool video = track && track->renderAtTime(seconds, playing);
+    if (titles)
+        titles->renderAtTime(seconds, playing);
+    if (!video)
+        return false;
+    GFRendererPtr banner;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        banner = bannerRender_;
+    }
+    if (banner) {
+        std::lock_guard rendererLock(banner->lock());
+        std::lock_guard processLock(mv::RendererLock::shared());
+        banner->renderAtTime(0.0);
+    }
+    flushOpenGL();
+    return true;
+}
+
+void GFBuildRender::flushOpenGL()
+{
+    std::shared_ptr<mv::OffscreenBuffer> buffer;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        buffer = offScreenOpenGL_;
+    }
+    if (buffer)
+        buffer->flush();
+}
+
+// ---- composer data source ---------------------------------------------------------------------
+
+GFRendererPtr GFBuildRender::rendererForComposer(const QString& quartzName)
+{
+    std::shared_ptr<mv::OffscreenBuffer> buffer;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        buffer = offScreenOpenGL_;
+    }
+    auto* source = datasource();
+    if (!buffer || !source)
+        return nullptr;
+    const QString file = source->renderPathForComposer(quartzName);
+    auto composition = mv::Composition::load(file);
+    if (!composition) {
+        MV_LOG_ERROR(
+            "Composition {} cannot be loaded: {}", quartzName.toStdString(), composition.error().toStdString());
+        return nullptr;
+    }
+    auto renderer = GFCompositionRenderer::create(std::move(composition).value(), buffer->context());
+    if (!renderer)
+        return nullptr;
+    return std::move(renderer).value();
+}
+
+QSize GFBuildRender::composerPreviewSize()
+{
+    return integerPixelSize();
+}
+
+bool GFBuildRender::composerIsKenburns(const QString& quartzName)
+{
+    auto* source = datasource();
+    return source && source->renderComposerIsKenburns(quartzName);
+}
+
+bool GFBuildRender::composerIsMotion(const QString& quartzName)
+{
+    auto* source = datasource();
+    return source && source->renderComposerIsMotion(quartzName);
+}
+
+int64_t GFBuildRender::actualNeedImageCountOfTransition(const QString& quartzName)
+{
+    auto* source = datasource();
+    return source ? source->renderActualNeedImageCountOfTransition(quartzName) : 0;
+}
+
+std::vector<QImage> GFBuildRender::borrowedTemplateImages(int64_t index, int64_t missing, int64_t count,
+    const std::function<std::optional<std::vector<QImage>>(int64_t)>& imagesAt)
+{
+    std::vector<QImage> list;
+    const auto append = [&](int64_t at) {
+        if (const auto images = imagesAt(at))
+            list.insert(list.end(), images->begin(), images->end());
+    };
+    const auto enough = [&] { return static_cast<int64_t>(list.size()) >= missing; };
+    int64_t lo = index - 3;
+    int64_t hi = index + 3;
+    for (;;) {
+        if (lo > 0) {
+            append(lo);
+            lo -= 2;
+        }
+        if (enough())
+            break;
+        if (hi < count) {
+            append(hi);
+            hi += 2;
+        }
+        if (enough() || (lo <= 0 && hi >= count))
+            break;
+    }
+    return list;
+}
+
+std::optional<std::vector<QImage>> GFBuildRender::imagesForTemplateTransition(GFVideoComposer& composer)
+{
+    const auto track = videoTrack();
+    const int64_t index = track ? track->indexOfObject(&composer) : mv::kNotFound;
+    if (composer.actualNeedImageCount() <= composer.needImageCount() || index == mv::kNotFound)
+        return std::nullopt;
+    return borrowedTemplateImages(index, composer.actualNeedImageCount() - composer.needImageCount(),
+        track->countOfObjects(), [&](int64_t at) -> std::optional<std::vector<QImage>> {
+            const auto other = track->composerAtIndex(at);
+            return other ? other->images() : std::nullopt;
+        });
+}
+
+std::shared_ptr<GFVideoComposer> GFBuildRender::previousVideoComposerForComposer(const GFVideoComposer& composer)
+{
+    const auto track = videoTrack();
+    return track ? track->previousComposer(composer) : nullptr;
+}
+
+std::shared_ptr<GFVideoComposer> GFBuildRender::nextVideoComposerForComposer(const GFVideoComposer& composer)
+{
+    const auto track = videoTrack();
+    return track ? track->nextComposer(composer) : nullptr;
+}
+
+GFObjectPtr GFBuildRender::objectAtIndex(int64_t, GFVideoComposer&)
+{
+    return nullptr;
+}
+
+std::shared_ptr<GFVideoComposer> GFBuildRender::videoComposerAtIndex(int64_t index)
+{
+    const auto track = videoTrack();
+    return track ? track->composerAtIndex(index) : nullptr;
+}
+
+std::shared_ptr<GFSubtitleComposer> GFBuildRender::subtitleComposerAtIndex(int64_t index, uint64_t trackIndex)
+{
+    const auto group = subtitleTrackGroup();
+    const auto track = group ? group->trackAtIndex(static_cast<int64_t>(trackIndex)) : nullptr;
+    return track ? std::static_pointer_cast<GFSubtitleComposer>(track->objectAtIndex(index)) : nullptr;
+}
+
+void GFBuildRender::composerDidChanged(GFSubtitleComposer&) { }

@@ -1,0 +1,175 @@
+#pragma once
+// The movie builder: turns one slideshow into a movie file on a thread of its own. It asks its
+// data source for every composer, title and sound clip, builds render tracks of its own from
+// them, renders each frame off screen (with the optional "Banner" watermark over it), and writes
+// pictures and mixed sound through the codec layer's writer, reporting to its delegate.
+//
+// It is also the data source of its own tracks and composers: renderers on the off-screen
+// buffer's context, neighbours on its video track and photos for template transitions.
+
+#include "GFAudioTrackGroup.h"
+#include "GFBuildLoop.h"
+#include "GFBuildRenderDataSource.h"
+#include "GFBuildRenderDelegate.h"
+#include "GFSubtitleTrackGroup.h"
+#include "GFVideoTrack.h"
+#include "GFVideoTrackDataSource.h"
+
+#include <OffscreenBuffer.h>
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class GFBuildRender final : public GFVideoTrackDataSource, public GFSubtitleTrackDataSource, private GFBuildSource {
+public:
+    // At most this many composers hold loaded compositions, from the one before the current.
+    static constexpr uint64_t kLoadedComposers = 13;
+
+    GFBuildRender(const QString& path, const QString& format, QSizeF pixelSize, int32_t quality);
+    // Cancels a running build and waits for its thread.
+    ~GFBuildRender() override;
+    GFBuildRender(const GFBuildRender&) = delete;
+    GFBuildRender& operator=(const GFBuildRender&) = delete;
+
+    // Starts the build on its own thread and returns at once; a builder serves one build.
+    void run();
+    // Stops before the next frame until continueBuild; sound already behind the picture is
+    // still written. Neither waits for the build thread.
+    void pause();
+    void continueBuild();
+    // Cancels the build; noticed before the next chunk or frame, also while paused.
+    void stop();
+    bool isRunning() const { return isRunning_; }
+    // Waits until the build thread has ended (nothing when none was started).
+    void waitUntilDone();
+
+    GFBuildRenderDelegate* delegate() const { return delegate_; }
+    void setDelegate(GFBuildRenderDelegate* delegate) { delegate_ = delegate; }
+    GFBuildRenderDataSource* datasource() const { return datasource_; }
+    void setDatasource(GFBuildRenderDataSource* datasource) { datasource_ = datasource; }
+
+    const QString& path() const { return path_; }
+    const QString& format() const { return format_; }
+    QSizeF pixelSize() const { return pixelSize_; }
+    int32_t quality() const { return quality_; }
+    bool hasError() const { return hasError_; }
+    void setHasError(bool error) { hasError_ = error; }
+
+    // ---- watermark (set before run) ----
+    bool drawBanner() const { return drawBanner_; }
+    void setDrawBanner(bool draw) { drawBanner_ = draw; }
+    QString watermarkContext() const { return watermarkContext_; }
+    void setWatermarkContext(const QString& text) { watermarkContext_ = text; }
+    QImage watermarkImage() const { return watermarkImage_; }
+    void setWatermarkImage(const QImage& image) { watermarkImage_ = image; }
+    QString fontName() const { return fontName_; }
+    void setFontName(const QString& name) { fontName_ = name; }
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor& colour) { fontColor_ = colour; }
+    float watermarkAlpha() const { return watermarkAlpha_; }
+    void setWatermarkAlpha(float alpha) { watermarkAlpha_ = alpha; }
+    float zoomImageRadio() const { return zoomImageRadio_; }
+    void setZoomImageRadio(float radio) { zoomImageRadio_ = radio; }
+    int64_t position() const { return position_; }
+    void setPosition(int64_t position) { position_ = position; }
+
+    // ---- the tracks of the running build (nothing outside one) ----
+    std::shared_ptr<GFVideoTrack> videoTrack() const;
+    std::shared_ptr<GFSubtitleTrackGroup> subtitleTrackGroup() const;
+    std::shared_ptr<GFAudioTrackGroup> audioTrackGroup() const;
+
+    // ---- steps of a build (build thread) ----
+    // Renders the frame at `seconds` after loading the composers around it; NO at the end of
+    // the picture. A frame that failed sets hasError and answers YES.
+    bool renderAtTime(double seconds);
+    // Draws the video track, the titles and the watermark; NO when the video track drew nothing.
+    bool renderFrameAtTime(double seconds, bool playing);
+    void flushOpenGL();
+    void createVideoTrack();
+    void createTitleTrackGroup();
+    void createAudioTrackGroup(int channels, int sampleFormat, int sampleRate);
+
+    // ---- composer data source ----
+    GFRendererPtr rendererForComposer(const QString& quartzName) override;
+    QSize composerPreviewSize() override;
+    bool composerIsKenburns(const QString& quartzName) override;
+    bool composerIsMotion(const QString& quartzName) override;
+    int64_t actualNeedImageCountOfTransition(const QString& quartzName) override;
+    std::optional<std::vector<QImage>> imagesForTemplateTransition(GFVideoComposer& composer) override;
+    std::shared_ptr<GFVideoComposer> previousVideoComposerForComposer(const GFVideoComposer& composer) override;
+    std::shared_ptr<GFVideoComposer> nextVideoComposerForComposer(const GFVideoComposer& composer) override;
+    // The builder's tracks follow no model: these are never asked for new objects.
+    GFObjectPtr objectAtIndex(int64_t index, GFVideoComposer& videoComposer) override;
+    std::shared_ptr<GFVideoComposer> videoComposerAtIndex(int64_t index) override;
+    std::shared_ptr<GFSubtitleComposer> subtitleComposerAtIndex(int64_t index, uint64_t trackIndex) override;
+    void composerDidChanged(GFSubtitleComposer& composer) override;
+
+    // The photos a template transition at `index` borrows from composers `count` long track:
+    // from i - 3, i + 3, i - 5, i + 5 ... (never index 0) until `missing` are gathered or both
+    // ends are passed. `imagesAt` answers a composer's prepared photos (nothing while unloaded).
+    static std::vector<QImage> borrowedTemplateImages(int64_t index, int64_t missing, int64_t count,
+        const std::function<std::optional<std::vector<QImage>>(int64_t)>& imagesAt);
+
+    // The text handed to renderTitle: the "Lan_CompressTip" format with the file's name.
+    static QString titleForPath(const QString& path);
+
+private:
+    // GFBuildSource, called by the loop on the build thread.
+    void prepare() override;
+    double pictureLengthSeconds() override;
+    int64_t soundLengthUs() override;
+    Frame renderFrame(double seconds) override;
+    const uint8_t* snapshot() override;
+    int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) override;
+    void finish() override;
+
+    void newMovieThread(const QString& title);
+    void makeBannerRenderer();
+    QSize integerPixelSize() const;
+
+    const QString path_;
+    const QString format_;
+    const QSizeF pixelSize_;
+    const int32_t quality_;
+
+    std::atomic<GFBuildRenderDelegate*> delegate_ { nullptr };
+    std::atomic<GFBuildRenderDataSource*> datasource_ { nullptr };
+    std::atomic<bool> isRunning_ { false };
+    std::atomic<bool> hasError_ { false };
+
+    bool drawBanner_ = false;
+    QString watermarkContext_;
+    QImage watermarkImage_;
+    QString fontName_ = QStringLiteral("LucidaGrande");
+    float fontSize_ = 0.07F;
+    QColor fontColor_ = Qt::white;
+    float watermarkAlpha_ = 1.0F;
+    float zoomImageRadio_ = 15.0F;
+    int64_t position_ = 8;
+
+    // Held by the build thread around each frame, then the builder's own lock around drawing.
+    std::mutex renderLock_;
+    std::recursive_mutex ownLock_;
+
+    mutable std::mutex fieldsMutex_;
+    std::shared_ptr<GFVideoTrack> videoTrack_;
+    std::shared_ptr<GFSubtitleTrackGroup> subtitleTrackGroup_;
+    std::shared_ptr<GFAudioTrackGroup> audioTrackGroup_;
+    std::shared_ptr<mv::OffscreenBuffer> offScreenOpenGL_;
+    GFRendererPtr bannerRender_;
+
+    std::unique_ptr<GFMovieSink> sink_;
+    std::unique_ptr<GFBuildLoop> loop_;
+    std::thread buildThread_;
+};
