@@ -1,5 +1,7 @@
 #include "GFBuildRender.h"
 
+#include "GFTemplateTransitionImages.h"
+
 #include "GFCompositionRenderer.h"
 #include "GFMovieWriterSink.h"
 #include "VideoRenderPlugIn.h"
@@ -408,44 +410,17 @@ int64_t GFBuildRender::actualNeedImageCountOfTransition(const QString& quartzNam
     return source ? source->renderActualNeedImageCountOfTransition(quartzName) : 0;
 }
 
-std::vector<QImage> GFBuildRender::borrowedTemplateImages(int64_t index, int64_t missing, int64_t count,
-    const std::function<std::optional<std::vector<QImage>>(int64_t)>& imagesAt)
-{
-    std::vector<QImage> list;
-    const auto append = [&](int64_t at) {
-        if (const auto images = imagesAt(at))
-            list.insert(list.end(), images->begin(), images->end());
-    };
-    const auto enough = [&] { return static_cast<int64_t>(list.size()) >= missing; };
-    int64_t lo = index - 3;
-    int64_t hi = index + 3;
-    for (;;) {
-        if (lo > 0) {
-            append(lo);
-            lo -= 2;
-        }
-        if (enough())
-            break;
-        if (hi < count) {
-            append(hi);
-            hi += 2;
-        }
-        if (enough() || (lo <= 0 && hi >= count))
-            break;
-    }
-    return list;
-}
-
 std::optional<std::vector<QImage>> GFBuildRender::imagesForTemplateTransition(GFVideoComposer& composer)
 {
     const auto track = videoTrack();
     const int64_t index = track ? track->indexOfObject(&composer) : mv::kNotFound;
     if (composer.actualNeedImageCount() <= composer.needImageCount() || index == mv::kNotFound)
         return std::nullopt;
-    return borrowedTemplateImages(index, composer.actualNeedImageCount() - composer.needImageCount(),
-        track->countOfObjects(), [&](int64_t at) -> std::optional<std::vector<QImage>> {
+    return templateTransitionImages(index, track->countOfObjects(),
+        composer.actualNeedImageCount() - composer.needImageCount(), [&](int64_t at) {
             const auto other = track->composerAtIndex(at);
-            return other ? other->images() : std::nullopt;
+            const auto images = other ? other->images() : std::nullopt;
+            return images.value_or(std::vector<QImage>());
         });
 }
 

@@ -115,12 +115,6 @@ public:
     std::shared_ptr<GFSubtitleComposer> subtitleComposerAtIndex(int64_t index, uint64_t trackIndex) override;
     void composerDidChanged(GFSubtitleComposer& composer) override;
 
-    // The photos a template transition at `index` borrows from composers `count` long track:
-    // from i - 3, i + 3, i - 5, i + 5 ... (never index 0) until `missing` are gathered or both
-    // ends are passed. `imagesAt` answers a composer's prepared photos (nothing while unloaded).
-    static std::vector<QImage> borrowedTemplateImages(int64_t index, int64_t missing, int64_t count,
-        const std::function<std::optional<std::vector<QImage>>(int64_t)>& imagesAt);
-
     // The text handed to renderTitle: the "Lan_CompressTip" format with the file's name.
     static QString titleForPath(const QString& path);
 

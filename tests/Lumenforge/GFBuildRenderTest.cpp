@@ -5,6 +5,7 @@
 #include "MovieFixtures.h"
 
 #include <GFMovieWriterSink.h>
+#include <GFTemplateTransitionImages.h>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -159,9 +160,9 @@ TEST(GFBuildRenderTest, NeverMoreThanThirteenComposersAreLoaded)
 TEST(GFBuildRenderTest, TemplateTransitionsBorrowFromBothSidesSkippingTheFirstComposer)
 {
     // Composer k holds one photo whose width is k + 1; composer 9 is not loaded.
-    const auto imagesAt = [](int64_t k) -> std::optional<std::vector<QImage>> {
+    const auto imagesAt = [](int64_t k) {
         if (k == 9)
-            return std::nullopt;
+            return std::vector<QImage>();
         return std::vector<QImage> { QImage(static_cast<int>(k) + 1, 1, QImage::Format_RGB32) };
     };
     const auto widths = [](const std::vector<QImage>& images) {
@@ -182,7 +183,7 @@ TEST(GFBuildRenderTest, TemplateTransitionsBorrowFromBothSidesSkippingTheFirstCo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(widths(GFBuildRender::borrowedTemplateImages(c.index, c.missing, c.count, imagesAt)), c.from);
+        EXPECT_EQ(widths(templateTransitionImages(c.index, c.count, c.missing, imagesAt)), c.from);
     }
 }
 
