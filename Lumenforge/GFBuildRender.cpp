@@ -211,26 +211,17 @@ void GFBuildRender::createAudioTrackGroup(int channels, int sampleFormat, int sa
 
 void GFBuildRender::makeBannerRenderer()
 {
-    auto banner = rendererForComposer(QStringLiteral("Banner"));
+    auto banner = rendererForComposer(GFWatermark::kCompositionName);
     if (!banner) {
         MV_LOG_WARN("No watermark renderer");
         return;
     }
-    // The colour's alpha is the watermark's opacity.
-    fontColor_.setAlphaF(std::clamp(watermarkAlpha_, 0.0F, 1.0F));
-    std::lock_guard lock(banner->lock());
-    if (!watermarkContext_.isEmpty()) {
-        banner->setValue(watermarkContext_, QStringLiteral("Text"));
-        banner->setValue(fontName_, QStringLiteral("Font_Name"));
-        banner->setValue(static_cast<double>(fontSize_), QStringLiteral("Font_Size"));
-        banner->clearValue(QStringLiteral("Image"));
-    } else if (!watermarkImage_.isNull()) {
-        banner->clearValue(QStringLiteral("Text"));
-        banner->setValue(watermarkImage_, QStringLiteral("Image"));
-        banner->setValue(static_cast<double>(zoomImageRadio_), QStringLiteral("ImageRadio"));
+    // The colour drawn, with the opacity as its alpha, is kept as the colour.
+    watermark_.fontColor = watermark_.drawnColor();
+    {
+        std::lock_guard lock(banner->lock());
+        watermark_.applyTo(*banner);
     }
-    banner->setValue(fontColor_, QStringLiteral("Font_Color"));
-    banner->setValue(static_cast<double>(position_), QStringLiteral("Position"));
     std::lock_guard fields(fieldsMutex_);
     bannerRender_ = std::move(banner);
 }

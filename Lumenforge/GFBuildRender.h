@@ -9,6 +9,7 @@
 
 #include "GFAudioTrackGroup.h"
 #include "GFBuildLoop.h"
+#include "GFWatermark.h"
 #include "GFBuildRenderDataSource.h"
 #include "GFBuildRenderDelegate.h"
 #include "GFSubtitleTrackGroup.h"
@@ -67,22 +68,23 @@ public:
     // ---- watermark (set before run) ----
     bool drawBanner() const { return drawBanner_; }
     void setDrawBanner(bool draw) { drawBanner_ = draw; }
-    QString watermarkContext() const { return watermarkContext_; }
-    void setWatermarkContext(const QString& text) { watermarkContext_ = text; }
-    QImage watermarkImage() const { return watermarkImage_; }
-    void setWatermarkImage(const QImage& image) { watermarkImage_ = image; }
-    QString fontName() const { return fontName_; }
-    void setFontName(const QString& name) { fontName_ = name; }
-    float fontSize() const { return fontSize_; }
-    void setFontSize(float size) { fontSize_ = size; }
-    QColor fontColor() const { return fontColor_; }
-    void setFontColor(const QColor& colour) { fontColor_ = colour; }
-    float watermarkAlpha() const { return watermarkAlpha_; }
-    void setWatermarkAlpha(float alpha) { watermarkAlpha_ = alpha; }
-    float zoomImageRadio() const { return zoomImageRadio_; }
-    void setZoomImageRadio(float radio) { zoomImageRadio_ = radio; }
-    int64_t position() const { return position_; }
-    void setPosition(int64_t position) { position_ = position; }
+    const GFWatermark& watermark() const { return watermark_; }
+    QString watermarkContext() const { return watermark_.context; }
+    void setWatermarkContext(const QString& text) { watermark_.context = text; }
+    QImage watermarkImage() const { return watermark_.image; }
+    void setWatermarkImage(const QImage& image) { watermark_.image = image; }
+    QString fontName() const { return watermark_.fontName; }
+    void setFontName(const QString& name) { watermark_.fontName = name; }
+    float fontSize() const { return watermark_.fontSize; }
+    void setFontSize(float size) { watermark_.fontSize = size; }
+    QColor fontColor() const { return watermark_.fontColor; }
+    void setFontColor(const QColor& colour) { watermark_.fontColor = colour; }
+    float watermarkAlpha() const { return watermark_.alpha; }
+    void setWatermarkAlpha(float alpha) { watermark_.alpha = alpha; }
+    float zoomImageRadio() const { return watermark_.zoomImageRadio; }
+    void setZoomImageRadio(float radio) { watermark_.zoomImageRadio = radio; }
+    int64_t position() const { return watermark_.position; }
+    void setPosition(int64_t position) { watermark_.position = static_cast<int>(position); }
 
     // ---- the tracks of the running build (nothing outside one) ----
     std::shared_ptr<GFVideoTrack> videoTrack() const;
@@ -143,14 +145,7 @@ private:
     std::atomic<bool> hasError_ { false };
 
     bool drawBanner_ = false;
-    QString watermarkContext_;
-    QImage watermarkImage_;
-    QString fontName_ = QStringLiteral("LucidaGrande");
-    float fontSize_ = 0.07F;
-    QColor fontColor_ = Qt::white;
-    float watermarkAlpha_ = 1.0F;
-    float zoomImageRadio_ = 15.0F;
-    int64_t position_ = 8;
+    GFWatermark watermark_;
 
     // Held by the build thread around each frame, then the builder's own lock around drawing.
     std::mutex renderLock_;

@@ -17,15 +17,7 @@
 namespace {
 
 const QString kBlankComposition = QStringLiteral("None");
-const QString kBannerComposition = QStringLiteral("Banner");
 // Inputs of the watermark composition.
-const QString kBannerText = QStringLiteral("Text");
-const QString kBannerFontName = QStringLiteral("Font_Name");
-const QString kBannerFontSize = QStringLiteral("Font_Size");
-const QString kBannerImage = QStringLiteral("Image");
-const QString kBannerImageRadio = QStringLiteral("ImageRadio");
-const QString kBannerFontColor = QStringLiteral("Font_Color");
-const QString kBannerPosition = QStringLiteral("Position");
 
 std::optional<uint64_t> foundIndex(int64_t index)
 {
@@ -245,29 +237,18 @@ void GFTimelinePlayerView::blankScreen()
 void GFTimelinePlayerView::renderBanner()
 {
     if (!bannerRender_)
-        bannerRender_ = rendererForComposer(kBannerComposition);
+        bannerRender_ = rendererForComposer(GFWatermark::kCompositionName);
     if (!bannerRender_)
         return;
-    Watermark mark;
-    {
-        std::lock_guard lock(fieldsMutex_);
-        watermark_.fontColor.setAlphaF(watermark_.alpha);
-        mark = watermark_;
-    }
+    // The colour drawn, with the opacity as its alpha, is kept as the colour.
+    GFWatermark mark;
+    watermark_.update([&mark](GFWatermark& w) {
+        w.fontColor = w.drawnColor();
+        mark = w;
+    });
     GFRenderer& banner = *bannerRender_;
     std::lock_guard rendererLock(banner.lock());
-    if (!mark.context.isEmpty()) {
-        banner.clearValue(kBannerImage);
-        banner.setValue(mark.context, kBannerText);
-        banner.setValue(mark.fontName, kBannerFontName);
-        banner.setValue(static_cast<double>(mark.fontSize), kBannerFontSize);
-    } else if (!mark.image.isNull()) {
-        banner.clearValue(kBannerText);
-        banner.setValue(mark.image, kBannerImage);
-        banner.setValue(static_cast<double>(mark.zoomImageRadio), kBannerImageRadio);
-    }
-    banner.setValue(mark.fontColor, kBannerFontColor);
-    banner.setValue(mark.position, kBannerPosition);
+    mark.applyTo(banner);
     banner.renderAtTime(0.0);
 }
 
@@ -594,102 +575,6 @@ QStringList GFTimelinePlayerView::observedKeys() const
 std::optional<int64_t> GFTimelinePlayerView::audioPlayerSynchronizedVideoDuration()
 {
     return videoTrack_ ? static_cast<int64_t>(videoTrack_->duration() * 1000000.0) : 0;
-}
-
-int GFTimelinePlayerView::position() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.position;
-}
-
-void GFTimelinePlayerView::setPosition(int position)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.position = position;
-}
-
-QImage GFTimelinePlayerView::watermarkImage() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.image;
-}
-
-void GFTimelinePlayerView::setWatermarkImage(const QImage& image)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.image = image;
-}
-
-QString GFTimelinePlayerView::watermarkContext() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.context;
-}
-
-void GFTimelinePlayerView::setWatermarkContext(const QString& text)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.context = text;
-}
-
-float GFTimelinePlayerView::watermarkAlpha() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.alpha;
-}
-
-void GFTimelinePlayerView::setWatermarkAlpha(float alpha)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.alpha = alpha;
-}
-
-QString GFTimelinePlayerView::fontName() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.fontName;
-}
-
-void GFTimelinePlayerView::setFontName(const QString& name)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.fontName = name;
-}
-
-float GFTimelinePlayerView::fontSize() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.fontSize;
-}
-
-void GFTimelinePlayerView::setFontSize(float size)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.fontSize = size;
-}
-
-QColor GFTimelinePlayerView::fontColor() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.fontColor;
-}
-
-void GFTimelinePlayerView::setFontColor(const QColor& color)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.fontColor = color;
-}
-
-float GFTimelinePlayerView::zoomImageRadio() const
-{
-    std::lock_guard lock(fieldsMutex_);
-    return watermark_.zoomImageRadio;
-}
-
-void GFTimelinePlayerView::setZoomImageRadio(float radio)
-{
-    std::lock_guard lock(fieldsMutex_);
-    watermark_.zoomImageRadio = radio;
 }
 
 // ---- the composers' questions -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 // position loaded, draws the user watermark and goes full screen. Frames are drawn off screen by
 // the composition engine on the frame clock's thread (or the seeking thread) and shown here.
 
+#include "GFWatermark.h"
 #include "GFFrameClock.h"
 #include "GFIndexRange.h"
 #include "GFPlaybackClock.h"
@@ -16,6 +17,7 @@
 #include "GFVideoTrackDataSource.h"
 
 #include <Composition.h>
+#include <Locked.h>
 #include <GFMultipleAudioTracksPlayer.h>
 #include <GLContext.h>
 #include <Observable.h>
@@ -95,22 +97,22 @@ public:
     // ---- watermark ----
     bool drawBanner() const { return drawBanner_; }
     void setDrawBanner(bool draw) { drawBanner_ = draw; }
-    int position() const;
-    void setPosition(int position);
-    QImage watermarkImage() const;
-    void setWatermarkImage(const QImage& image);
-    QString watermarkContext() const;
-    void setWatermarkContext(const QString& text);
-    float watermarkAlpha() const;
-    void setWatermarkAlpha(float alpha);
-    QString fontName() const;
-    void setFontName(const QString& name);
-    float fontSize() const;
-    void setFontSize(float size);
-    QColor fontColor() const;
-    void setFontColor(const QColor& color);
-    float zoomImageRadio() const;
-    void setZoomImageRadio(float radio);
+    int position() const { return watermark_.get().position; }
+    void setPosition(int position) { watermark_.update([&](GFWatermark& w) { w.position = position; }); }
+    QImage watermarkImage() const { return watermark_.get().image; }
+    void setWatermarkImage(const QImage& image) { watermark_.update([&](GFWatermark& w) { w.image = image; }); }
+    QString watermarkContext() const { return watermark_.get().context; }
+    void setWatermarkContext(const QString& text) { watermark_.update([&](GFWatermark& w) { w.context = text; }); }
+    float watermarkAlpha() const { return watermark_.get().alpha; }
+    void setWatermarkAlpha(float alpha) { watermark_.update([&](GFWatermark& w) { w.alpha = alpha; }); }
+    QString fontName() const { return watermark_.get().fontName; }
+    void setFontName(const QString& name) { watermark_.update([&](GFWatermark& w) { w.fontName = name; }); }
+    float fontSize() const { return watermark_.get().fontSize; }
+    void setFontSize(float size) { watermark_.update([&](GFWatermark& w) { w.fontSize = size; }); }
+    QColor fontColor() const { return watermark_.get().fontColor; }
+    void setFontColor(const QColor& color) { watermark_.update([&](GFWatermark& w) { w.fontColor = color; }); }
+    float zoomImageRadio() const { return watermark_.get().zoomImageRadio; }
+    void setZoomImageRadio(float radio) { watermark_.update([&](GFWatermark& w) { w.zoomImageRadio = radio; }); }
 
     // ---- what is on screen ----
     struct ShownFrame {
@@ -151,17 +153,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Watermark {
-        QString context;
-        QImage image;
-        QString fontName = QStringLiteral("LucidaGrande");
-        float fontSize = 0.07F;
-        QColor fontColor = Qt::white;
-        float alpha = 1.0F;
-        float zoomImageRadio = 15.0F;
-        int position = 8;
-    };
-
     void createVideoTrack();
     void createSubtitleTrack();
     void createAudioPlayer();
@@ -196,7 +187,7 @@ private:
     GFRendererPtr bannerRender_;
 
     mutable std::mutex fieldsMutex_;
-    Watermark watermark_;
+    mv::Locked<GFWatermark> watermark_;
     GFIndexRange preloadRange_;
     std::atomic<double> drawableWidth_ { 0.0 };
     std::atomic<double> drawableHeight_ { 0.0 };
