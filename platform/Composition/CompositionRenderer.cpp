@@ -38,7 +38,7 @@ struct CompositionRenderer::Layer {
     int pictureBoundsLocation = -1;
     Texture picture; // a text or patch layer's own picture
     bool pictureShown = false;
-    TextPicture::Spec lastText;
+    TextPicture::Layout lastText;
     QRectF bounds {0, 0, 1, 1}; // what the picture covers, y-up fractions of the frame
     std::unique_ptr<CompositionPatch> patch;
 };
@@ -380,26 +380,26 @@ void CompositionRenderer::prepareLayerPicture(Layer& layer, double timeSeconds)
         return;
     }
     // A text layer: rasterised again only when what it shows changed.
-    TextPicture::Spec spec;
-    spec.pictureSize = context_->drawableSize();
-    spec.text = value(description.textInput).toString();
-    spec.fontFamily = value(description.fontInput).toString();
-    spec.size = value(description.sizeInput).isValid() ? value(description.sizeInput).toDouble() : 0.05;
-    spec.sizeScale = description.sizeScale;
+    TextPicture::Layout layout;
+    layout.pictureSize = context_->drawableSize();
+    layout.text = value(description.textInput).toString();
+    layout.fontFamily = value(description.fontInput).toString();
+    layout.size = value(description.sizeInput).isValid() ? value(description.sizeInput).toDouble() : 0.05;
+    layout.sizeScale = description.sizeScale;
     const QVariant color = value(description.colorInput);
-    spec.color = color.isValid() ? color.value<QColor>() : QColor(Qt::white);
-    spec.x = value(description.xInput).isValid() ? value(description.xInput).toDouble() : 0.5;
-    spec.y = value(description.yInput).isValid() ? value(description.yInput).toDouble() : 0.5;
-    if (layer.picture.id && spec == layer.lastText)
+    layout.color = color.isValid() ? color.value<QColor>() : QColor(Qt::white);
+    layout.x = value(description.xInput).isValid() ? value(description.xInput).toDouble() : 0.5;
+    layout.y = value(description.yInput).isValid() ? value(description.yInput).toDouble() : 0.5;
+    if (layer.picture.id && layout == layer.lastText)
         return;
-    layer.lastText = spec;
+    layer.lastText = layout;
     static std::atomic<bool> warned {false};
     if (!hasGuiApplication()) {
         if (!warned.exchange(true))
             MV_LOG_WARN("Text layers need a QGuiApplication; {} draws its text empty", composition_->name().toStdString());
-        spec.text.clear();
+        layout.text.clear();
     }
-    const QImage picture = TextPicture::render(spec, &layer.bounds);
+    const QImage picture = TextPicture::render(layout, &layer.bounds);
     layer.pictureShown = !picture.isNull();
     if (layer.pictureShown)
         upload(layer.picture, picture);

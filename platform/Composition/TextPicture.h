@@ -12,7 +12,7 @@ namespace mv {
 
 class TextPicture {
 public:
-    struct Spec {
+    struct Layout {
         QSize pictureSize;
         QString text;
         QString fontFamily; // empty: the application's default family
@@ -21,13 +21,13 @@ public:
         QColor color = Qt::white;
         double x = 0.5; // centre, fractions of the picture, y-up
         double y = 0.5;
-        friend bool operator==(const Spec&, const Spec&) = default;
+        friend bool operator==(const Layout&, const Layout&) = default;
     };
 
     // Needs a QGuiApplication for the fonts when the text is not empty. `bounds`, when given,
     // receives the box the text covers as (x, y, width, height) in y-up fractions of the picture
     // (empty for no text).
-    static QImage render(const Spec& spec, QRectF* bounds = nullptr);
+    static QImage render(const Layout& layout, QRectF* bounds = nullptr);
 };
 
 } // namespace mv

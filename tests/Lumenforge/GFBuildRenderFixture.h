@@ -112,8 +112,8 @@ inline QByteArray runProgram(const QString& program, const QStringList& argument
 }
 
 // One composer of the storyboard, as the window fills it.
-struct ComposerSpec {
-    ComposerSpec(QString name, double startSeconds, double seconds, std::vector<int> photoIndexes,
+struct ComposerPlan {
+    ComposerPlan(QString name, double startSeconds, double seconds, std::vector<int> photoIndexes,
         int type = GFVideoComposer::kOnePhotoType, QRectF beginRect = {}, QRectF endRect = {}, QString moviePath = {})
         : quartzName(std::move(name))
         , start(startSeconds)
@@ -135,14 +135,14 @@ struct ComposerSpec {
     QString movie;
 };
 
-struct TitleSpec {
+struct TitlePlan {
     int track = 0;
     double start = 0;
     double length = 1;
     QString text;
 };
 
-struct SoundSpec {
+struct SoundPlan {
     int track = 0;
     QString path;
     double trackStart = 0;
@@ -168,23 +168,23 @@ public:
     int64_t renderComposerCountOfVideoTrack() override { return static_cast<int64_t>(composers.size()); }
     std::shared_ptr<GFVideoComposer> renderVideoComposerAtIndex(int64_t index) override
     {
-        const ComposerSpec& spec = composers.at(static_cast<size_t>(index));
+        const ComposerPlan& plan = composers.at(static_cast<size_t>(index));
         auto composer = std::make_shared<GFVideoComposer>();
-        composer->setQuartzName(spec.quartzName);
-        composer->setTrackStart(spec.start);
-        composer->setDuration(spec.length);
-        composer->setQtzType(spec.qtzType);
-        composer->setNeedImageCount(static_cast<int64_t>(spec.photos.size()));
-        composer->setBeginPosition(spec.begin);
-        composer->setEndPosition(spec.end);
-        if (!spec.movie.isEmpty()) {
-            composer->setMovieLocation(spec.movie);
-            composer->setRealTrackStart(spec.start);
-            composer->setTrimStop(spec.length);
+        composer->setQuartzName(plan.quartzName);
+        composer->setTrackStart(plan.start);
+        composer->setDuration(plan.length);
+        composer->setQtzType(plan.qtzType);
+        composer->setNeedImageCount(static_cast<int64_t>(plan.photos.size()));
+        composer->setBeginPosition(plan.begin);
+        composer->setEndPosition(plan.end);
+        if (!plan.movie.isEmpty()) {
+            composer->setMovieLocation(plan.movie);
+            composer->setRealTrackStart(plan.start);
+            composer->setTrimStop(plan.length);
             composer->setNeedImageCount(1);
         }
-        for (size_t k = 0; k < spec.photos.size(); ++k)
-            composer->addObject(photoObject(spec, k));
+        for (size_t k = 0; k < plan.photos.size(); ++k)
+            composer->addObject(photoObject(plan, k));
         made.push_back(composer);
         return composer;
     }
@@ -192,21 +192,21 @@ public:
     int64_t renderCountOfTitleTracks() override { return titleTracks; }
     int64_t renderTitleCountOfTitleTrack(int64_t track) override
     {
-        return std::count_if(titles.begin(), titles.end(), [&](const TitleSpec& t) { return t.track == track; });
+        return std::count_if(titles.begin(), titles.end(), [&](const TitlePlan& t) { return t.track == track; });
     }
     std::shared_ptr<GFSubtitleComposer> renderTitleAtIndex(int64_t index, int64_t track) override
     {
-        std::vector<const TitleSpec*> onTrack;
+        std::vector<const TitlePlan*> onTrack;
         for (const auto& title : titles) {
             if (title.track == track)
                 onTrack.push_back(&title);
         }
-        const TitleSpec& spec = *onTrack.at(static_cast<size_t>(index));
+        const TitlePlan& plan = *onTrack.at(static_cast<size_t>(index));
         auto composer = std::make_shared<GFSubtitleComposer>();
         composer->setQuartzName(QStringLiteral("Title"));
-        composer->setTrackStart(spec.start);
-        composer->setDuration(spec.length);
-        composer->setTexts({ spec.text });
+        composer->setTrackStart(plan.start);
+        composer->setDuration(plan.length);
+        composer->setTexts({ plan.text });
         composer->setFontName(QStringLiteral("DejaVu Sans"));
         composer->setFontSize(4000);
         composer->setFontColor(QColor(Qt::yellow));
@@ -217,22 +217,22 @@ public:
     int64_t renderCountOfAudioTracks() override { return soundTracks; }
     int64_t renderAudioCountOfAudioTrack(int64_t track) override
     {
-        return std::count_if(sounds.begin(), sounds.end(), [&](const SoundSpec& s) { return s.track == track; });
+        return std::count_if(sounds.begin(), sounds.end(), [&](const SoundPlan& s) { return s.track == track; });
     }
     GFAudioPtr renderAudioAtIndex(int64_t index, int64_t track) override
     {
-        std::vector<const SoundSpec*> onTrack;
+        std::vector<const SoundPlan*> onTrack;
         for (const auto& sound : sounds) {
             if (sound.track == track)
                 onTrack.push_back(&sound);
         }
-        const SoundSpec& spec = *onTrack.at(static_cast<size_t>(index));
+        const SoundPlan& plan = *onTrack.at(static_cast<size_t>(index));
         auto clip = std::make_shared<GFAudio>();
-        clip->setPath(spec.path);
-        clip->setStart_time(spec.fileStart);
-        clip->setStop_time(spec.fileStop);
-        clip->setTrackStart(spec.trackStart);
-        clip->setDuration(spec.fileStop - spec.fileStart);
+        clip->setPath(plan.path);
+        clip->setStart_time(plan.fileStart);
+        clip->setStop_time(plan.fileStop);
+        clip->setTrackStart(plan.trackStart);
+        clip->setDuration(plan.fileStop - plan.fileStart);
         clip->setVolume(256);
         return clip;
     }
@@ -247,24 +247,24 @@ public:
 
     QTemporaryDir folder;
     std::vector<QString> photos;
-    std::vector<ComposerSpec> composers;
-    std::vector<TitleSpec> titles;
+    std::vector<ComposerPlan> composers;
+    std::vector<TitlePlan> titles;
     int64_t titleTracks = 0;
-    std::vector<SoundSpec> sounds;
+    std::vector<SoundPlan> sounds;
     int64_t soundTracks = 0;
     std::vector<std::weak_ptr<GFVideoComposer>> made;
 
 private:
     // One photo object per photo: neighbours that name the same photo share the object.
-    GFImagePtr photoObject(const ComposerSpec& spec, size_t k)
+    GFImagePtr photoObject(const ComposerPlan& plan, size_t k)
     {
-        const int photo = spec.photos[k];
+        const int photo = plan.photos[k];
         if (auto shared = objects_[photo].lock())
             return shared;
         auto image = std::make_shared<GFImage>();
-        const double slot = spec.length / static_cast<double>(spec.photos.size());
+        const double slot = plan.length / static_cast<double>(plan.photos.size());
         image->setPath(photos.at(static_cast<size_t>(photo)));
-        image->setTrackStart(spec.start + slot * static_cast<double>(k));
+        image->setTrackStart(plan.start + slot * static_cast<double>(k));
         image->setDuration(slot);
         objects_[photo] = image;
         return image;
