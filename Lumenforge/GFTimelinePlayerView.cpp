@@ -271,7 +271,8 @@ void GFTimelinePlayerView::showDrawable(double time, double tickTime)
             framePending_ = false;
         }
         if (frame.image.size() != size)
-            frame.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            // Frames are opaque: drawn as they are read, with no conversion on the main thread.
+            frame.image = QImage(size, QImage::Format_RGB32);
         if (frame.image.isNull() || !glContext_->readDrawable(frame.image.bits(), frame.image.bytesPerLine())) {
             MV_LOG_WARN("The preview frame at {} could not be read back", time);
             return;

@@ -1,5 +1,7 @@
 #include "GLContext.h"
 
+#include <sched.h>
+
 #include "Check.h"
 #include "Log.h"
 #include "RendererLock.h"
@@ -66,10 +68,27 @@ EGLDisplay openPlatformDisplay()
     return EGL_NO_DISPLAY;
 }
 
+// Mesa's software renderer starts one drawing thread per processor of the machine, also when the
+// program may run on fewer of them; more threads than usable cores only contend. Unless the user
+// chose a number, it gets the processors this process may run on.
+void limitSoftwareRenderThreads()
+{
+    if (qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        return;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return;
+    const int count = CPU_COUNT(&usable);
+    if (count > 0)
+        qputenv("LP_NUM_THREADS", QByteArray::number(count));
+}
+
 const Display& processDisplay()
 {
     static const Display display = [] {
         Display result;
+        limitSoftwareRenderThreads();
         result.display = openPlatformDisplay();
         if (result.display == EGL_NO_DISPLAY) {
             result.error = QStringLiteral("No EGL display is available (error 0x%1)").arg(eglGetError(), 0, 16);
