@@ -6,32 +6,12 @@
 #include <Log.h>
 #include <RendererLock.h>
 
-namespace {
-
-template <typename T>
-std::optional<T> valueOf(const mv::Change& change)
-{
-    if (const auto* value = std::any_cast<T>(&change.newValue))
-        return *value;
-    return std::nullopt;
-}
-
-} // namespace
-
 GFSubtitleComposer::~GFSubtitleComposer()
 {
     // No title change may reach the composer while its own members go away.
     if (const auto object = observedObj())
         object->removeObserver(this);
 }
-
-
-
-
-
-
-
-
 
 bool GFSubtitleComposer::renderAtTime(double seconds, bool)
 {
@@ -142,15 +122,15 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
 {
     // Each field is stored before the renderer is read (see rendering()).
     if (key == QLatin1String("trackStart")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setTrackStart(*value);
     } else if (key == QLatin1String("duration")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setDuration(*value);
     } else if (key == QLatin1String("textArray")) {
         textsChanged(change);
     } else if (key == QLatin1String("fontName")) {
-        setFontName(valueOf<QString>(change).value_or(QString()));
+        setFontName(mv::newValueOf<QString>(change).value_or(QString()));
         const QString font = fontName();
         if (const auto renderer = this->renderer();
             renderer && !font.isEmpty() && renderer->hasInputKey(InputParamTitleFontName)) {
@@ -159,7 +139,7 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
         }
         tellDelegate();
     } else if (key == QLatin1String("fontColor")) {
-        const auto rgba = valueOf<std::optional<mv::Rgba>>(change).value_or(std::nullopt);
+        const auto rgba = mv::newValueOf<std::optional<mv::Rgba>>(change).value_or(std::nullopt);
         setFontColor(rgba
                 ? std::optional<QColor>(QColor::fromRgbF(static_cast<float>(rgba->red), static_cast<float>(rgba->green),
                     static_cast<float>(rgba->blue), static_cast<float>(rgba->alpha)))
@@ -172,7 +152,7 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
         }
         tellDelegate();
     } else if (key == QLatin1String("fontSize")) {
-        setFontSize(valueOf<quint64>(change).value_or(0));
+        setFontSize(mv::newValueOf<quint64>(change).value_or(0));
         const uint64_t size = fontSize();
         if (const auto renderer = this->renderer();
             renderer && size != 0 && renderer->hasInputKey(InputParamTitleFontSize)) {
@@ -181,7 +161,7 @@ void GFSubtitleComposer::observeValue(const QString& key, mv::Observable&, const
         }
         tellDelegate();
     } else if (key == QLatin1String("position")) {
-        setPosition(valueOf<QPointF>(change).value_or(QPointF()));
+        setPosition(mv::newValueOf<QPointF>(change).value_or(QPointF()));
         const QPointF at = position();
         if (const auto renderer = this->renderer()) {
             std::lock_guard lock(renderer->lock());

@@ -40,14 +40,6 @@ QRectF rectOf(const mv::Change& change)
     return rect ? *rect : QRectF();
 }
 
-template <typename T>
-std::optional<T> valueOf(const mv::Change& change)
-{
-    if (const auto* value = std::any_cast<T>(&change.newValue))
-        return *value;
-    return std::nullopt;
-}
-
 } // namespace
 
 GFVideoComposer::~GFVideoComposer()
@@ -103,16 +95,6 @@ int64_t GFVideoComposer::indexObjectAtTime(double seconds) const
 }
 
 // ---- fields -----------------------------------------------------------------------------------
-
-
-
-
-
-
-
-
-
-
 
 std::optional<std::vector<QImage>> GFVideoComposer::images() const
 {
@@ -845,13 +827,13 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
             change, [this](int64_t i) { insertObjectAtIndex(i); }, [this](int64_t i) { removeObjectAtIndex(i); },
             [this](int64_t i) { replaceObjectAtIndex(i); });
     } else if (key == QLatin1String("trackStart")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setTrackStart(*value);
     } else if (key == QLatin1String("duration")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setDuration(*value);
     } else if (key == QLatin1String("quartzName")) {
-        const QString name = valueOf<QString>(change).value_or(QString());
+        const QString name = mv::newValueOf<QString>(change).value_or(QString());
         setQuartzName(name);
         if (auto* source = datasource())
             setActualNeedImageCount(source->actualNeedImageCountOfTransition(name));
@@ -880,37 +862,37 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
         if (const auto next = nextVideoComposer())
             next->performUpdateFirstImage(false);
     } else if (key == QLatin1String("interpolation")) {
-        const auto value = static_cast<int32_t>(valueOf<qint64>(change).value_or(0));
+        const auto value = static_cast<int32_t>(mv::newValueOf<qint64>(change).value_or(0));
         setInterpolation(value);
         if (const auto renderer = this->renderer(); renderer && renderer->hasInputKey(InputParamInterpolation)) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(static_cast<float>(value), InputParamInterpolation);
         }
     } else if (key == QLatin1String("realTrackStart")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setRealTrackStart(*value);
     } else if (key == QLatin1String("trimStart")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setTrimStart(*value);
         seekMovieAtTime(trimStart(), false);
         setSeekSnapshotImage({});
     } else if (key == QLatin1String("trimStop")) {
-        if (const auto value = valueOf<double>(change))
+        if (const auto value = mv::newValueOf<double>(change))
             setTrimStop(*value);
     } else if (key == QLatin1String("subtitleIndex")) {
-        setSubtitleIndex(valueOf<qint64>(change).value_or(-1));
+        setSubtitleIndex(mv::newValueOf<qint64>(change).value_or(-1));
         if (const auto renderer = this->renderer()) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(subtitleInputValue(subtitleIndex()), InputParamMovieSubtitleIndex);
         }
     } else if (key == QLatin1String("pluginSubtitle")) {
-        setPluginSubtitle(valueOf<QString>(change).value_or(QString()));
+        setPluginSubtitle(mv::newValueOf<QString>(change).value_or(QString()));
         if (const auto renderer = this->renderer()) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(pluginSubtitle(), InputParamMoviePluginSubtitle);
         }
     } else if (key == QLatin1String("rotation")) {
-        setRotation(static_cast<float>(valueOf<int>(change).value_or(0)));
+        setRotation(static_cast<float>(mv::newValueOf<int>(change).value_or(0)));
         if (const auto renderer = this->renderer()) {
             std::lock_guard lock(renderer->lock());
             renderer->setValue(rotation(), InputParamMovieRotation);

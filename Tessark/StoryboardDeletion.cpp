@@ -48,7 +48,6 @@ void StoryboardDeletion::deleteOfMotion(int64_t i)
         t_.removeAt(i);
         return;
     }
-    const auto q = t_.at(i + 1);
     const auto p = t_.at(i - 1);
     if (!p || !p->hasEnoughImages()) {
         t_.removeAt(i);
@@ -56,9 +55,14 @@ void StoryboardDeletion::deleteOfMotion(int64_t i)
         return;
     }
     t_.removeAt(i);
-    q->replaceFirstImageWithImage(p->lastImage());
+    startOnPreviousCell(i);
+}
+
+void StoryboardDeletion::startOnPreviousCell(int64_t i)
+{
+    t_.at(i)->replaceFirstImageWithImage(t_.at(i - 1)->lastImage());
     if (auto movie = t_.movieAt(i - 1))
-        movie->connectRightObject(*q);
+        movie->connectRightObject(*t_.at(i));
 }
 
 void StoryboardDeletion::deleteOfTransition(int64_t i, int64_t k)
@@ -67,9 +71,7 @@ void StoryboardDeletion::deleteOfTransition(int64_t i, int64_t k)
     if (k == 0) {
         const auto p = t_.at(i - 1);
         if (p && p->hasEnoughImages()) {
-            o->replaceFirstImageWithImage(p->lastImage());
-            if (auto movie = t_.movieAt(i - 1))
-                movie->connectRightObject(*o);
+            startOnPreviousCell(i);
         } else if (t_.sharesNext(i)) {
             const auto x = t_.at(i + 1);
             if (x->needImageCount() == 1) {
@@ -251,9 +253,7 @@ void StoryboardDeletion::deleteNonLastOfTheme(int64_t i, int64_t k)
     if (k == 0) {
         const auto p = t_.at(i - 1);
         if (p && p->hasEnoughImages()) {
-            o->replaceFirstImageWithImage(p->lastImage());
-            if (auto movie = t_.movieAt(i - 1))
-                movie->connectRightObject(*o);
+            startOnPreviousCell(i);
             return;
         }
     }

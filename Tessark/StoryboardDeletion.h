@@ -29,6 +29,9 @@ private:
     void dropUnfilledEnd(int64_t index, const KDImagePtr& cell);
     // The transition or motion at `index` drops its cell at `offset` and shows one photo.
     void dropToMotion(int64_t index, int64_t offset);
+    // Object `index` starts on the last cell of the object before it, a movie clip there
+    // connecting it on its right.
+    void startOnPreviousCell(int64_t index);
 
     KDVideoTrack& t_;
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace mv {
@@ -84,6 +85,15 @@ private:
     mutable std::mutex registryMutex_;
     std::vector<std::shared_ptr<Registration>> registrations_;
 };
+
+// The new value a change carries, when it is of type T.
+template <typename T>
+std::optional<T> newValueOf(const Change& change)
+{
+    if (const auto* value = std::any_cast<T>(&change.newValue))
+        return *value;
+    return std::nullopt;
+}
 
 // Sends a list change on, one index at a time: insertions and replacements must name one index
 // (the model changes its lists one item at a time); removals go from the highest index down, so

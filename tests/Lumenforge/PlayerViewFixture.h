@@ -4,6 +4,7 @@
 // the render video track to the model, and the few compositions it draws with, written to a
 // folder of its own. Shared by the view's tests and its benchmark.
 
+#include "PhotoObjects.h"
 #include <GFImage.h>
 #include <GFTimelinePlayerView.h>
 #include <KDQuartzObject.h>
@@ -121,7 +122,7 @@ public:
         composer->setInterpolation(object->interpolation());
         const auto cells = object->images();
         for (size_t k = 0; k < cells.size(); ++k)
-            composer->addObject(imageFor(cells[k], *object, static_cast<int64_t>(k)));
+            composer->addObject(photoObjects_.imageFor(cells[k], *object, static_cast<int64_t>(k)));
         object->addObserver(composer.get());
         composer->setObservedObj(object);
         return composer;
@@ -134,7 +135,7 @@ public:
         GFTimelinePlayerView*, GFVideoComposer& composer, int64_t index) override
     {
         const auto object = std::dynamic_pointer_cast<KDQuartzObject>(composer.observedObj());
-        return object ? imageFor(object->imageAtIndex(index), *object, index) : nullptr;
+        return object ? photoObjects_.imageFor(object->imageAtIndex(index), *object, index) : nullptr;
     }
     QString playerPathForComposer(GFTimelinePlayerView*, const QString& name) override
     {
@@ -194,29 +195,8 @@ private:
         if (file.open(QIODevice::WriteOnly))
             file.write(data);
     }
-    // One photo object per cell: a cell shared by neighbours gives them the same object.
-    GFImagePtr imageFor(const KDImagePtr& cell, const KDQuartzObject& object, int64_t k)
-    {
-        if (!cell)
-            return nullptr;
-        std::lock_guard lock(mutex_);
-        if (auto existing = images_[cell.get()].lock())
-            return existing;
-        auto image = std::make_shared<GFImage>();
-        const double slot = object.duration() / static_cast<double>(std::max<qint64>(object.needImageCount(), 1));
-        image->setPath(cell->path());
-        image->setTrackStart(object.trackStart() + slot * static_cast<double>(k));
-        image->setDuration(slot);
-        image->setCropRect(cell->cropRect());
-        cell->addObserver(image.get());
-        image->setObservedObj(cell);
-        images_[cell.get()] = image;
-        return image;
-    }
-
     int photos_ = 0;
-    std::mutex mutex_;
-    std::map<const KDImage*, std::weak_ptr<GFImage>> images_;
+    PhotoObjects photoObjects_;
 };
 
 } // namespace playerview

@@ -3,6 +3,7 @@
 // video track bound to it, and the data source that makes the composers and their photo objects
 // the way the application does, with recording renderers from a tiny catalogue of compositions.
 
+#include "PhotoObjects.h"
 #include "RecordingRenderer.h"
 
 #include <GFImage.h>
@@ -152,7 +153,7 @@ public:
         }
         const auto cells = object->images();
         for (size_t k = 0; k < cells.size(); ++k)
-            composer->addObject(imageFor(cells[k], *object, static_cast<int64_t>(k)));
+            composer->addObject(photos_.imageFor(cells[k], *object, static_cast<int64_t>(k)));
         object->addObserver(composer.get());
         composer->setObservedObj(object);
         return composer;
@@ -186,7 +187,7 @@ public:
     GFObjectPtr objectAtIndex(int64_t index, GFVideoComposer& composer) override
     {
         const auto object = std::dynamic_pointer_cast<KDQuartzObject>(composer.observedObj());
-        return object ? imageFor(object->imageAtIndex(index), *object, index) : nullptr;
+        return object ? photos_.imageFor(object->imageAtIndex(index), *object, index) : nullptr;
     }
 
     QTemporaryDir folder;
@@ -201,28 +202,9 @@ public:
     std::shared_ptr<GFVideoTrack> track = std::make_shared<GFVideoTrack>();
 
 private:
-    // One photo object per cell: a cell shared by neighbours gives them the same object.
-    GFImagePtr imageFor(const KDImagePtr& cell, const KDQuartzObject& object, int64_t k)
-    {
-        if (!cell)
-            return nullptr;
-        if (auto existing = images_[cell.get()].lock())
-            return existing;
-        auto image = std::make_shared<GFImage>();
-        const double slot = object.duration() / static_cast<double>(std::max<qint64>(object.needImageCount(), 1));
-        image->setPath(cell->path());
-        image->setTrackStart(object.trackStart() + slot * static_cast<double>(k));
-        image->setDuration(slot);
-        image->setCropRect(cell->cropRect());
-        cell->addObserver(image.get());
-        image->setObservedObj(cell);
-        images_[cell.get()] = image;
-        return image;
-    }
-
     mutable std::mutex mutex_;
     std::map<QString, int> made_;
-    std::map<const KDImage*, std::weak_ptr<GFImage>> images_;
+    PhotoObjects photos_;
 };
 
 } // namespace storyboard
