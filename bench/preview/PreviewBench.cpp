@@ -10,10 +10,12 @@
 #include <QMCodec.h>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <UserDefaults.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -21,15 +23,19 @@ using namespace playerview;
 
 namespace {
 
+// Runs the event loop until `done` or the timeout. The main thread sleeps between events, as an
+// application's does: a loop polling for events would take a processor from the renderer.
 template <class Predicate>
 bool waitFor(Predicate done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake; // the predicate may change without an event of this thread
+    wake.start(2);
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -117,6 +123,8 @@ int main(int argc, char** argv)
                 ++ticksDrawn;
                 if (frame.shownAt - frame.tickTime <= period)
                     ++onTime;
+                else if (std::getenv("BENCH_LATE"))
+                    std::fprintf(stderr, "late %.3f by %.1f ms\n", frame.time, (frame.shownAt - frame.tickTime) * 1000);
             }
         }
         const double ticks = std::floor(std::min(length, playEnd - playStart) / period);
