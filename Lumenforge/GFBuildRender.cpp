@@ -292,6 +292,11 @@ void GFBuildRender::finish()
 
 // ---- frames -----------------------------------------------------------------------------------
 
+GFIndexRange GFBuildRender::loadedWindow(int64_t index, bool borrowsPhotos)
+{
+    return { static_cast<uint64_t>(index > 0 ? index - 1 : 0), borrowsPhotos ? kLoadedComposers : kLoadedAhead };
+}
+
 bool GFBuildRender::renderAtTime(double seconds)
 {
     std::lock_guard renderLock(renderLock_);
@@ -303,10 +308,10 @@ bool GFBuildRender::renderAtTime(double seconds)
     // loads on its own thread while frames are drawn; a frame waits for the loading of the
     // composers it draws from (handed to their threads before the frame), so it never renders a
     // composer that is not loaded.
-    const GFIndexRange window { static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers };
-    track->updateDataFromRange(window, track->previewRange().length == 0);
     const auto shown = track->composerAtIndex(index);
     const bool borrows = shown->actualNeedImageCount() > shown->needImageCount();
+    const GFIndexRange window = loadedWindow(index, borrows);
+    track->updateDataFromRange(window, track->previewRange().length == 0);
     const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
     for (int64_t i = borrows ? static_cast<int64_t>(window.location) : index - 1; i < last; ++i) {
         if (const auto composer = track->composerAtIndex(i))

@@ -37,6 +37,11 @@ bool GFCompositionRenderer::renderAtTime(double timeSeconds)
     return renderer_->renderAtTime(timeSeconds);
 }
 
+bool GFCompositionRenderer::prepareToRender()
+{
+    return renderer_->prepareToRender();
+}
+
 QImage GFCompositionRenderer::snapshotImage()
 {
     return renderer_->snapshotImage();

@@ -26,6 +26,9 @@ public:
     virtual QVariant valueForInputKey(const QString& key) const = 0;
     // Draws the frame at `timeSeconds`; false when nothing was drawn.
     virtual bool renderAtTime(double timeSeconds) = 0;
+    // Readies the next frame without drawing one: the inputs set so far reach the driver and the
+    // programs are compiled. Answers whether that worked.
+    virtual bool prepareToRender() = 0;
     virtual QImage snapshotImage() = 0;
 
     void clearValue(const QString& forInputKey) { setValue(QVariant(), forInputKey); }

@@ -451,8 +451,8 @@ void GFVideoComposer::makeRenerReady()
     std::lock_guard processLock(mv::RendererLock::shared());
     if (renderer->hasInputKey(InputParamPercent))
         renderer->setValue(0.0, InputParamPercent);
-    renderer->renderAtTime(0.0);
-    setDataReady(true);
+    // Readied off the frame: the warm-up neither shows nor delays the picture on screen.
+    setDataReady(renderer->prepareToRender());
 }
 
 void GFVideoComposer::seekTo(double seconds)

@@ -20,7 +20,7 @@ namespace mv {
 
 struct CompositionRenderer::Layer {
     const CompositionLayer* description = nullptr;
-    unsigned program = 0;
+    std::shared_ptr<const GLProgram> program;
     int timeLocation = -1;
     int resolutionLocation = -1;
     int progressLocation = -1;
@@ -47,48 +47,6 @@ namespace {
 
 // The texture unit of a layer's own picture; image inputs take units 0 .. n - 1 below it.
 constexpr int kLayerPictureUnit = 15;
-
-unsigned compileShader(GLenum stage, const QString& source, QString& error)
-{
-    const QByteArray text = source.toUtf8();
-    const char* pointer = text.constData();
-    const GLint length = GLint(text.size());
-    const unsigned shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &pointer, &length);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
-        return shader;
-    GLint logLength = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-    QByteArray log(std::max(logLength, 1), '\0');
-    glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-    error = QString::fromUtf8(log.constData()).trimmed();
-    glDeleteShader(shader);
-    return 0;
-}
-
-unsigned linkProgram(unsigned vertexShader, unsigned fragmentShader, QString& error)
-{
-    const unsigned program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDetachShader(program, vertexShader);
-    glDetachShader(program, fragmentShader);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE)
-        return program;
-    GLint logLength = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-    QByteArray log(std::max(logLength, 1), '\0');
-    glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-    error = QString::fromUtf8(log.constData()).trimmed();
-    glDeleteProgram(program);
-    return 0;
-}
 
 int location(unsigned program, const QString& name)
 {
@@ -184,23 +142,13 @@ QString CompositionRenderer::build()
                     .arg(l)
                     .arg(layer->description->patchName);
         }
-        const unsigned vertex
-            = compileShader(GL_VERTEX_SHADER, ShaderSource::vertexSource(*composition_, *layer->description), error);
-        if (!vertex)
-            return QStringLiteral("layer %1: the vertex program does not compile: %2").arg(l).arg(error);
-        const unsigned fragment
-            = compileShader(GL_FRAGMENT_SHADER, ShaderSource::fragmentSource(*composition_, *layer->description), error);
-        if (!fragment) {
-            glDeleteShader(vertex);
-            return QStringLiteral("layer %1 does not compile: %2").arg(l).arg(error);
-        }
-        layer->program = linkProgram(vertex, fragment, error);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        if (!layer->program)
-            return QStringLiteral("layer %1 does not link: %2").arg(l).arg(error);
+        auto linked = context_->program(ShaderSource::vertexSource(*composition_, *layer->description),
+                                        ShaderSource::fragmentSource(*composition_, *layer->description));
+        if (!linked)
+            return QStringLiteral("layer %1%2").arg(l).arg(linked.error());
+        layer->program = std::move(linked).value();
 
-        const unsigned program = layer->program;
+        const unsigned program = layer->program->id();
         glUseProgram(program);
         layer->timeLocation = location(program, QStringLiteral("time"));
         layer->resolutionLocation = location(program, QStringLiteral("resolution"));
@@ -245,8 +193,7 @@ void CompositionRenderer::release()
     for (auto& layer : layers_) {
         layer->patch.reset();
         drop(layer->picture);
-        if (layer->program)
-            glDeleteProgram(layer->program);
+        layer->program.reset();
     }
     layers_.clear();
     for (Texture& texture : imageTextures_)
@@ -424,7 +371,7 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
         glBlendFunc(GL_ONE, GL_ONE);
         break;
     }
-    glUseProgram(layer.program);
+    glUseProgram(layer.program->id());
     const QSize size = context_->drawableSize();
     glUniform1f(layer.timeLocation, float(timeSeconds));
     glUniform2f(layer.resolutionLocation, float(size.width()), float(size.height()));
@@ -501,6 +448,26 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
         return false;
     }
     return true;
+}
+
+bool CompositionRenderer::prepareToRender()
+{
+    GLContext::Scope scope(*context_);
+    if (!scope.ok() || layers_.empty())
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    takeInputs();
+    context_->bindScratch();
+    for (auto& layer : layers_)
+        drawLayer(*layer, 0.0);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    context_->bindDrawable();
+    // The driver does its work now rather than at the next frame.
+    glFlush();
+    return glGetError() == GL_NO_ERROR;
 }
 
 QImage CompositionRenderer::snapshotImage()

@@ -108,6 +108,48 @@ const Display& processDisplay()
 // depends on the API the thread bound last.
 thread_local GLContext* t_current = nullptr;
 
+unsigned compileShader(GLenum stage, const QString& source, QString& error)
+{
+    const QByteArray text = source.toUtf8();
+    const char* pointer = text.constData();
+    const GLint length = GLint(text.size());
+    const unsigned shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &pointer, &length);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return shader;
+    GLint logLength = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    QByteArray log(std::max(logLength, 1), '\0');
+    glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+    error = QString::fromUtf8(log.constData()).trimmed();
+    glDeleteShader(shader);
+    return 0;
+}
+
+unsigned linkProgram(unsigned vertexShader, unsigned fragmentShader, QString& error)
+{
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return program;
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    QByteArray log(std::max(logLength, 1), '\0');
+    glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
+    error = QString::fromUtf8(log.constData()).trimmed();
+    glDeleteProgram(program);
+    return 0;
+}
+
 } // namespace
 
 struct GLContext::Native {
@@ -197,6 +239,10 @@ GLContext::~GLContext()
         Scope scope(*this);
         if (scope.ok()) {
             deleteDrawable();
+            if (scratchFramebuffer_)
+                glDeleteFramebuffers(1, &scratchFramebuffer_);
+            if (scratchColorBuffer_)
+                glDeleteRenderbuffers(1, &scratchColorBuffer_);
             if (vertexArray_)
                 glDeleteVertexArrays(1, &vertexArray_);
         }
@@ -325,6 +371,62 @@ void GLContext::flush()
 {
     MV_CHECK(t_current == this);
     glFlush();
+}
+
+bool GLContext::isCurrent() const
+{
+    return t_current == this;
+}
+
+void GLContext::bindScratch()
+{
+    MV_CHECK(t_current == this);
+    constexpr int kSide = 16;
+    if (!scratchFramebuffer_) {
+        glGenRenderbuffers(1, &scratchColorBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, scratchColorBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSide, kSide);
+        glGenFramebuffers(1, &scratchFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, scratchFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColorBuffer_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchFramebuffer_);
+    glBindVertexArray(vertexArray_);
+    glViewport(0, 0, kSide, kSide);
+}
+
+Result<std::shared_ptr<const GLProgram>> GLContext::program(const QString& vertexSource, const QString& fragmentSource)
+{
+    MV_CHECK(t_current == this);
+    const QString key = vertexSource + QChar(0) + fragmentSource;
+    if (auto shared = programs_.value(key).lock())
+        return shared;
+    // Programs no renderer holds any more leave the table before a new one joins it.
+    programs_.removeIf([](const auto& entry) { return entry.value().expired(); });
+    QString error;
+    const unsigned vertex = compileShader(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vertex)
+        return fail(QStringLiteral(": the vertex program does not compile: %1").arg(error));
+    const unsigned fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return fail(QStringLiteral(" does not compile: %1").arg(error));
+    }
+    const unsigned linked = linkProgram(vertex, fragment, error);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!linked)
+        return fail(QStringLiteral(" does not link: %1").arg(error));
+    std::shared_ptr<const GLProgram> program(new GLProgram(*this, linked));
+    programs_.insert(key, program);
+    return program;
+}
+
+GLProgram::~GLProgram()
+{
+    // A program outliving its context's current scope went with the context's objects.
+    if (owner_.isCurrent())
+        glDeleteProgram(id_);
 }
 
 } // namespace mv

@@ -11,7 +11,9 @@
 
 #include "Result.h"
 
+#include <QHash>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,31 @@
 namespace mv {
 
 class RendererLock;
+class GLContext;
+
+// A linked program of a context, shared by every renderer that draws with the same sources.
+// It is deleted with its last holder, which must let go while its context is current.
+class GLProgram {
+public:
+    ~GLProgram();
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+    GLProgram(GLProgram&&) = delete;
+    GLProgram& operator=(GLProgram&&) = delete;
+
+    unsigned id() const { return id_; }
+
+private:
+    friend class GLContext;
+    GLProgram(const GLContext& owner, unsigned id)
+        : owner_(owner)
+        , id_(id)
+    {
+    }
+
+    const GLContext& owner_;
+    unsigned id_;
+};
 
 class GLContext {
 public:
@@ -43,6 +70,14 @@ public:
     // Reads the drawable as BGRA bytes, top row first, `rowBytes` apart (at least width x 4).
     bool readDrawable(uint8_t* destination, qsizetype rowBytes);
     void flush();
+    // Binds a framebuffer of a few pixels in the drawable's format, with its viewport. Drawing
+    // there has the driver ready its programs and take its pictures without touching the frame.
+    void bindScratch();
+    // The program linked from these sources. Renderers of one composition share it, so that the
+    // driver compiles it once however many of them there are.
+    Result<std::shared_ptr<const GLProgram>> program(const QString& vertexSource, const QString& fragmentSource);
+    // Whether this context is current on the calling thread.
+    bool isCurrent() const;
     int maxTextureSize() const { return maxTextureSize_; }
 
     // Holds the process-wide lock for a context of render threads, and makes the context current
@@ -78,6 +113,10 @@ private:
     QSize drawableSize_;
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
+    unsigned scratchFramebuffer_ = 0;
+    unsigned scratchColorBuffer_ = 0;
+    // Touched only while the context is current.
+    QHash<QString, std::weak_ptr<const GLProgram>> programs_;
     unsigned vertexArray_ = 0;
     int maxTextureSize_ = 0;
 };

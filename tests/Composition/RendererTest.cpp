@@ -307,3 +307,62 @@ TEST(CompositionRenderer, RendersAtAnySizeOfTheDrawable)
     EXPECT_FALSE(context->setDrawableSize(QSize(0, 10)));
     EXPECT_EQ(context->drawableSize(), QSize(5, 120));
 }
+
+TEST(CompositionRenderer, RenderersOfOneCompositionShareTheProgramButNotTheirInputs)
+{
+    // The program and its uniforms are shared: each frame must still show its own renderer's
+    // photos and percent, whichever renderer drew last.
+    const auto context = makeContext(kFrame);
+    auto red = makeRenderer(crossfadeXml(), context);
+    auto blue = makeRenderer(crossfadeXml(), context);
+    ASSERT_TRUE(red && blue);
+    red->setValue(solid(kFrame, QColor(220, 0, 0)), QStringLiteral("Image0"));
+    red->setValue(solid(kFrame, QColor(0, 220, 0)), QStringLiteral("Image1"));
+    blue->setValue(solid(kFrame, QColor(0, 0, 220)), QStringLiteral("Image0"));
+    blue->setValue(solid(kFrame, QColor(220, 220, 220)), QStringLiteral("Image1"));
+    blue->setValue(1.0, QStringLiteral("Percent"));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(red->renderAtTime(0));
+        EXPECT_TRUE(near(pixelAt(red->snapshotImage(), 10, 10), QColor(220, 0, 0)));
+        ASSERT_TRUE(blue->renderAtTime(0));
+        EXPECT_TRUE(near(pixelAt(blue->snapshotImage(), 10, 10), QColor(220, 220, 220)));
+    }
+    // One renderer gone, the other keeps drawing with the program they shared.
+    blue.reset();
+    ASSERT_TRUE(red->renderAtTime(0));
+    EXPECT_TRUE(near(pixelAt(red->snapshotImage(), 10, 10), QColor(220, 0, 0)));
+}
+
+TEST(CompositionRenderer, ContextHandsOutOneProgramPerSourceWhileItIsHeld)
+{
+    const auto context = makeContext(kFrame);
+    GLContext::Scope scope(*context);
+    ASSERT_TRUE(scope.ok());
+    const QString vertex = QStringLiteral("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n");
+    const QString red = QStringLiteral("#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+    const QString blue = QStringLiteral("#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    auto first = context->program(vertex, red);
+    auto again = context->program(vertex, red);
+    auto other = context->program(vertex, blue);
+    ASSERT_TRUE(first && again && other);
+    EXPECT_EQ(first.value(), again.value());
+    EXPECT_NE(first.value()->id(), other.value()->id());
+    const auto broken = context->program(vertex, QStringLiteral("#version 330 core\nvoid main() { nonsense; }\n"));
+    ASSERT_FALSE(broken);
+    EXPECT_TRUE(broken.error().contains(QStringLiteral("does not compile"))) << broken.error().toStdString();
+}
+
+TEST(CompositionRenderer, PreparingTheNextFrameLeavesTheFrameDrawn)
+{
+    const auto context = makeContext(kFrame);
+    auto shown = makeRenderer(crossfadeXml(), context);
+    auto next = makeRenderer(kenBurnsXml(), context);
+    ASSERT_TRUE(shown && next);
+    shown->setValue(solid(kFrame, QColor(0, 160, 0)), QStringLiteral("Image0"));
+    next->setValue(solid(kFrame, QColor(160, 0, 0)), QStringLiteral("Image0"));
+    ASSERT_TRUE(shown->renderAtTime(0));
+    ASSERT_TRUE(next->prepareToRender());
+    EXPECT_TRUE(near(pixelAt(shown->snapshotImage(), 30, 20), QColor(0, 160, 0))) << "the warm-up drew elsewhere";
+    ASSERT_TRUE(next->renderAtTime(0));
+    EXPECT_TRUE(near(pixelAt(next->snapshotImage(), 30, 20), QColor(160, 0, 0)));
+}

@@ -129,6 +129,7 @@ struct ComposerPlan {
     double start = 0;
     double length = 1;
     std::vector<int> photos; // indexes into Project::photos; neighbours naming the same photo share it
+    int64_t borrowedPhotos = 0; // a template transition's photos taken from other composers
     int qtzType = GFVideoComposer::kOnePhotoType;
     QRectF begin;
     QRectF end;
@@ -175,6 +176,7 @@ public:
         composer->setDuration(plan.length);
         composer->setQtzType(plan.qtzType);
         composer->setNeedImageCount(static_cast<int64_t>(plan.photos.size()));
+        composer->setActualNeedImageCount(static_cast<int64_t>(plan.photos.size()) + plan.borrowedPhotos);
         composer->setBeginPosition(plan.begin);
         composer->setEndPosition(plan.end);
         if (!plan.movie.isEmpty()) {

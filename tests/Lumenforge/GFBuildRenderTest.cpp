@@ -130,30 +130,34 @@ TEST(GFBuildRenderTest, CancelWhilePausedEndsAfterTheFrameInProgress)
         EXPECT_TRUE(composer.expired()) << "the build let go of its composers";
 }
 
-TEST(GFBuildRenderTest, NeverMoreThanThirteenComposersAreLoaded)
+TEST(GFBuildRenderTest, AFewComposersAheadAreLoadedAndThirteenAroundATemplateTransition)
 {
     Project project;
     addStills(project, 30);
+    project.composers[10].borrowedPhotos = 2;
     QTemporaryDir out;
     GFBuildRender builder(out.filePath(QStringLiteral("out.mp4")), QStringLiteral("mp4"), { 32, 32 }, 256);
     Events events;
-    int most = 0;
+    int mostElsewhere = 0; // composers loaded while frames of the others are drawn
+    int mostAround = 0; // while the template transition's are
     bool currentLoaded = true;
-    events.onPercent = [&](double percent) {
+    int frame = 0;
+    events.onFrame = [&](int drawn) {
+        frame = drawn;
         const auto track = builder.videoTrack();
+        const auto composer = track->composerAtTime(GFBuildLoop::frameTimeUs(drawn - 1) / 1e6);
+        currentLoaded = currentLoaded && composer && composer->renderer();
         int loaded = 0;
         for (const auto& object : track->objects())
             loaded += static_cast<GFVideoComposer&>(*object).renderer() ? 1 : 0;
+        const int64_t index = track->indexOfObject(composer.get());
+        int& most = index == 10 ? mostAround : mostElsewhere;
         most = std::max(most, loaded);
-        // Asked before the frame: the composer that shows it is loaded once the frame is drawn.
-        (void)percent;
-    };
-    events.onFrame = [&](int frame) {
-        const auto composer = builder.videoTrack()->composerAtTime(GFBuildLoop::frameTimeUs(frame - 1) / 1e6);
-        currentLoaded = currentLoaded && composer && composer->renderer();
     };
     EXPECT_EQ(build(builder, project, events).back(), QStringLiteral("succeed"));
-    EXPECT_EQ(most, 13);
+    EXPECT_GT(frame, 0);
+    EXPECT_EQ(mostElsewhere, static_cast<int>(GFBuildRender::kLoadedAhead));
+    EXPECT_EQ(mostAround, static_cast<int>(GFBuildRender::kLoadedComposers)) << "the lenders up to 10 + 11 are loaded";
     EXPECT_TRUE(currentLoaded);
 }
 

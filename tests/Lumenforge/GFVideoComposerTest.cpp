@@ -257,6 +257,7 @@ TEST(GFVideoComposerTemplate, TemplateTransitionBorrowsItsExtraPhotos)
         }
         composer->makeRenerReady();
         EXPECT_EQ(composer->dataReady(), lend) << "the warm-up needs the borrowed photos";
+        EXPECT_EQ(recorder.preparations, lend ? 1 : 0) << "readied without drawing a frame";
     }
 }
 

@@ -54,6 +54,12 @@ public:
         return true;
     }
 
+    bool prepareToRender() override
+    {
+        ++preparations;
+        return true;
+    }
+
     QImage snapshotImage() override
     {
         QImage frame(4, 4, QImage::Format_ARGB32_Premultiplied);
@@ -77,6 +83,7 @@ public:
     QImage image(const QString& key) const { return valueForInputKey(key).value<QImage>(); }
 
     std::atomic<int> overlaps { 0 };
+    std::atomic<int> preparations { 0 };
 
 private:
     const QStringList keys_;
