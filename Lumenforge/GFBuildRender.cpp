@@ -4,6 +4,7 @@
 
 #include "GFCompositionRenderer.h"
 #include "GFMovieWriterSink.h"
+#include "GFQueuedMovieSink.h"
 #include "VideoRenderPlugIn.h"
 
 #include <Check.h>
@@ -64,7 +65,10 @@ void GFBuildRender::run()
     // allocator's moving threshold they would stay in the heaps of the threads and the build's
     // memory would grow with the length of the movie.
     mallopt(M_MMAP_THRESHOLD, kMappedAllocationBytes);
-    sink_ = std::make_unique<GFMovieWriterSink>(format_, integerPixelSize(), quality_);
+    // The next frame renders while the last one is encoded; at most three pictures are held.
+    const QSize size = integerPixelSize();
+    sink_ = std::make_unique<GFQueuedMovieSink>(std::make_unique<GFMovieWriterSink>(format_, size, quality_),
+        static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4, 3);
     GFBuildSource& source = *this;
     loop_ = std::make_unique<GFBuildLoop>(*sink_, source, *delegate_);
     isRunning_ = true;
