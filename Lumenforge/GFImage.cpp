@@ -1,5 +1,7 @@
 #include "GFImage.h"
 
+#include "GFPhotoReader.h"
+
 #include <Log.h>
 #include <QImageReader>
 #include <QPainter>
@@ -40,14 +42,28 @@ bool GFImage::isVideo() const
     return path().contains(QLatin1String("_movie_flag_"));
 }
 
-QImage GFImage::readPhoto() const
+QSize GFImage::photoSize() const
 {
-    QImageReader reader(path());
-    reader.setAutoTransform(true);
-    QImage photo = reader.read();
+    return GFPhotoReader(path()).size();
+}
+
+QImage GFImage::readPhoto(double scale) const
+{
+    const GFPhotoReader reader(path());
+    QImage photo = reader.read(scale);
     if (photo.isNull())
         MV_LOG_WARN("Cannot read the photo {}: {}", path().toStdString(), reader.errorString().toStdString());
     return photo;
+}
+
+double GFImage::scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture)
+{
+    if (photo.isEmpty() || picture.isEmpty())
+        return 1.0;
+    const bool whole = crop.width() <= 0.0 || crop.height() <= 0.0;
+    const double width = photo.width() * (whole ? 1.0 : crop.width());
+    const double height = photo.height() * (whole ? 1.0 : crop.height());
+    return std::min(1.0, std::max(picture.width() / width, picture.height() / height));
 }
 
 QImage GFImage::emptyImage(QSize size)
@@ -59,14 +75,20 @@ QImage GFImage::emptyImage(QSize size)
 
 QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
 {
-    const QImage photo = readPhoto();
-    if (photo.isNull() || size.isEmpty())
+    if (size.isEmpty())
         return emptyImage(size);
-    if (crop.width() == 0.0 || crop.height() == 0.0) {
-        if (photo.width() > size.width())
-            return quartz2DResizeImage(photo, size);
-        return photo;
-    }
+    // Read no larger than the picture needs: the crop at `size`, or the photo fitted into it.
+    const QSize full = photoSize();
+    const bool whole = crop.width() == 0.0 || crop.height() == 0.0;
+    // Without a crop only a photo wider than the picture is fitted; the others are kept whole.
+    const bool fit = whole && full.width() > size.width();
+    const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
+                               : scaleNeeded(full, crop, size);
+    const QImage photo = readPhoto(scale);
+    if (photo.isNull())
+        return emptyImage(size);
+    if (whole)
+        return fit ? quartz2DResizeImage(photo, size) : photo;
     // The crop is y-up in the photo; the picture's rows run top down.
     const double w0 = photo.width();
     const double h0 = photo.height();
@@ -83,12 +105,12 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
 
 QImage GFImage::updateKenburnsImage(QSize size) const
 {
-    const QImage photo = readPhoto();
+    const QSize full = photoSize();
+    const bool fit = full.width() > 2 * size.width();
+    const QImage photo = readPhoto(fit ? scaleNeeded(full, {}, fittedSize(full, size * 2)) : 1.0);
     if (photo.isNull())
         return emptyImage(size);
-    if (photo.width() > 2 * size.width())
-        return quartz2DResizeImage(photo, size * 2);
-    return photo;
+    return fit ? quartz2DResizeImage(photo, size * 2) : photo;
 }
 
 QSizeF GFImage::fittedSize(QSizeF picture, QSizeF box)

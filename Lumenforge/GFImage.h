@@ -53,8 +53,14 @@ public:
 
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
+    // The share of a photo of `photo` pixels that a picture needs when it takes `crop` of it
+    // (fractions; an empty crop takes the whole photo) at `picture` pixels: never above 1.
+    static double scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture);
+
 private:
-    QImage readPhoto() const;
+    // The photo read at `scale` of its size or more (see GFPhotoReader).
+    QImage readPhoto(double scale) const;
+    QSize photoSize() const;
     static QImage emptyImage(QSize size);
 
     mutable std::mutex mutex_;

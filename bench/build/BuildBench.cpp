@@ -9,6 +9,7 @@
 #include <GFImage.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMCodec.h>
 #include <QMWriteFile.h>
@@ -337,11 +338,16 @@ int main(int argc, char** argv)
         floorPeakMegabytes = std::max(floorPeakMegabytes, peak);
     }
     const double peakMegabytes = statusMegabytes("VmHWM");
+    // The two movies' sizes: the encoder's work grows with what it keeps of the pictures.
+    const double movieMegabytes = static_cast<double>(QFileInfo(movie).size()) / 1e6;
+    const double floorMovieMegabytes = static_cast<double>(QFileInfo(folder + QStringLiteral("/floor.mp4")).size()) / 1e6;
     QFile::remove(raw);
     QMUnInitCodec();
     std::printf("movie-seconds: %.1f\n", kMovieSeconds);
     std::printf("encode-floor-seconds: %.2f\n", floorSeconds);
     std::printf("encode-floor-peak-rss-mb: %.0f\n", floorPeakMegabytes);
+    std::printf("encode-floor-movie-mb: %.1f\n", floorMovieMegabytes);
+    std::printf("build-movie-mb: %.1f\n", movieMegabytes);
     std::printf("build-rss-growth-mb: %.0f\n", growthMegabytes);
     std::printf("build-seconds: %.2f\n", buildSeconds);
     std::printf("build-peak-rss-mb: %.0f\n", peakMegabytes);
