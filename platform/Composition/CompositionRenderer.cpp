@@ -422,6 +422,15 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void CompositionRenderer::drawLayers(double timeSeconds)
+{
+    for (auto& layer : layers_)
+        drawLayer(*layer, timeSeconds);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 bool CompositionRenderer::renderAtTime(double timeSeconds)
 {
     GLContext::Scope scope(*context_);
@@ -437,11 +446,7 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (auto& layer : layers_)
-        drawLayer(*layer, timeSeconds);
-    glDisable(GL_BLEND);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
+    drawLayers(timeSeconds);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         MV_LOG_ERROR("Rendering {} at {} s failed (OpenGL error 0x{:x})", composition_->name().toStdString(),
                      timeSeconds, error);
@@ -459,11 +464,7 @@ bool CompositionRenderer::prepareToRender()
     }
     takeInputs();
     context_->bindScratch();
-    for (auto& layer : layers_)
-        drawLayer(*layer, 0.0);
-    glDisable(GL_BLEND);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
+    drawLayers(0.0);
     context_->bindDrawable();
     // The driver does its work now rather than at the next frame.
     glFlush();

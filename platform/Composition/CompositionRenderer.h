@@ -71,6 +71,8 @@ private:
     void drop(Texture& texture);
     void prepareLayerPicture(Layer& layer, double timeSeconds);
     void drawLayer(Layer& layer, double timeSeconds);
+    // Every layer into the bound framebuffer, then the state back to its defaults.
+    void drawLayers(double timeSeconds);
 
     std::shared_ptr<const Composition> composition_;
     std::shared_ptr<GLContext> context_;
