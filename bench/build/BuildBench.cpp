@@ -3,7 +3,7 @@
 // ffmpeg program encoding the same pictures (the built movie decoded to raw BGRA video beforehand)
 // with the same encoder settings, in the same run. Prints the build's time, its peak memory, how
 // far its memory grew between a quarter of the movie and its end, the ffmpeg program's own time
-// and peak memory, and the ratio of the two times.
+// and peak memory, the processor time and the movie size of each, and the ratio of the two times.
 
 #include <GFBuildRender.h>
 #include <GFImage.h>
@@ -25,6 +25,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -41,6 +42,15 @@ constexpr int kQuality = 1023; // the best picture: x264 CRF 18
 constexpr double kMovieSeconds = kPhotos * kMotionSeconds + (kPhotos - 1) * kFadeSeconds + 1.0; // 60 s
 
 using Clock = std::chrono::steady_clock;
+
+// Processor seconds (user and system) used so far by this process, or by its ended children.
+double processorSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // A /proc/self/status figure in megabytes ("VmHWM", "VmRSS").
 double statusMegabytes(const std::string& key)
@@ -305,6 +315,8 @@ int main(int argc, char** argv)
     double buildSeconds = 1e30;
     double floorSeconds = 1e30;
     double floorPeakMegabytes = 0;
+    double buildProcessorSeconds = 0;
+    double floorProcessorSeconds = 0;
     double growthMegabytes = 0;
     for (int round = 0; round < 2; ++round) {
         Progress progress;
@@ -316,9 +328,13 @@ int main(int argc, char** argv)
             builder.setDatasource(&slideshow);
             builder.setDelegate(&progress);
             const auto start = Clock::now();
+            const double processorStart = processorSeconds(RUSAGE_SELF);
             builder.run();
             builder.waitUntilDone();
-            buildSeconds = std::min(buildSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (seconds < buildSeconds)
+                buildProcessorSeconds = processorSeconds(RUSAGE_SELF) - processorStart;
+            buildSeconds = std::min(buildSeconds, seconds);
         }
         if (!progress.succeeded)
             return 1;
@@ -330,11 +346,15 @@ int main(int argc, char** argv)
         }
         double peak = 0;
         const auto start = Clock::now();
+        const double processorStart = processorSeconds(RUSAGE_CHILDREN);
         if (!runMeasured(floorArguments, peak)) {
             std::fprintf(stderr, "the ffmpeg program could not encode\n");
             return 1;
         }
-        floorSeconds = std::min(floorSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (seconds < floorSeconds)
+            floorProcessorSeconds = processorSeconds(RUSAGE_CHILDREN) - processorStart;
+        floorSeconds = std::min(floorSeconds, seconds);
         floorPeakMegabytes = std::max(floorPeakMegabytes, peak);
     }
     const double peakMegabytes = statusMegabytes("VmHWM");
@@ -349,6 +369,8 @@ int main(int argc, char** argv)
     std::printf("encode-floor-movie-mb: %.1f\n", floorMovieMegabytes);
     std::printf("build-movie-mb: %.1f\n", movieMegabytes);
     std::printf("build-rss-growth-mb: %.0f\n", growthMegabytes);
+    std::printf("encode-floor-processor-seconds: %.1f\n", floorProcessorSeconds);
+    std::printf("build-processor-seconds: %.1f\n", buildProcessorSeconds);
     std::printf("build-seconds: %.2f\n", buildSeconds);
     std::printf("build-peak-rss-mb: %.0f\n", peakMegabytes);
     std::printf("build-vs-encode-floor: %.3f\n", buildSeconds / floorSeconds);
