@@ -261,7 +261,7 @@ void CompositionRenderer::upload(Texture& texture, const QImage& source)
     if (image.width() > maxSize || image.height() > maxSize)
         image = image.scaled(maxSize, maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     GLenum format = GL_BGRA;
-    GLenum type = GL_UNSIGNED_INT_8_8_8_8_REV;
+    GLenum type = GL_UNSIGNED_BYTE; // QImage's 32-bit pixels as bytes: B, G, R, A
     switch (image.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32_Premultiplied:

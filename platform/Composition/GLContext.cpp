@@ -11,6 +11,8 @@
 
 #include <vector>
 
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "frames are read back as the bytes of QImage's 32-bit pixels");
+
 namespace mv {
 
 namespace {
@@ -356,7 +358,9 @@ bool GLContext::readDrawable(uint8_t* destination, qsizetype rowBytes)
     glGetIntegerv(GL_PACK_ROW_LENGTH, &previousRowLength);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(rowBytes / 4));
-    glReadPixels(0, 0, drawableSize_.width(), drawableSize_.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+    // B, G, R, A bytes (QImage's 32-bit pixels on a little-endian machine); Mesa copies bytes
+    // faster than packed words of the same layout.
+    glReadPixels(0, 0, drawableSize_.width(), drawableSize_.height(), GL_BGRA, GL_UNSIGNED_BYTE,
                  destination);
     glPixelStorei(GL_PACK_ROW_LENGTH, previousRowLength);
     const GLenum error = glGetError();
