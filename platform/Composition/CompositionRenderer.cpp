@@ -422,16 +422,7 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void CompositionRenderer::drawLayers(double timeSeconds)
-{
-    for (auto& layer : layers_)
-        drawLayer(*layer, timeSeconds);
-    glDisable(GL_BLEND);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-bool CompositionRenderer::renderAtTime(double timeSeconds)
+bool CompositionRenderer::draw(double timeSeconds, bool intoScratch)
 {
     GLContext::Scope scope(*context_);
     if (!scope.ok() || layers_.empty())
@@ -439,14 +430,27 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
     while (glGetError() != GL_NO_ERROR) {
     }
     takeInputs();
-    context_->bindDrawable();
-    // A first layer that replaces covers every pixel, so clearing before it would be wasted.
-    const bool firstReplaces = layers_.front()->description->blend == LayerBlend::Replace;
-    if (composition_->clearsFrame() && !firstReplaces) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (intoScratch) {
+        context_->bindScratch();
+    } else {
+        context_->bindDrawable();
+        // A first layer that replaces covers every pixel, so clearing before it would be wasted.
+        const bool firstReplaces = layers_.front()->description->blend == LayerBlend::Replace;
+        if (composition_->clearsFrame() && !firstReplaces) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
-    drawLayers(timeSeconds);
+    for (auto& layer : layers_)
+        drawLayer(*layer, timeSeconds);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    if (intoScratch) {
+        context_->bindDrawable();
+        // The driver does its work now rather than at the next frame.
+        glFlush();
+    }
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         MV_LOG_ERROR("Rendering {} at {} s failed (OpenGL error 0x{:x})", composition_->name().toStdString(),
                      timeSeconds, error);
@@ -455,20 +459,14 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
     return true;
 }
 
+bool CompositionRenderer::renderAtTime(double timeSeconds)
+{
+    return draw(timeSeconds, false);
+}
+
 bool CompositionRenderer::prepareToRender()
 {
-    GLContext::Scope scope(*context_);
-    if (!scope.ok() || layers_.empty())
-        return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    takeInputs();
-    context_->bindScratch();
-    drawLayers(0.0);
-    context_->bindDrawable();
-    // The driver does its work now rather than at the next frame.
-    glFlush();
-    return glGetError() == GL_NO_ERROR;
+    return draw(0.0, true);
 }
 
 QImage CompositionRenderer::snapshotImage()

@@ -71,8 +71,8 @@ private:
     void drop(Texture& texture);
     void prepareLayerPicture(Layer& layer, double timeSeconds);
     void drawLayer(Layer& layer, double timeSeconds);
-    // Every layer into the bound framebuffer, then the state back to its defaults.
-    void drawLayers(double timeSeconds);
+    // Every layer, into the drawable or into the context's scratch target.
+    bool draw(double timeSeconds, bool intoScratch);
 
     std::shared_ptr<const Composition> composition_;
     std::shared_ptr<GLContext> context_;
