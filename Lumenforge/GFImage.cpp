@@ -3,7 +3,6 @@
 #include "GFPhotoReader.h"
 
 #include <Log.h>
-#include <QImageReader>
 #include <QPainter>
 
 GFImage::~GFImage()
@@ -42,14 +41,8 @@ bool GFImage::isVideo() const
     return path().contains(QLatin1String("_movie_flag_"));
 }
 
-QSize GFImage::photoSize() const
+QImage GFImage::readPhoto(const GFPhotoReader& reader, double scale) const
 {
-    return GFPhotoReader(path()).size();
-}
-
-QImage GFImage::readPhoto(double scale) const
-{
-    const GFPhotoReader reader(path());
     QImage photo = reader.read(scale);
     if (photo.isNull())
         MV_LOG_WARN("Cannot read the photo {}: {}", path().toStdString(), reader.errorString().toStdString());
@@ -78,13 +71,14 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     if (size.isEmpty())
         return emptyImage(size);
     // Read no larger than the picture needs: the crop at `size`, or the photo fitted into it.
-    const QSize full = photoSize();
+    const GFPhotoReader reader(path());
+    const QSize full = reader.size();
     const bool whole = crop.width() == 0.0 || crop.height() == 0.0;
     // Without a crop only a photo wider than the picture is fitted; the others are kept whole.
     const bool fit = whole && full.width() > size.width();
     const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
                                : scaleNeeded(full, crop, size);
-    const QImage photo = readPhoto(scale);
+    const QImage photo = readPhoto(reader, scale);
     if (photo.isNull())
         return emptyImage(size);
     if (whole)
@@ -105,9 +99,10 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
 
 QImage GFImage::updateKenburnsImage(QSize size) const
 {
-    const QSize full = photoSize();
+    const GFPhotoReader reader(path());
+    const QSize full = reader.size();
     const bool fit = full.width() > 2 * size.width();
-    const QImage photo = readPhoto(fit ? scaleNeeded(full, {}, fittedSize(full, size * 2)) : 1.0);
+    const QImage photo = readPhoto(reader, fit ? scaleNeeded(full, {}, fittedSize(full, size * 2)) : 1.0);
     if (photo.isNull())
         return emptyImage(size);
     return fit ? quartz2DResizeImage(photo, size * 2) : photo;

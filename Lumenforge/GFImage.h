@@ -13,6 +13,7 @@
 #include <memory>
 
 class GFImage;
+class GFPhotoReader;
 
 // Told when a photo's crop rectangle changed (on the thread that changed the cell).
 class GFImageDelegate {
@@ -58,9 +59,8 @@ public:
     static double scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture);
 
 private:
-    // The photo read at `scale` of its size or more (see GFPhotoReader).
-    QImage readPhoto(double scale) const;
-    QSize photoSize() const;
+    // The photo read at `scale` of its size or more; logged when it cannot be read.
+    QImage readPhoto(const GFPhotoReader& reader, double scale) const;
     static QImage emptyImage(QSize size);
 
     mutable std::mutex mutex_;

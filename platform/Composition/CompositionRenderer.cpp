@@ -145,7 +145,7 @@ QString CompositionRenderer::build()
         auto linked = context_->program(ShaderSource::vertexSource(*composition_, *layer->description),
                                         ShaderSource::fragmentSource(*composition_, *layer->description));
         if (!linked)
-            return QStringLiteral("layer %1%2").arg(l).arg(linked.error());
+            return QStringLiteral("layer %1 %2").arg(l).arg(linked.error());
         layer->program = std::move(linked).value();
 
         const unsigned program = layer->program->id();

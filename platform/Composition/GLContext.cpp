@@ -410,17 +410,17 @@ Result<std::shared_ptr<const GLProgram>> GLContext::program(const QString& verte
     QString error;
     const unsigned vertex = compileShader(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex)
-        return fail(QStringLiteral(": the vertex program does not compile: %1").arg(error));
+        return fail(QStringLiteral("does not compile its vertex program: %1").arg(error));
     const unsigned fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fragment) {
         glDeleteShader(vertex);
-        return fail(QStringLiteral(" does not compile: %1").arg(error));
+        return fail(QStringLiteral("does not compile: %1").arg(error));
     }
     const unsigned linked = linkProgram(vertex, fragment, error);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     if (!linked)
-        return fail(QStringLiteral(" does not link: %1").arg(error));
+        return fail(QStringLiteral("does not link: %1").arg(error));
     std::shared_ptr<const GLProgram> program(new GLProgram(*this, linked));
     programs_.insert(key, program);
     return program;

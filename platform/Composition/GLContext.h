@@ -74,7 +74,8 @@ public:
     // there has the driver ready its programs and take its pictures without touching the frame.
     void bindScratch();
     // The program linked from these sources. Renderers of one composition share it, so that the
-    // driver compiles it once however many of them there are.
+    // driver compiles it once however many of them there are. A refusal says what failed
+    // ("does not compile: ...", "does not link: ...").
     Result<std::shared_ptr<const GLProgram>> program(const QString& vertexSource, const QString& fragmentSource);
     // Whether this context is current on the calling thread.
     bool isCurrent() const;
