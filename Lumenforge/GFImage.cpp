@@ -82,7 +82,7 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     if (photo.isNull())
         return emptyImage(size);
     if (whole)
-        return fit ? quartz2DResizeImage(photo, size) : photo;
+        return inTextureOrder(fit ? quartz2DResizeImage(photo, size) : photo);
     // The crop is y-up in the photo; the picture's rows run top down.
     const double w0 = photo.width();
     const double h0 = photo.height();
@@ -94,7 +94,7 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, size.width(), size.height()), photo, source);
     painter.end();
-    return cropped;
+    return inTextureOrder(std::move(cropped));
 }
 
 QImage GFImage::updateKenburnsImage(QSize size) const
@@ -105,7 +105,25 @@ QImage GFImage::updateKenburnsImage(QSize size) const
     const QImage photo = readPhoto(reader, fit ? scaleNeeded(full, {}, fittedSize(full, size * 2)) : 1.0);
     if (photo.isNull())
         return emptyImage(size);
-    return fit ? quartz2DResizeImage(photo, size * 2) : photo;
+    return inTextureOrder(fit ? quartz2DResizeImage(photo, size * 2) : photo);
+}
+
+QImage GFImage::inTextureOrder(QImage picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_RGB32:
+        picture.convertTo(QImage::Format_RGBX8888);
+        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        picture.convertTo(QImage::Format_RGBA8888_Premultiplied);
+        break;
+    case QImage::Format_ARGB32:
+        picture.convertTo(QImage::Format_RGBA8888_Premultiplied);
+        break;
+    default:
+        break;
+    }
+    return picture;
 }
 
 QSizeF GFImage::fittedSize(QSizeF picture, QSizeF box)

@@ -48,6 +48,11 @@ public:
     static QImage resizeImage(const QImage& image, QSize box);
     // The fitted size of a picture in a box (single precision, as the drawing takes it).
     static QSizeF fittedSize(QSizeF picture, QSizeF box);
+    // The picture with its pixels as bytes R, G, B, A: the order in which the composition
+    // engine's textures keep them, so that handing a prepared photo to the driver is a copy.
+    // The conversion happens here, on the thread that prepares the photo, not on the one that
+    // draws. Formats of other layouts are left as they are.
+    static QImage inTextureOrder(QImage picture);
 
     // The thumbnail cell of a movie clip.
     bool isVideo() const;

@@ -14,6 +14,20 @@ std::optional<GFIndexRange> preloadRangeWhilePlaying(
     return GFIndexRange { shown.location, shown.length + (i + 2 > end ? i + 2 - end : 0) };
 }
 
+std::vector<int64_t> composersToWarmUp(
+    std::optional<uint64_t> position, const std::vector<double>& starts, double now, double horizon)
+{
+    std::vector<int64_t> indexes;
+    if (!position)
+        return indexes;
+    for (uint64_t k = *position + 1; k < starts.size(); ++k) {
+        if (k > *position + 1 && starts[k] >= now + horizon)
+            break;
+        indexes.push_back(static_cast<int64_t>(k));
+    }
+    return indexes;
+}
+
 GFSeekLoadPlan seekLoadPlan(
     std::optional<uint64_t> position, GFIndexRange loaded, GFIndexRange shown, bool fullScreen, bool playing)
 {

@@ -7,10 +7,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // `position` is the composer at the play time, nothing when there is none (then nothing changes).
 std::optional<GFIndexRange> preloadRangeWhilePlaying(
     std::optional<uint64_t> position, GFIndexRange shown, bool fullScreen);
+
+// The composers to ready ahead of play, nearest first: the one after the play position, and
+// every later one that starts less than `horizon` seconds after `now` (`starts` holds each
+// composer's start on the track, index for index). Nothing without a position.
+std::vector<int64_t> composersToWarmUp(
+    std::optional<uint64_t> position, const std::vector<double>& starts, double now, double horizon);
 
 // What a seek drawn at once loads: the composer at the sought time alone, waiting, before the
 // frame is drawn; then, without waiting, its neighbours (full screen, stopped) or the range the

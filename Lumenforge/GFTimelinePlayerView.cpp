@@ -17,7 +17,11 @@
 namespace {
 
 const QString kBlankComposition = QStringLiteral("None");
-// Inputs of the watermark composition.
+// How far ahead of the play time composers are readied: past the loading timer's next round, a
+// second later.
+constexpr double kWarmUpHorizonSeconds = 2.0;
+// A warm-up follows a frame only when the frame took less than this share of its period.
+constexpr double kWarmUpSlack = 0.5;
 
 std::optional<uint64_t> foundIndex(int64_t index)
 {
@@ -201,6 +205,8 @@ void GFTimelinePlayerView::displayFrame(double outputTime)
         else if (progress)
             target->playerProgress(this, *progress);
     }
+    if (!completed)
+        warmUpAfterFrame(outputTime);
 }
 
 bool GFTimelinePlayerView::renderFrameAtTime(double seconds, bool playing)
@@ -430,13 +436,38 @@ void GFTimelinePlayerView::loadDataTimer()
     if (!range)
         return;
     videoTrack_->updateDataFromRange(*range, false);
-    // The next composer draws one frame ahead of time, so that the first frame after the cut
-    // does not stall. It draws into the view's drawable, hence under the view's lock.
-    const auto next = videoTrack_->composerAtIndex(static_cast<int64_t>(*position) + 1);
-    if (next && !next->dataReady()) {
-        std::lock_guard lock(viewLock_);
-        next->makeRenerReady();
+    // The next composers are readied ahead of time, so that the first frame after a cut does not
+    // stall: the one after the play position and every one starting before this timer comes
+    // back, also past a transition shorter than its period. The clock's thread readies them
+    // between frames.
+    std::vector<double> starts;
+    const auto composers = videoTrack_->objects();
+    starts.reserve(composers.size());
+    for (const auto& object : composers)
+        starts.push_back(static_cast<const GFVideoComposer&>(*object).trackStart());
+    std::deque<std::weak_ptr<GFVideoComposer>> pending;
+    for (const int64_t k : composersToWarmUp(position, starts, currentTime(), kWarmUpHorizonSeconds)) {
+        if (const auto composer = videoTrack_->composerAtIndex(k); composer && !composer->dataReady())
+            pending.push_back(composer);
     }
+    std::lock_guard lock(warmUpMutex_);
+    warmUps_ = std::move(pending);
+}
+
+void GFTimelinePlayerView::warmUpAfterFrame(double tickTime)
+{
+    if (GFFrameClock::now() - tickTime > kWarmUpSlack / refreshRate())
+        return;
+    std::shared_ptr<GFVideoComposer> next;
+    {
+        std::lock_guard lock(warmUpMutex_);
+        while (!next && !warmUps_.empty()) {
+            next = warmUps_.front().lock();
+            warmUps_.pop_front();
+        }
+    }
+    if (next && !next->dataReady())
+        next->makeRenerReady();
 }
 
 // ---- window and input -------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -164,6 +165,9 @@ private:
     void showDrawable(double time, double tickTime);
     void excuteThread();
     void loadDataTimer();
+    // Readies one of the composers the loading thread asked for, when the tick that drew at
+    // `tickTime` left enough of its period: the warm-up never delays a frame on screen.
+    void warmUpAfterFrame(double tickTime);
     void enterFullScreenMode();
 
     std::atomic<GFPlayerDelegate*> delegate_ { nullptr };
@@ -173,8 +177,8 @@ private:
     std::shared_ptr<GFSubtitleTrackGroup> subtitleTrackGroup_;
     std::unique_ptr<GFMultipleAudioTracksPlayer> musicPlayer_;
 
-    // The view's lock: ticks, seeks drawn at once, redraws, the blank screen and the warm-up of
-    // the next composer, all of which draw into the one drawable. Taken before any renderer lock.
+    // The view's lock: ticks, seeks drawn at once, redraws and the blank screen, all of which
+    // draw into the one drawable. Taken before any renderer lock.
     mutable std::recursive_mutex viewLock_;
     GFPlaybackClock clock_;
     GFSeekHandOver seekHandOver_;
@@ -214,6 +218,9 @@ private:
     std::condition_variable preloadWake_;
     bool preloadCancelled_ = false;
     std::thread preloadThread_;
+    // The composers ahead of play still to be readied, nearest first.
+    std::mutex warmUpMutex_;
+    std::deque<std::weak_ptr<GFVideoComposer>> warmUps_;
 
     // Last: it ticks into everything above and stops first when the view goes.
     std::unique_ptr<GFFrameClock> frameClock_;

@@ -1,6 +1,6 @@
 // The preview's rules that need no display: where a seek lands and where its sound goes, what
-// a seek loads before and after drawing, which photos a template transition borrows, and the
-// frame clock stopped from its own tick and started again.
+// a seek loads before and after drawing, which composers are readied ahead of play, which photos
+// a template transition borrows, and the frame clock stopped from its own tick and started again.
 #include <GFFrameClock.h>
 #include <GFPlaybackClock.h>
 #include <GFPreloadPolicy.h>
@@ -47,6 +47,27 @@ TEST(GFTimelinePlayerViewPolicyTest, ASeekLoadsItsComposerAloneFirstThenTheRest)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(seekLoadPlan(c.position, c.loaded, shown, c.fullScreen, c.playing), c.expected);
     }
+}
+
+TEST(GFTimelinePlayerViewPolicyTest, ComposersAheadAreReadiedUpToTheHorizon)
+{
+    // A motion of 2.4 s, a fade of 0.5 s, a motion, a fade...: at 2.0 s with a 2-second horizon
+    // the fade and the motion after it are readied, not the ones starting at 5.3 s and later.
+    const std::vector<double> starts { 0.0, 2.4, 2.9, 5.3, 5.8 };
+    struct Case {
+        std::optional<uint64_t> position;
+        double now;
+        std::vector<int64_t> expected;
+    };
+    const Case cases[] = {
+        { 0, 2.0, { 1, 2 } },
+        { 2, 2.9, { 3 } }, // the next one always, even past the horizon
+        { 4, 6.0, {} }, // the last composer
+        { std::nullopt, 1.0, {} },
+        { 0, 0.0, { 1 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(composersToWarmUp(c.position, starts, c.now, 2.0), c.expected) << c.now;
 }
 
 TEST(GFTimelinePlayerViewPolicyTest, TemplateTransitionBorrowsFromThreeAwayThenFartherOut)
