@@ -1,5 +1,5 @@
-// Builds a 60-second 1920x1080 movie of fifteen 6000x4000 JPEG photos, each shown with a Ken Burns
-// motion and joined to the next by a crossfade, over music, with the movie builder; then times the
+// Builds a 60-second 1920x1080 movie of fifteen 6000x4000 JPEG photos, each shown with the skin's
+// Ken Burns motion and joined to the next by a crossfade, over music, with the movie builder; then times the
 // ffmpeg program encoding the same pictures (the built movie decoded to raw BGRA video beforehand)
 // with the same encoder settings, in the same run. Prints the build's time, its peak memory, how
 // far its memory grew between a quarter of the movie and its end, the ffmpeg program's own time
@@ -135,28 +135,13 @@ QByteArray composition(const QByteArray& inputs, const char* fragment)
         + fragment + "</string></dict></array></dict></plist>";
 }
 
-bool writeCompositions(const QString& folder)
+// The crossfade; the motions use the skin's own "Ken Burns".
+bool writeCrossFade(const QString& folder)
 {
-    const QByteArray kenBurns = input("Image0", "image") + input("Percent", "number") + input("Begin_X", "number")
-        + input("Begin_Y", "number") + input("Begin_W", "number") + input("Begin_H", "number")
-        + input("End_X", "number") + input("End_Y", "number") + input("End_W", "number") + input("End_H", "number")
-        + input("Interpolation", "number");
-    const std::map<QString, QByteArray> files {
-        { QStringLiteral("Ken Burns"),
-            composition(kenBurns,
-                "void main() { float t = progress * progress * (3.0 - 2.0 * progress); "
-                "vec4 r = mix(vec4(Begin_X, Begin_Y, Begin_W, Begin_H), vec4(End_X, End_Y, End_W, End_H), t); "
-                "fragColor = vec4(Image0_rect(uv, r).rgb, 1.0); }") },
-        { QStringLiteral("Cross Fade"),
-            composition(input("Image0", "image") + input("Image1", "image") + input("Percent", "number"),
-                "void main() { fragColor = mix(Image0_fit(), Image1_fit(), progress); }") },
-    };
-    for (const auto& [name, data] : files) {
-        QFile out(folder + QLatin1Char('/') + name + QStringLiteral(".qtz"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-            return false;
-    }
-    return true;
+    const QByteArray data = composition(input("Image0", "image") + input("Image1", "image") + input("Percent", "number"),
+        "void main() { fragColor = mix(Image0_fit(), Image1_fit(), progress); }");
+    QFile out(folder + QStringLiteral("/Cross Fade.qtz"));
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
 }
 
 // The slideshow: motion, crossfade, motion ... the last motion a second longer; neighbours share
@@ -184,8 +169,11 @@ public:
             composer->setQuartzName(QStringLiteral("Ken Burns"));
             composer->setQtzType(GFVideoComposer::kOnePhotoType);
             composer->setNeedImageCount(1);
-            const QRectF whole(0, 0, 1, 1);
-            const QRectF detail(photo % 3 * 0.15, 0.1 + photo % 2 * 0.2, 0.6, 0.6);
+            // Rectangles of the picture's shape, as the Ken Burns editor makes them: a 3:2 photo
+            // shown at 16:9 keeps 27/32 of its height.
+            constexpr double kShape = 27.0 / 32.0;
+            const QRectF whole(0, (1 - kShape) / 2, 1, kShape);
+            const QRectF detail(photo % 3 * 0.15, 0.1 + photo % 2 * 0.2, 0.6, 0.6 * kShape);
             composer->setBeginPosition(photo % 2 ? detail : whole);
             composer->setEndPosition(photo % 2 ? whole : detail);
             composer->addObject(photoObject(photo, composer->trackStart(), composer->duration()));
@@ -216,7 +204,8 @@ public:
     }
     QString renderPathForComposer(const QString& name) override
     {
-        return folder_ + QLatin1Char('/') + name + QStringLiteral(".qtz");
+        return (name == QLatin1String("Ken Burns") ? QStringLiteral(MONTAVIO_SKIN_SOURCE) : folder_) + QLatin1Char('/')
+            + name + QStringLiteral(".qtz");
     }
     bool renderComposerIsKenburns(const QString& name) override { return name == QLatin1String("Ken Burns"); }
     bool renderComposerIsMotion(const QString& name) override { return name == QLatin1String("Ken Burns"); }
@@ -298,7 +287,7 @@ int main(int argc, char** argv)
         QStringLiteral("aevalsrc=0.3*sin(220*2*PI*t)*sin(0.5*PI*t)|0.3*sin(330*2*PI*t):s=48000:d=%1")
             .arg(kMovieSeconds + 1),
         music }));
-    if (!runAll(assets) || !writeCompositions(folder)) {
+    if (!runAll(assets) || !writeCrossFade(folder)) {
         std::fprintf(stderr, "cannot make the project\n");
         return 1;
     }

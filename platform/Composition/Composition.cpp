@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxInputs = 128;
 constexpr int kMaxImageInputs = 12; // each takes a texture unit and interpolated coordinates
 constexpr int kMaxLayers = 32;
-constexpr qsizetype kMaxFragmentChars = 64 * 1024;
+constexpr qsizetype kMaxProgramChars = 64 * 1024;
 constexpr int kMaxNameChars = 64;
 
 // Names that the shader preamble itself declares.
@@ -235,16 +235,19 @@ private:
             else
                 return where + QStringLiteral(" has an unknown Blend");
 
-            if (entry.contains(QStringLiteral("Fragment"))) {
-                const QVariant fragment = entry.value(QStringLiteral("Fragment"));
-                if (fragment.typeId() != QMetaType::QString || fragment.toString().trimmed().isEmpty())
-                    return where + QStringLiteral(": Fragment must be GLSL text");
-                if (fragment.toString().size() > kMaxFragmentChars)
-                    return where + QStringLiteral(": Fragment is too long");
-                layer.fragment = fragment.toString();
-            } else if (layer.kind == LayerKind::Shader) {
-                return where + QStringLiteral(" needs a Fragment");
+            for (const auto& [key, target] : {std::pair {QStringLiteral("Fragment"), &layer.fragment},
+                                              std::pair {QStringLiteral("Vertex"), &layer.vertex}}) {
+                if (!entry.contains(key))
+                    continue;
+                const QVariant program = entry.value(key);
+                if (program.typeId() != QMetaType::QString || program.toString().trimmed().isEmpty())
+                    return where + QStringLiteral(": %1 must be GLSL text").arg(key);
+                if (program.toString().size() > kMaxProgramChars)
+                    return where + QStringLiteral(": %1 is too long").arg(key);
+                *target = program.toString();
             }
+            if (layer.fragment.isEmpty() && layer.kind == LayerKind::Shader)
+                return where + QStringLiteral(" needs a Fragment");
 
             if (layer.kind == LayerKind::Text) {
                 for (QString error : {binding(entry, QStringLiteral("Text"), InputType::String, where, layer.textInput, true),

@@ -33,6 +33,7 @@ struct CompositionLayer {
     LayerKind kind = LayerKind::Shader;
     LayerBlend blend = LayerBlend::Over;
     QString fragment; // the effect's GLSL body; for text and patch layers a default is supplied
+    QString vertex; // optional GLSL run at the picture's corners, whose outputs the fragment body reads
 
     // Text layers: the inputs that give the text, font family, size, colour and centre.
     QString textInput;

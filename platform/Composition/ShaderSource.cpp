@@ -24,8 +24,6 @@ QStringList pictureNames(const Composition& composition, const CompositionLayer&
 QString pictureHelpers(const QString& name)
 {
     QString code = QStringLiteral(R"(uniform sampler2D NAME;
-uniform vec2 NAME_size;
-uniform bool NAME_present;
 uniform vec4 mv_NAME_fit;
 uniform vec4 mv_NAME_fill;
 in vec4 mv_NAME_coord;
@@ -63,12 +61,39 @@ vec4 NAME_rect(vec2 p, vec4 rect)
     return code;
 }
 
+// The uniforms both programs of a layer may read: the time, the picture size, the progress,
+// every declared input but images and strings, and each picture's size and presence.
+QString valueUniforms(const Composition& composition, const CompositionLayer& layer)
+{
+    QString code = QStringLiteral("uniform float time;\nuniform vec2 resolution;\nuniform float progress;\n");
+    for (const CompositionInput& input : composition.inputs()) {
+        switch (input.type) {
+        case InputType::Number:
+            code += QStringLiteral("uniform float %1;\n").arg(input.name);
+            break;
+        case InputType::Boolean:
+            code += QStringLiteral("uniform bool %1;\n").arg(input.name);
+            break;
+        case InputType::Color:
+            code += QStringLiteral("uniform vec4 %1;\n").arg(input.name);
+            break;
+        case InputType::Image:
+        case InputType::String:
+            break;
+        }
+    }
+    for (const QString& name : pictureNames(composition, layer))
+        code += QStringLiteral("uniform vec2 %1_size;\nuniform bool %1_present;\n").arg(name);
+    return code;
+}
+
 } // namespace
 
 QString ShaderSource::vertexSource(const Composition& composition, const CompositionLayer& layer)
 {
     // One triangle over the whole picture. The drawable keeps the picture's top row first, so the
-    // picture's y-up position runs against the framebuffer's y.
+    // picture's y-up position runs against the framebuffer's y. The layer's own corner program,
+    // if any, runs last, once uv is set.
     QString code = QStringLiteral(R"(#version 330 core
 out vec2 uv;
 )");
@@ -77,13 +102,20 @@ out vec2 uv;
         code += QStringLiteral("uniform vec4 mv_%1_fit;\nout vec4 mv_%1_coord;\n").arg(name);
         body += QStringLiteral("    mv_%1_coord = vec4(uv * mv_%1_fit.xy + mv_%1_fit.zw, uv.x, 1.0 - uv.y);\n").arg(name);
     }
+    if (!layer.vertex.isEmpty()) {
+        code += valueUniforms(composition, layer) + QStringLiteral("void vertex();\n");
+        body += QStringLiteral("    vertex();\n");
+    }
     code += QStringLiteral(R"(void main()
 {
     vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     uv = vec2((corner.x + 1.0) * 0.5, (1.0 - corner.y) * 0.5);
     gl_Position = vec4(corner, 0.0, 1.0);
 )");
-    return code + body + QStringLiteral("}\n");
+    code += body + QStringLiteral("}\n");
+    if (!layer.vertex.isEmpty())
+        code += QStringLiteral("#line 1\n") + layer.vertex;
+    return code;
 }
 
 QString ShaderSource::defaultFragment(LayerKind kind)
@@ -98,31 +130,11 @@ QString ShaderSource::fragmentSource(const Composition& composition, const Compo
     QString code = QStringLiteral(R"(#version 330 core
 in vec2 uv;
 out vec4 fragColor;
-uniform float time;
-uniform vec2 resolution;
-uniform float progress;
 vec4 over(vec4 top, vec4 bottom)
 {
     return top + bottom * (1.0 - top.a);
 }
-)");
-    for (const CompositionInput& input : composition.inputs()) {
-        switch (input.type) {
-        case InputType::Image:
-            break;
-        case InputType::Number:
-            code += QStringLiteral("uniform float %1;\n").arg(input.name);
-            break;
-        case InputType::Boolean:
-            code += QStringLiteral("uniform bool %1;\n").arg(input.name);
-            break;
-        case InputType::Color:
-            code += QStringLiteral("uniform vec4 %1;\n").arg(input.name);
-            break;
-        case InputType::String:
-            break;
-        }
-    }
+)") + valueUniforms(composition, layer);
     for (const QString& name : pictureNames(composition, layer))
         code += pictureHelpers(name);
     if (layer.kind != LayerKind::Shader)

@@ -20,13 +20,16 @@ QByteArray compositionXml(const QString& inputs, const QString& layers, bool cle
         .toUtf8();
 }
 
-QString shaderLayer(const QString& glsl, const QString& blend)
+QString shaderLayer(const QString& glsl, const QString& blend, const QString& vertex)
 {
-    QString escaped = glsl;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    const auto escape = [](QString text) {
+        return text.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    };
+    const QString corners
+        = vertex.isEmpty() ? QString() : QStringLiteral("<key>Vertex</key><string>%1</string>").arg(escape(vertex));
     return QStringLiteral("<dict><key>Type</key><string>shader</string><key>Blend</key><string>%1</string>"
-                          "<key>Fragment</key><string>%2</string></dict>")
-        .arg(blend, escaped);
+                          "<key>Fragment</key><string>%2</string>%3</dict>")
+        .arg(blend, escape(glsl), corners);
 }
 
 QString input(const QString& name, const QString& type, const QString& defaultXml)

@@ -15,8 +15,9 @@ namespace mv::test {
 
 // A composition file with the given <dict> entries of its Inputs array and Layers array.
 QByteArray compositionXml(const QString& inputs, const QString& layers, bool clearFrame = true);
-// A shader layer entry with that GLSL and blending.
-QString shaderLayer(const QString& glsl, const QString& blend = QStringLiteral("over"));
+// A shader layer entry with that GLSL and blending; `vertex`, when given, is its program run at
+// the picture's corners.
+QString shaderLayer(const QString& glsl, const QString& blend = QStringLiteral("over"), const QString& vertex = {});
 QString input(const QString& name, const QString& type, const QString& defaultXml = {});
 
 std::shared_ptr<const Composition> parse(const QByteArray& xml);

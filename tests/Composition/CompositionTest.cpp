@@ -59,6 +59,7 @@ TEST(Composition, RefusesBrokenFilesWithAMessage)
          "cannot have a Default"},
         {"shader without program",
          compositionXml({}, "<dict><key>Type</key><string>shader</string></dict>"), "needs a Fragment"},
+        {"empty corner program", compositionXml({}, shaderLayer(glsl, "over", " ")), "Vertex must be GLSL text"},
         {"unknown layer type", compositionXml({}, "<dict><key>Type</key><string>plugin</string></dict>"),
          "unknown Type"},
         {"unknown blending", compositionXml({}, shaderLayer(glsl, "multiply")), "unknown Blend"},

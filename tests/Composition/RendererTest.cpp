@@ -21,12 +21,22 @@ QByteArray crossfadeXml(bool atPosition = false)
                           shaderLayer(program));
 }
 
-// The Ken Burns pan-and-zoom: the rectangle moves from Begin to End with Percent.
-QByteArray kenBurnsXml()
+// The Ken Burns pan-and-zoom: the rectangle moves from Begin to End with Percent, worked out at
+// each pixel or, with `atCorners`, once per corner and interpolated.
+QByteArray kenBurnsXml(bool atCorners = false)
 {
     QString inputs = input("Image0", "image") + input("Percent", "number", "<real>0</real>");
     for (const char* key : {"Begin_X", "Begin_Y", "Begin_W", "Begin_H", "End_X", "End_Y", "End_W", "End_H"})
         inputs += input(key, "number");
+    if (atCorners) {
+        return compositionXml(inputs, shaderLayer(R"(in vec2 photoAt;
+void main() { fragColor = Image0_at(photoAt); })",
+                                                  "replace", R"(out vec2 photoAt;
+void vertex() {
+    vec4 rect = mix(vec4(Begin_X, Begin_Y, Begin_W, Begin_H), vec4(End_X, End_Y, End_W, End_H), Percent);
+    photoAt = rect.xy + uv * rect.zw;
+})"));
+    }
     return compositionXml(inputs, shaderLayer(R"(void main() {
     vec4 rect = mix(vec4(Begin_X, Begin_Y, Begin_W, Begin_H), vec4(End_X, End_Y, End_W, End_H), Percent);
     fragColor = Image0_rect(uv, rect);
@@ -103,28 +113,40 @@ TEST(CompositionRenderer, PhotoIsAspectFitOnBlack)
     }
 }
 
-TEST(CompositionRenderer, KenBurnsShowsTheRectanglesQuadrant)
+TEST(CompositionRenderer, KenBurnsShowsTheRectanglesPart)
 {
-    auto renderer = makeRenderer(kenBurnsXml(), makeContext(kFrame));
-    ASSERT_TRUE(renderer);
-    renderer->setValue(fourColourPhoto(QSize(128, 96)), QStringLiteral("Image0"));
-    // Rectangles are y-up fractions of the photo: start on the bottom-left quadrant (blue),
-    // end on the top-right one (green).
+    // Rectangles are y-up fractions of the photo: start on the bottom-left quadrant (blue), end on
+    // the top-right one (green); halfway the middle of the photo, red top left and white bottom right.
     const double begin[] = {0.0, 0.0, 0.5, 0.5};
     const double end[] = {0.5, 0.5, 0.5, 0.5};
     const char* beginKeys[] = {"Begin_X", "Begin_Y", "Begin_W", "Begin_H"};
     const char* endKeys[] = {"End_X", "End_Y", "End_W", "End_H"};
-    for (int i = 0; i < 4; ++i) {
-        renderer->setValue(begin[i], QString::fromLatin1(beginKeys[i]));
-        renderer->setValue(end[i], QString::fromLatin1(endKeys[i]));
-    }
-    for (const auto& [percent, expected] : {std::pair {0.0, QColor(Qt::blue)}, std::pair {1.0, QColor(Qt::green)}}) {
-        renderer->setValue(percent, QStringLiteral("Percent"));
-        ASSERT_TRUE(renderer->renderAtTime(0));
-        const QImage frame = renderer->snapshotImage();
-        for (const QPoint p : {QPoint(2, 2), QPoint(32, 24), QPoint(61, 45)})
-            EXPECT_TRUE(near(pixelAt(frame, p.x(), p.y()), expected))
-                << "Percent " << percent << " at " << p.x() << "," << p.y();
+    const struct {
+        double percent;
+        QPoint at;
+        QColor expected;
+    } cases[] = {
+        {0.0, QPoint(2, 2), Qt::blue},   {0.0, QPoint(32, 24), Qt::blue},  {0.0, QPoint(61, 45), Qt::blue},
+        {1.0, QPoint(2, 2), Qt::green},  {1.0, QPoint(32, 24), Qt::green}, {1.0, QPoint(61, 45), Qt::green},
+        {0.5, QPoint(2, 2), Qt::red},    {0.5, QPoint(61, 2), Qt::green},  {0.5, QPoint(2, 45), Qt::blue},
+        {0.5, QPoint(61, 45), Qt::white},
+    };
+    for (const bool atCorners : {false, true}) {
+        auto renderer = makeRenderer(kenBurnsXml(atCorners), makeContext(kFrame));
+        ASSERT_TRUE(renderer);
+        renderer->setValue(fourColourPhoto(QSize(128, 96)), QStringLiteral("Image0"));
+        for (int i = 0; i < 4; ++i) {
+            renderer->setValue(begin[i], QString::fromLatin1(beginKeys[i]));
+            renderer->setValue(end[i], QString::fromLatin1(endKeys[i]));
+        }
+        for (const auto& c : cases) {
+            renderer->setValue(c.percent, QStringLiteral("Percent"));
+            ASSERT_TRUE(renderer->renderAtTime(0));
+            const QImage frame = renderer->snapshotImage();
+            EXPECT_TRUE(near(pixelAt(frame, c.at.x(), c.at.y()), c.expected))
+                << (atCorners ? "at corners, " : "") << "Percent " << c.percent << " at " << c.at.x() << ","
+                << c.at.y() << ": " << pixelAt(frame, c.at.x(), c.at.y()).name().toStdString();
+        }
     }
 }
 
@@ -274,13 +296,28 @@ TEST(CompositionRenderer, PatchLayerShowsTheRegisteredPatchsPicture)
 
 TEST(CompositionRenderer, GlslErrorIsAClearFailure)
 {
-    auto composition = parse(compositionXml({}, shaderLayer("void main() { fragColor = vec4(undeclaredThing); }")));
-    ASSERT_TRUE(composition);
-    Result<std::shared_ptr<CompositionRenderer>> renderer
-        = CompositionRenderer::create(composition, makeContext(kFrame));
-    ASSERT_FALSE(renderer.ok());
-    EXPECT_TRUE(renderer.error().contains(QStringLiteral("layer 0 does not compile"))) << renderer.error().toStdString();
-    EXPECT_TRUE(renderer.error().contains(QStringLiteral("undeclaredThing"))) << renderer.error().toStdString();
+    const QString plain = QStringLiteral("void main() { fragColor = vec4(1); }");
+    const struct {
+        const char* what;
+        QString layer;
+        const char* message;
+    } cases[] = {
+        {"pixel program", shaderLayer("void main() { fragColor = vec4(undeclaredThing); }"), "layer 0 does not compile"},
+        {"corner program", shaderLayer(plain, "over", "void vertex() { undeclaredThing; }"),
+         "layer 0 does not compile its vertex program"},
+        {"corner program without its function", shaderLayer(plain, "over", "float x;"), "layer 0 does not link"},
+    };
+    for (const auto& c : cases) {
+        auto composition = parse(compositionXml({}, c.layer));
+        ASSERT_TRUE(composition) << c.what;
+        Result<std::shared_ptr<CompositionRenderer>> renderer
+            = CompositionRenderer::create(composition, makeContext(kFrame));
+        ASSERT_FALSE(renderer.ok()) << c.what;
+        EXPECT_TRUE(renderer.error().contains(QString::fromLatin1(c.message)))
+            << c.what << ": " << renderer.error().toStdString();
+        EXPECT_EQ(renderer.error().contains(QStringLiteral("undeclaredThing")), c.layer.contains(QStringLiteral("undeclared")))
+            << c.what << ": " << renderer.error().toStdString();
+    }
 }
 
 TEST(CompositionRenderer, RendersAtAnySizeOfTheDrawable)
