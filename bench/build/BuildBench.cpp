@@ -1,9 +1,10 @@
 // Builds a 60-second 1920x1080 movie of fifteen 6000x4000 JPEG photos, each shown with the skin's
-// Ken Burns motion and joined to the next by a crossfade, over music, with the movie builder; then times the
-// ffmpeg program encoding the same pictures (the built movie decoded to raw BGRA video beforehand)
-// with the same encoder settings, in the same run. Prints the build's time, its peak memory, how
-// far its memory grew between a quarter of the movie and its end, the ffmpeg program's own time
-// and peak memory, the processor time and the movie size of each, and the ratio of the two times.
+// Ken Burns motion and joined to the next by a crossfade, over music, with the movie builder; then
+// times the ffmpeg program encoding the same pictures (the built movie decoded to raw BGRA video
+// beforehand) with the same encoder settings, in the same run. Prints the build's time, its peak
+// memory, how far its memory grew between a quarter of the movie and its end, the ffmpeg program's
+// own time and peak memory, the processor time and the movie size of each, and the ratio of the
+// two times.
 
 #include <GFBuildRender.h>
 #include <GFImage.h>
