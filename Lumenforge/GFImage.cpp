@@ -1,6 +1,7 @@
 #include "GFImage.h"
 
 #include "GFPhotoReader.h"
+#include "GFRecentPicture.h"
 
 #include <Log.h>
 #include <QPainter>
@@ -76,6 +77,13 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     const bool whole = crop.width() == 0.0 || crop.height() == 0.0;
     // Without a crop only a photo wider than the picture is fitted; the others are kept whole.
     const bool fit = whole && full.width() > size.width();
+    // A photo wide enough for a fitted motion picture is fitted from that picture, which the
+    // motion beside this transition prepares too. An unreadable photo gives the empty picture of
+    // `size` there already.
+    if (fit && full.width() > 2 * size.width()) {
+        const QImage motion = updateKenburnsImage(size);
+        return motion.size() == size ? motion : inTextureOrder(quartz2DResizeImage(motion, size));
+    }
     const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
                                : scaleNeeded(full, crop, size);
     const QImage photo = readPhoto(reader, scale);
@@ -99,13 +107,22 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
 
 QImage GFImage::updateKenburnsImage(QSize size) const
 {
-    const GFPhotoReader reader(path());
+    const QString file = path();
+    const auto stamp = GFRecentPicture::stampOf(file);
+    if (stamp) {
+        if (QImage kept = GFRecentPicture::shared().find(file, *stamp, size); !kept.isNull())
+            return kept;
+    }
+    const GFPhotoReader reader(file);
     const QSize full = reader.size();
     const bool fit = full.width() > 2 * size.width();
     const QImage photo = readPhoto(reader, fit ? scaleNeeded(full, {}, fittedSize(full, size * 2)) : 1.0);
     if (photo.isNull())
         return emptyImage(size);
-    return inTextureOrder(fit ? quartz2DResizeImage(photo, size * 2) : photo);
+    QImage prepared = inTextureOrder(fit ? quartz2DResizeImage(photo, size * 2) : photo);
+    if (stamp)
+        GFRecentPicture::shared().keep(file, *stamp, size, prepared);
+    return prepared;
 }
 
 QImage GFImage::inTextureOrder(QImage picture)

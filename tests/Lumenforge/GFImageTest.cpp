@@ -3,6 +3,7 @@
 #include "StoryboardFixture.h"
 
 #include <GFImage.h>
+#include <GFRecentPicture.h>
 #include <KDImage.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,58 @@ TEST_F(GFImageTest, MotionPhotoIsAtMostTwiceThePreview)
 {
     EXPECT_EQ(imageOf({ 400, 100 })->updateKenburnsImage(kPreview).size(), QSize(128, 32));
     EXPECT_EQ(imageOf({ 120, 100 })->updateKenburnsImage(kPreview).size(), QSize(120, 100));
+}
+
+TEST_F(GFImageTest, TransitionFitsTheMotionsPictureAndFollowsTheFileOnDisk)
+{
+    const auto image = imageOf({ 400, 100 });
+    ASSERT_EQ(image->updateKenburnsImage(kPreview).size(), QSize(128, 32));
+    const QImage transition = image->updateCropImage(kPreview, {});
+    ASSERT_EQ(transition.size(), QSize(64, 16));
+    const struct {
+        double x, y;
+        QColor colour;
+    } quadrants[] = { { 0.25, 0.25, Qt::blue }, { 0.75, 0.25, Qt::white }, { 0.25, 0.75, Qt::red },
+        { 0.75, 0.75, Qt::green } };
+    for (const auto& q : quadrants)
+        EXPECT_EQ(colourAt(transition, q.x, q.y), q.colour) << q.x << "," << q.y;
+
+    // The photo changes on disk: the motion and the transition both show the new one.
+    QImage replaced(400, 100, QImage::Format_RGB32);
+    replaced.fill(Qt::yellow);
+    ASSERT_TRUE(replaced.save(image->path()));
+    EXPECT_EQ(colourAt(image->updateCropImage(kPreview, {}), 0.25, 0.25), QColor(Qt::yellow));
+    EXPECT_EQ(colourAt(image->updateKenburnsImage(kPreview), 0.75, 0.75), QColor(Qt::yellow));
+}
+
+TEST(GFRecentPicture, KeepsOnePictureOfOneFileStateAtOneSize)
+{
+    GFRecentPicture recent;
+    const GFRecentPicture::FileStamp stamp { 1, 2, 3, 4 };
+    const QSize size(4, 2);
+    QImage picture(8, 4, QImage::Format_RGBX8888);
+    picture.fill(Qt::red);
+    recent.keep(QStringLiteral("a.jpg"), stamp, size, picture);
+    EXPECT_EQ(recent.find(QStringLiteral("a.jpg"), stamp, size), picture);
+
+    const struct {
+        const char* what;
+        QString path;
+        GFRecentPicture::FileStamp stamp;
+        QSize size;
+    } misses[] = {
+        { "another file", QStringLiteral("b.jpg"), stamp, size },
+        { "another inode", QStringLiteral("a.jpg"), { 1, 9, 3, 4 }, size },
+        { "another length", QStringLiteral("a.jpg"), { 1, 2, 9, 4 }, size },
+        { "another change time", QStringLiteral("a.jpg"), { 1, 2, 3, 9 }, size },
+        { "another picture size", QStringLiteral("a.jpg"), stamp, QSize(8, 4) },
+    };
+    for (const auto& miss : misses)
+        EXPECT_TRUE(recent.find(miss.path, miss.stamp, miss.size).isNull()) << miss.what;
+
+    recent.keep(QStringLiteral("b.jpg"), stamp, size, picture);
+    EXPECT_TRUE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull()) << "one picture is kept";
+    EXPECT_FALSE(GFRecentPicture::stampOf(QStringLiteral("/nonexistent/photo.jpg")).has_value());
 }
 
 TEST_F(GFImageTest, UnreadablePhotoGivesAnEmptyPictureOfThePreviewSize)

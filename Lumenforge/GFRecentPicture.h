@@ -1,0 +1,43 @@
+#pragma once
+// The motion picture prepared last, by photo file and picture size. A transition beside a motion
+// shows the same photo fitted into the picture, half the motion's size, so it takes its picture
+// from the motion's instead of reading the photo again: decoding a large JPEG costs about the
+// same at any scale, fitting the prepared picture far less.
+//
+// One entry only. A movie's composers load in order, and a photo's transition before its motion,
+// the motion and the transition after it ask for it in a row, so one entry serves all three; its
+// pixels are mostly the very ones the loaded motion holds. The file's identity, size and change
+// time are part of the key, so a photo changed on disk is read again. Safe from any thread.
+
+#include <QImage>
+#include <QString>
+#include <mutex>
+#include <optional>
+
+class GFRecentPicture {
+public:
+    // What tells one state of a file from another.
+    struct FileStamp {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long bytes = 0;
+        long long changedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The file's stamp; none when it cannot be read.
+    static std::optional<FileStamp> stampOf(const QString& path);
+
+    static GFRecentPicture& shared();
+
+    // The kept picture of this file state at this picture size, or a null image.
+    QImage find(const QString& path, const FileStamp& stamp, QSize picture) const;
+    // Keeps `prepared` in place of the picture kept so far.
+    void keep(const QString& path, const FileStamp& stamp, QSize picture, const QImage& prepared);
+
+private:
+    mutable std::mutex mutex_;
+    QString path_;
+    FileStamp stamp_;
+    QSize picture_;
+    QImage prepared_;
+};
