@@ -5,6 +5,7 @@
 
 #include <Log.h>
 #include <QPainter>
+#include <cmath>
 
 GFImage::~GFImage()
 {
@@ -77,12 +78,15 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     const bool whole = crop.width() == 0.0 || crop.height() == 0.0;
     // Without a crop only a photo wider than the picture is fitted; the others are kept whole.
     const bool fit = whole && full.width() > size.width();
-    // A photo wide enough for a fitted motion picture is fitted from that picture, which the
-    // motion beside this transition prepares too. An unreadable photo gives the empty picture of
-    // `size` there already.
-    if (fit && full.width() > 2 * size.width()) {
+    // A photo wide enough for a fitted motion picture is taken from that picture whenever it holds
+    // the pixels this one needs: the motion beside this transition prepares the same picture, and
+    // decoding the photo costs far more than fitting or cropping it. An unreadable photo gives the
+    // empty picture of `size` there already.
+    if (full.width() > 2 * size.width() && (fit || hasPixelsFor(fittedSize(full, size * 2), crop, size))) {
         const QImage motion = updateKenburnsImage(size);
-        return motion.size() == size ? motion : inTextureOrder(quartz2DResizeImage(motion, size));
+        if (motion.size() == size)
+            return motion;
+        return inTextureOrder(whole ? quartz2DResizeImage(motion, size) : cropped(motion, crop, size));
     }
     const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
                                : scaleNeeded(full, crop, size);
@@ -91,18 +95,29 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
         return emptyImage(size);
     if (whole)
         return inTextureOrder(fit ? quartz2DResizeImage(photo, size) : photo);
+    return inTextureOrder(cropped(photo, crop, size));
+}
+
+bool GFImage::hasPixelsFor(QSizeF source, const QRectF& crop, QSize size)
+{
+    return crop.width() * std::floor(source.width()) >= size.width()
+        && crop.height() * std::floor(source.height()) >= size.height();
+}
+
+QImage GFImage::cropped(const QImage& photo, const QRectF& crop, QSize size)
+{
     // The crop is y-up in the photo; the picture's rows run top down.
     const double w0 = photo.width();
     const double h0 = photo.height();
     const QRectF source(crop.x() * w0, h0 - (crop.y() + crop.height()) * h0, crop.width() * w0, crop.height() * h0);
-    QImage cropped(size, QImage::Format_ARGB32_Premultiplied);
-    cropped.fill(Qt::transparent);
-    QPainter painter(&cropped);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, size.width(), size.height()), photo, source);
     painter.end();
-    return inTextureOrder(std::move(cropped));
+    return picture;
 }
 
 QImage GFImage::updateKenburnsImage(QSize size) const

@@ -64,6 +64,10 @@ public:
     static double scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture);
 
 private:
+    // Whether `crop` of a picture of `source` pixels holds at least `size` pixels.
+    static bool hasPixelsFor(QSizeF source, const QRectF& crop, QSize size);
+    // `crop` of the photo (y-up fractions) stretched over exactly `size`.
+    static QImage cropped(const QImage& photo, const QRectF& crop, QSize size);
     // The photo read at `scale` of its size or more; logged when it cannot be read.
     QImage readPhoto(const GFPhotoReader& reader, double scale) const;
     static QImage emptyImage(QSize size);

@@ -81,6 +81,22 @@ TEST_F(GFImageTest, TransitionFitsTheMotionsPictureAndFollowsTheFileOnDisk)
     for (const auto& q : quadrants)
         EXPECT_EQ(colourAt(transition, q.x, q.y), q.colour) << q.x << "," << q.y;
 
+    // Crops of a photo whose motion picture holds enough pixels for them are cut from it; a
+    // tighter crop is read from the photo. Either way the crop fills the picture.
+    const auto large = imageOf({ 800, 600 });
+    ASSERT_EQ(large->updateKenburnsImage(kPreview).size(), QSize(128, 96));
+    const struct {
+        QRectF crop;
+        QColor colour;
+    } crops[] = { { QRectF(0.5, 0.5, 0.5, 0.5), Qt::white }, { QRectF(0, 0, 0.5, 0.5), Qt::red },
+        { QRectF(0.6, 0.1, 0.25, 0.25), Qt::green } };
+    for (const auto& c : crops) {
+        const QImage picture = large->updateCropImage(kPreview, c.crop);
+        ASSERT_EQ(picture.size(), kPreview);
+        for (const auto& [x, y] : { std::pair { 0.1, 0.1 }, { 0.5, 0.5 }, { 0.9, 0.9 } })
+            EXPECT_EQ(colourAt(picture, x, y), c.colour) << c.crop.x() << "," << c.crop.y() << " at " << x << "," << y;
+    }
+
     // The photo changes on disk: the motion and the transition both show the new one.
     QImage replaced(400, 100, QImage::Format_RGB32);
     replaced.fill(Qt::yellow);
