@@ -5,6 +5,7 @@
 #include "GFCompositionRenderer.h"
 #include "GFMovieWriterSink.h"
 #include "GFQueuedMovieSink.h"
+#include "GFRecentPicture.h"
 #include "VideoRenderPlugIn.h"
 
 #include <Check.h>
@@ -102,7 +103,8 @@ void GFBuildRender::waitUntilDone()
 void GFBuildRender::newMovieThread(const QString& title)
 {
     loop_->run(path_, title);
-    // The tracks, the buffer and the banner live only during the build.
+    // The tracks, the buffer, the banner and the motion picture kept for its neighbours live only
+    // during the build.
     std::shared_ptr<GFVideoTrack> video;
     std::shared_ptr<GFSubtitleTrackGroup> titles;
     std::shared_ptr<GFAudioTrackGroup> sound;
@@ -122,6 +124,7 @@ void GFBuildRender::newMovieThread(const QString& title)
     video.reset();
     sound.reset();
     buffer.reset();
+    GFRecentPicture::shared().clear();
     isRunning_ = false;
 }
 

@@ -35,3 +35,10 @@ void GFRecentPicture::keep(const QString& path, const FileStamp& stamp, QSize pi
     picture_ = picture;
     prepared_ = prepared;
 }
+
+void GFRecentPicture::clear()
+{
+    std::lock_guard lock(mutex_);
+    path_.clear();
+    prepared_ = QImage();
+}

@@ -33,6 +33,8 @@ public:
     QImage find(const QString& path, const FileStamp& stamp, QSize picture) const;
     // Keeps `prepared` in place of the picture kept so far.
     void keep(const QString& path, const FileStamp& stamp, QSize picture, const QImage& prepared);
+    // Lets go of the kept picture, as a build does when it ends.
+    void clear();
 
 private:
     mutable std::mutex mutex_;

@@ -132,6 +132,8 @@ TEST(GFRecentPicture, KeepsOnePictureOfOneFileStateAtOneSize)
 
     recent.keep(QStringLiteral("b.jpg"), stamp, size, picture);
     EXPECT_TRUE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull()) << "one picture is kept";
+    recent.clear();
+    EXPECT_TRUE(recent.find(QStringLiteral("b.jpg"), stamp, size).isNull());
     EXPECT_FALSE(GFRecentPicture::stampOf(QStringLiteral("/nonexistent/photo.jpg")).has_value());
 }
 
