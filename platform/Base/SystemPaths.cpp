@@ -7,10 +7,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,13 +94,19 @@ int physicalCoresFromCpuInfo(const QString& cpuInfo)
 
 int physicalCoreCount()
 {
+    // A process held to some processors (a container's share, taskset) runs on no more.
+    int allowed = std::numeric_limits<int>::max();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        allowed = CPU_COUNT(&set);
     QFile file(QStringLiteral("/proc/cpuinfo"));
     if (file.open(QIODevice::ReadOnly)) {
         const int cores = physicalCoresFromCpuInfo(QString::fromLatin1(file.readAll()));
         if (cores > 0)
-            return cores;
+            return std::min(cores, allowed);
     }
-    return 1;
+    return allowed == std::numeric_limits<int>::max() ? 1 : allowed;
 }
 
 } // namespace mv

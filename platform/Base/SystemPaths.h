@@ -16,7 +16,8 @@ QString privateTemporaryFolder();
 // made under `fallbackParent`.
 QString choosePrivateFolder(const QStringList& candidates, const QString& fallbackParent);
 
-// Physical processor cores (not hardware threads); 1 when they cannot be read.
+// Physical processor cores (not hardware threads), at most as many as the processors the calling
+// thread may run on; 1 when neither can be read.
 int physicalCoreCount();
 
 // Parses /proc/cpuinfo text: the number of distinct (physical id, core id) pairs, 0 when the

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <sys/stat.h>
 
@@ -70,6 +71,24 @@ TEST(SystemPathsTest, PhysicalCoresCountDistinctCoresNotThreads)
         EXPECT_EQ(mv::physicalCoresFromCpuInfo(QString::fromLatin1(c.cpuInfo)), c.cores);
     }
     EXPECT_GE(mv::physicalCoreCount(), 1);
+}
+
+TEST(SystemPaths, CoreCountStaysWithinTheProcessorsTheThreadMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_LE(mv::physicalCoreCount(), CPU_COUNT(&allowed));
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const int cores = mv::physicalCoreCount();
+    sched_setaffinity(0, sizeof(allowed), &allowed);
+    EXPECT_EQ(cores, 1);
 }
 
 } // namespace
