@@ -4,6 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
+
+bool GFMovieSink::writeVideoFrameFrom(const GFPictureReader& read, size_t bytes, int64_t timeStampUs)
+{
+    std::vector<uint8_t> picture(bytes);
+    return read(picture.data()) && writeVideoFrame(picture.data(), timeStampUs);
+}
 
 int64_t GFBuildLoop::frameTimeUs(int64_t frame)
 {
@@ -127,10 +134,11 @@ void GFBuildLoop::run(const QString& path, const QString& title)
             delegate_.renderEnd();
             continue;
         }
-        const uint8_t* pixels = result == GFBuildSource::Frame::Rendered ? source_.snapshot() : nullptr;
         // A frame that did not render, or cannot be read, fails the build: a movie with stale
         // frames is never reported as built.
-        if (!pixels || !sink_.writeVideoFrame(pixels, pictureUs)) {
+        const auto read = [this](uint8_t* bgra) { return source_.readFrame(bgra); };
+        if (result != GFBuildSource::Frame::Rendered
+            || !sink_.writeVideoFrameFrom(read, source_.frameBytes(), pictureUs)) {
             failed = true;
             delegate_.renderEnd();
             break;

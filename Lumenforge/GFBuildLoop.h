@@ -10,9 +10,14 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
+
+// Puts one BGRA picture, top row first, into the memory it is given; NO when it cannot.
+using GFPictureReader = std::function<bool(uint8_t* bgra)>;
 
 // Where the pictures and sound go (the codec layer's movie writer in a build).
 class GFMovieSink {
@@ -20,6 +25,10 @@ public:
     virtual ~GFMovieSink() = default;
     virtual bool createOutputFile(const QString& path, QString* error) = 0;
     virtual bool writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs) = 0;
+    // Writes the picture of `bytes` bytes that `read` puts into memory the sink lends, so that
+    // a sink that keeps pictures can have them read straight into its own buffers; NO when the
+    // picture could not be read or written.
+    virtual bool writeVideoFrameFrom(const GFPictureReader& read, size_t bytes, int64_t timeStampUs);
     virtual bool writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs) = 0;
     virtual bool endOfFile() = 0;
     // Removes what a failed or cancelled build left at the path.
@@ -38,8 +47,10 @@ public:
     virtual int64_t soundLengthUs() = 0;
     // Renders the frame at `seconds`; End when no composer covers it.
     virtual Frame renderFrame(double seconds) = 0;
-    // The frame's BGRA pixels, top row first; nothing when no buffer can be read.
-    virtual const uint8_t* snapshot() = 0;
+    // Bytes of one frame (width x height x 4).
+    virtual size_t frameBytes() = 0;
+    // Reads the frame's BGRA pixels, top row first, into `bgra`; NO when no buffer can be read.
+    virtual bool readFrame(uint8_t* bgra) = 0;
     // Mixes one chunk at `timeUs` into `buffer`; answers its bytes, 0 or less when the sound is done.
     virtual int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) = 0;
     // Unloads what the build loaded.

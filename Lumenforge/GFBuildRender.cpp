@@ -272,15 +272,20 @@ GFBuildSource::Frame GFBuildRender::renderFrame(double seconds)
     return renderAtTime(seconds) ? (hasError_ ? Frame::Failed : Frame::Rendered) : Frame::End;
 }
 
-const uint8_t* GFBuildRender::snapshot()
+size_t GFBuildRender::frameBytes()
+{
+    const QSize size = integerPixelSize();
+    return static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4;
+}
+
+bool GFBuildRender::readFrame(uint8_t* bgra)
 {
     std::shared_ptr<mv::OffscreenBuffer> buffer;
     {
         std::lock_guard lock(fieldsMutex_);
         buffer = offScreenOpenGL_;
     }
-    const QImage* frame = buffer ? buffer->snapshotImage() : nullptr;
-    return frame ? frame->constBits() : nullptr;
+    return buffer && buffer->size() == integerPixelSize() && buffer->readPixels(bgra);
 }
 
 int GFBuildRender::mixSound(int64_t timeUs, std::vector<uint8_t>& buffer)

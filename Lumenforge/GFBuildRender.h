@@ -134,7 +134,8 @@ private:
     double pictureLengthSeconds() override;
     int64_t soundLengthUs() override;
     Frame renderFrame(double seconds) override;
-    const uint8_t* snapshot() override;
+    size_t frameBytes() override;
+    bool readFrame(uint8_t* bgra) override;
     int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) override;
     void finish() override;
 

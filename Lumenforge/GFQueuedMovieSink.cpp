@@ -70,12 +70,18 @@ bool GFQueuedMovieSink::createOutputFile(const QString& path, QString* error)
 
 bool GFQueuedMovieSink::writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs)
 {
-    return bgra && enqueue(true, bgra, pictureBytes_, timeStampUs);
+    return bgra && enqueueCopy(true, bgra, pictureBytes_, timeStampUs);
+}
+
+bool GFQueuedMovieSink::writeVideoFrameFrom(const GFPictureReader& read, size_t bytes, int64_t timeStampUs)
+{
+    return read && bytes == pictureBytes_ && enqueue(true, bytes, timeStampUs, read);
 }
 
 bool GFQueuedMovieSink::writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs)
 {
-    return bytes >= 0 && (samples || bytes == 0) && enqueue(false, samples, static_cast<size_t>(bytes), timeStampUs);
+    return bytes >= 0 && (samples || bytes == 0)
+        && enqueueCopy(false, samples, static_cast<size_t>(bytes), timeStampUs);
 }
 
 bool GFQueuedMovieSink::endOfFile()
@@ -101,7 +107,16 @@ GFQueuedMovieSink::BufferPool& GFQueuedMovieSink::poolFor(bool picture)
     return picture ? pictures_ : sound_;
 }
 
-bool GFQueuedMovieSink::enqueue(bool picture, const uint8_t* bytes, size_t count, int64_t timeStampUs)
+bool GFQueuedMovieSink::enqueueCopy(bool picture, const uint8_t* bytes, size_t count, int64_t timeStampUs)
+{
+    return enqueue(picture, count, timeStampUs, [bytes, count](uint8_t* buffer) {
+        if (count > 0)
+            std::memcpy(buffer, bytes, count);
+        return true;
+    });
+}
+
+bool GFQueuedMovieSink::enqueue(bool picture, size_t count, int64_t timeStampUs, const GFPictureReader& fill)
 {
     // Only the thread that started the writer writes, so the writer cannot end meanwhile.
     if (!writer_.joinable())
@@ -116,10 +131,13 @@ bool GFQueuedMovieSink::enqueue(bool picture, const uint8_t* bytes, size_t count
         write.bytes = pool.take(count);
     }
     // The buffer is the caller's alone until it is queued.
-    if (count > 0)
-        std::memcpy(write.bytes.data(), bytes, count);
+    const bool filled = fill(write.bytes.data());
     {
         std::lock_guard lock(mutex_);
+        if (!filled) {
+            pool.giveBack(std::move(write.bytes));
+            return false;
+        }
         queue_.push_back(std::move(write));
     }
     queued_.notify_one();

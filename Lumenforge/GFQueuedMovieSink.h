@@ -34,6 +34,9 @@ public:
     // Creates the file on the calling thread and, when it was created, starts the writer.
     bool createOutputFile(const QString& path, QString* error) override;
     bool writeVideoFrame(const uint8_t* bgra, int64_t timeStampUs) override;
+    // Reads the picture straight into a free buffer of the queue; NO when `bytes` is not the
+    // picture size or the picture cannot be read, and then nothing is queued.
+    bool writeVideoFrameFrom(const GFPictureReader& read, size_t bytes, int64_t timeStampUs) override;
     bool writeAudioSamples(const uint8_t* samples, int bytes, int64_t timeStampUs) override;
     // Waits until everything queued was written, then ends the file when nothing failed.
     bool endOfFile() override;
@@ -64,8 +67,10 @@ private:
         int64_t timeStampUs = 0;
     };
 
-    // Copies `bytes` into a buffer of the pool and queues it; NO when a write failed before.
-    bool enqueue(bool picture, const uint8_t* bytes, size_t count, int64_t timeStampUs);
+    // Has `fill` write `count` bytes into a buffer of the pool and queues it; NO when a write
+    // failed before or `fill` fails.
+    bool enqueue(bool picture, size_t count, int64_t timeStampUs, const GFPictureReader& fill);
+    bool enqueueCopy(bool picture, const uint8_t* bytes, size_t count, int64_t timeStampUs);
     BufferPool& poolFor(bool picture);
     void runWriter();
     bool writeToInner(const Write& write);

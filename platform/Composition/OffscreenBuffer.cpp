@@ -38,6 +38,12 @@ const QImage* OffscreenBuffer::snapshotImage()
     return &pixels_;
 }
 
+bool OffscreenBuffer::readPixels(uint8_t* bgra)
+{
+    GLContext::Scope scope(*context_);
+    return bgra && scope.ok() && context_->readDrawable(bgra, qsizetype(pixels_.width()) * 4);
+}
+
 QImage OffscreenBuffer::snapshotImageRep()
 {
     const QImage* frame = snapshotImage();

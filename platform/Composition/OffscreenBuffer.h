@@ -29,6 +29,8 @@ public:
     // Reads the current frame into the pixel buffer and answers it (BGRA bytes, top row first,
     // bytesPerLine() apart), or nothing on failure. The buffer is overwritten by the next read.
     const QImage* snapshotImage();
+    // Reads the current frame into `bgra`: width x height x 4 bytes, top row first, rows packed.
+    bool readPixels(uint8_t* bgra);
     // A copy of the current frame that the caller keeps; a null image on failure.
     QImage snapshotImageRep();
     // Hands the drawn commands to OpenGL.

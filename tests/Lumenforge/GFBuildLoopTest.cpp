@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <thread>
 
@@ -48,6 +50,7 @@ struct FakeSource final : GFBuildSource {
     std::atomic<int> framesRendered {0};
     int failAtFrame = -1;
     std::function<void(int)> onFrame;
+    bool readable = true;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(16, 0x7F);
     void prepare() override {}
     double pictureLengthSeconds() override { return length; }
@@ -61,7 +64,12 @@ struct FakeSource final : GFBuildSource {
             onFrame(n);
         return n == failAtFrame ? Frame::Failed : Frame::Rendered;
     }
-    const uint8_t* snapshot() override { return pixels.data(); }
+    size_t frameBytes() override { return pixels.size(); }
+    bool readFrame(uint8_t* bgra) override
+    {
+        std::copy(pixels.begin(), pixels.end(), bgra);
+        return readable;
+    }
     int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) override
     {
         return timeUs < soundUs ? static_cast<int>(buffer.size()) : 0;
@@ -160,6 +168,7 @@ TEST(GFBuildLoopTest, DelegateSequencesForEachOutcome)
         {"the file cannot be created", [](FakeSink& s, FakeSource&) { s.createOK = false; }, {"failed"}, true},
         {"the end of the file fails", [](FakeSink& s, FakeSource&) { s.endOK = false; }, {"begin", "title", "end", "failed"}, true},
         {"a frame fails to render", [](FakeSink&, FakeSource& s) { s.failAtFrame = 2; }, {"begin", "title", "end", "failed"}, true},
+        {"a frame cannot be read", [](FakeSink&, FakeSource& s) { s.readable = false; }, {"begin", "title", "end", "failed"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

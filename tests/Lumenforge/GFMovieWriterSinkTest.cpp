@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Uniform grey frames and a quiet tone, enough for the writer.
@@ -20,7 +22,12 @@ struct ToneSource final : GFBuildSource {
     double pictureLengthSeconds() override { return length; }
     int64_t soundLengthUs() override { return static_cast<int64_t>(length * 1e6); }
     Frame renderFrame(double seconds) override { return seconds < length ? Frame::Rendered : Frame::End; }
-    const uint8_t* snapshot() override { return pixels.data(); }
+    size_t frameBytes() override { return pixels.size(); }
+    bool readFrame(uint8_t* bgra) override
+    {
+        std::copy(pixels.begin(), pixels.end(), bgra);
+        return true;
+    }
     int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) override
     {
         if (timeUs >= soundLengthUs())

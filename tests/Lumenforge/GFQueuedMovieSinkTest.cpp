@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -158,6 +159,39 @@ TEST(GFQueuedMovieSinkTest, WritesArriveInOrderWithTheirBytesThoughTheCallerReus
             pictureBuffers.insert(entry.data);
     }
     EXPECT_LE(pictureBuffers.size(), kPictures) << "picture buffers are reused";
+}
+
+TEST(GFQueuedMovieSinkTest, APictureIsReadStraightIntoTheBufferTheWriterGets)
+{
+    Record record;
+    auto sink = makeStartedSink(record);
+    std::vector<const uint8_t*> lent;
+    int value = 0;
+    const GFPictureReader read = [&](uint8_t* bgra) {
+        lent.push_back(bgra);
+        std::fill(bgra, bgra + kPictureBytes, static_cast<uint8_t>(value));
+        return true;
+    };
+    const GFPictureReader unreadable = [](uint8_t* bgra) {
+        std::fill(bgra, bgra + kPictureBytes, 0xEE);
+        return false;
+    };
+    EXPECT_FALSE(sink->writeVideoFrameFrom(read, kPictureBytes + 4, 0)) << "not the picture size";
+    for (value = 1; value <= 8; ++value) {
+        ASSERT_TRUE(sink->writeVideoFrameFrom(read, kPictureBytes, value * 1000));
+        // A picture that cannot be read is not queued, and its buffer is free again.
+        EXPECT_FALSE(sink->writeVideoFrameFrom(unreadable, kPictureBytes, value * 1000 + 1));
+    }
+    EXPECT_TRUE(sink->endOfFile());
+
+    std::vector<Record::Entry> expected;
+    for (int i = 1; i <= 8; ++i)
+        expected.push_back({ 'v', i * 1000, filled(kPictureBytes, i), nullptr });
+    expected.push_back({ 'e', 0, {}, nullptr });
+    std::lock_guard lock(record.mutex);
+    EXPECT_EQ(record.entries, expected);
+    for (size_t i = 0; i < expected.size() - 1; ++i)
+        EXPECT_EQ(record.entries[i].data, lent[i]) << "read into the buffer that is written, not copied";
 }
 
 TEST(GFQueuedMovieSinkTest, ACallerAheadOfTheWriterByTheBoundWaits)
