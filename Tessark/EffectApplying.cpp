@@ -2,6 +2,7 @@
 
 #include "JYConfig.h"
 #include "KDVideoTrack.h"
+#include "TimeRules.h"
 
 #include <QuartzManager.h>
 #include <algorithm>
@@ -41,7 +42,7 @@ std::vector<KDImagePtr> EffectApplying::imagesFromIndex(
     return cells;
 }
 
-void EffectApplying::applyStyle(
+KDEditResult EffectApplying::applyStyle(
     const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
 {
     const int64_t i1 = fromIndex;
@@ -52,26 +53,27 @@ void EffectApplying::applyStyle(
     // Places that do not name cells of the storyboard, in order, change nothing.
     if (!first || !e || i1 > i2 || n <= 2 || offset < 0 || lastOffset < 0 || offset >= first->imageCount()
         || lastOffset >= e->imageCount() || (i1 == i2 && offset > lastOffset))
-        return;
+        return KDEditResult::refused(QStringLiteral("the range names no photos of the storyboard in order"));
     // The theme starts on an object's first or last cell, never inside another theme.
     if (offset != 0 && offset != first->imageCount() - 1)
-        return;
+        return KDEditResult::refused(QStringLiteral("a theme starts on an effect's first or last photo"));
     const auto cells = imagesFromIndex(i1, offset, i2, lastOffset);
     if (static_cast<int64_t>(cells.size()) > n || cells.empty())
-        return;
+        return KDEditResult::refused(QStringLiteral("the range holds more photos than the theme takes"));
     const bool endsOnLast = lastOffset == e->imageCount() - 1;
     if (static_cast<int64_t>(cells.size()) < n) {
         // A theme short of photos may only end the storyboard.
         const auto f = t_.at(i2 + 1);
         const bool lastF = i2 + 2 == t_.count() && f && f->imageCount() == 1 && f->firstImage() == e->lastImage();
         if (!endsOnLast || !(i2 + 1 == t_.count() || lastF))
-            return;
+            return KDEditResult::refused(QStringLiteral("a theme short of photos may only end the storyboard"));
     }
 
     auto s = t_.newObject(name, n, first->trackStart(), JYConfig::imageDefaultDuration() * static_cast<double>(n));
     s->addImages(cells);
 
     const bool single = i1 == i2 && offset == lastOffset;
+    int64_t placed = i1;
     const bool multi = e->needImageCount() >= 2;
     if (endsOnLast) {
         if (t_.sharesNext(i2)) {
@@ -125,11 +127,13 @@ void EffectApplying::applyStyle(
             t_.removeAt(j);
         t_.insertAt(s, i1);
     } else {
+        placed = i1 + 1;
         for (int64_t j = std::min(i2, t_.count()) - 1; j > i1; --j)
             t_.removeAt(j);
         t_.insertAt(s, i1 + 1);
     }
     t_.finishEdit();
+    return KDEditResult::doneAt(t_.indexOfMedia(s.get()) == mv::kNotFound ? placed : t_.indexOfMedia(s.get()));
 }
 
 void EffectApplying::applyAllEffectsWithQuartzName(const QString& name)
@@ -150,43 +154,87 @@ void EffectApplying::applyAllEffectsWithQuartzName(const QString& name)
         return;
     }
 
-    std::vector<KDImagePtr> cells;
+    // The storyboard is rebuilt from its photos; each movie clip stays a clip in its place, its
+    // thumbnail cell no photo of the rebuilt objects.
+    std::vector<Slot> places;
     for (const auto& item : items) {
         const auto object = std::static_pointer_cast<KDQuartzObject>(item);
+        if (const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(object)) {
+            movie->disConnectBothSide();
+            places.push_back({movie->firstImage(), movie});
+            continue;
+        }
         if (object->imageCount() == 0)
             break;
         for (const auto& cell : object->images()) {
-            if (cells.empty() || cells.back() != cell)
-                cells.push_back(cell);
+            const bool thumbnail = std::any_of(items.begin(), items.end(), [&cell](const KDObjectPtr& other) {
+                const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(other);
+                return movie && movie->firstImage() == cell;
+            });
+            if (!thumbnail && (places.empty() || places.back().cell != cell))
+                places.push_back({cell, nullptr});
         }
     }
     t_.KDTrack::clearAll();
+    if (n == 2)
+        appendWithTransitions(name, places);
+    else
+        appendAsObjects(name, n, places);
+    t_.finishEdit();
+}
+
+// A motion on each photo, each movie clip as it is, and a transition of the composition between
+// every two neighbours, tied to the clips it touches.
+void EffectApplying::appendWithTransitions(const QString& name, const std::vector<Slot>& places)
+{
     double t = 0.0;
-    if (n == 2) {
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0) {
-                auto transition = t_.newObject(name, 2, t, JYConfig::transitionDefaultDuration());
-                transition->addImages({ cells[c - 1], cells[c] });
-                t_.append(transition);
-                t = endOf(*transition);
-            }
-            auto motion = t_.newMotion(cells[c], t);
-            t_.append(motion);
-            t = endOf(*motion);
+    for (size_t c = 0; c < places.size(); ++c) {
+        if (c > 0) {
+            auto transition = t_.newObject(name, 2, t, JYConfig::transitionDefaultDuration());
+            transition->addImages({places[c - 1].cell, places[c].cell});
+            t_.append(transition);
+            t = endOf(*transition);
         }
-        return;
-    }
-    for (size_t c = 0; c < cells.size(); c += static_cast<size_t>(n)) {
-        auto object = t_.newObject(name, n, t, JYConfig::imageDefaultDuration() * static_cast<double>(n));
-        const size_t end = std::min(cells.size(), c + static_cast<size_t>(n));
-        object->addImages(
-            { cells.begin() + static_cast<std::ptrdiff_t>(c), cells.begin() + static_cast<std::ptrdiff_t>(end) });
-        t_.append(object);
-        t = endOf(*object);
+        if (const auto& movie = places[c].movie) {
+            movie->setTrackStart(t);
+            t_.append(movie);
+        } else {
+            t_.append(t_.newMotion(places[c].cell, t));
+        }
+        t = endOf(*t_.at(t_.count() - 1));
     }
 }
 
-void EffectApplying::insertTransition(
+// The photos between movie clips in objects of the composition's `n` photos; the clips in between.
+void EffectApplying::appendAsObjects(const QString& name, int64_t n, const std::vector<Slot>& places)
+{
+    double t = 0.0;
+    std::vector<KDImagePtr> run;
+    const auto flush = [&] {
+        for (size_t c = 0; c < run.size(); c += static_cast<size_t>(n)) {
+            auto object = t_.newObject(name, n, t, JYConfig::imageDefaultDuration() * static_cast<double>(n));
+            const size_t end = std::min(run.size(), c + static_cast<size_t>(n));
+            object->addImages(
+                { run.begin() + static_cast<std::ptrdiff_t>(c), run.begin() + static_cast<std::ptrdiff_t>(end) });
+            t_.append(object);
+            t = endOf(*object);
+        }
+        run.clear();
+    };
+    for (const Slot& slot : places) {
+        if (!slot.movie) {
+            run.push_back(slot.cell);
+            continue;
+        }
+        flush();
+        slot.movie->setTrackStart(t);
+        t_.append(slot.movie);
+        t = endOf(*slot.movie);
+    }
+    flush();
+}
+
+KDEditResult EffectApplying::insertTransition(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
     const auto before = t_.at(betweenIndex);
@@ -195,7 +243,8 @@ void EffectApplying::insertTransition(
     // already share a photo.
     if (!before || !after || andIndex != betweenIndex + 1 || lastOffset != 0 || offset != before->needImageCount() - 1
         || !before->hasEnoughImages() || after->imageCount() == 0 || before->lastImage() == after->firstImage())
-        return;
+        return KDEditResult::refused(
+            QStringLiteral("a transition goes between the last photo of an effect and the first of the next"));
     auto t = t_.newTransAtTrackStart(endOf(*before));
     t->setQuartzName(name);
     t->addImage(before->lastImage());
@@ -208,30 +257,33 @@ void EffectApplying::insertTransition(
         movie->connectLeftObject(*t);
     t_.insertAt(t, betweenIndex + 1);
     t_.finishEdit();
+    return KDEditResult::doneAt(betweenIndex + 1);
 }
 
-void EffectApplying::insertMotion(
+KDEditResult EffectApplying::insertMotion(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t /*andIndex*/, int64_t /*lastOffset*/)
 {
     const int64_t i = betweenIndex;
     const auto object = t_.at(i);
     if (!object || object->needImageCount() == 1 || offset < 0 || offset >= object->imageCount())
-        return;
+        return KDEditResult::refused(QStringLiteral("a motion goes on a photo of a transition or theme"));
     // A motion goes on a boundary cell that has no one-photo object yet.
     const auto cell = object->imageAtIndex(offset);
     if (offset == 0) {
         const auto previous = t_.at(i - 1);
         if (previous && previous->needImageCount() == 1 && previous->lastImage() == cell)
-            return;
+            return KDEditResult::refused(QStringLiteral("the photo has a motion already"));
     } else {
         const auto next = t_.at(i + 1);
         if (offset != object->imageCount() - 1 || (next && next->needImageCount() == 1 && next->firstImage() == cell))
-            return;
+            return KDEditResult::refused(QStringLiteral("a motion goes on a free first or last photo of an effect"));
     }
     auto motion = t_.newObject(name, 1, object->trackStart(), JYConfig::imageDefaultDuration());
     motion->addImage(cell);
-    t_.insertAt(motion, offset == 0 ? i : i + 1);
+    const int64_t at = offset == 0 ? i : i + 1;
+    t_.insertAt(motion, at);
     t_.finishEdit();
+    return KDEditResult::doneAt(at);
 }
 
 double EffectApplying::limitedShare(const KDQuartzObject& object, double duration, const KDQuartzMoviePtr& before,
@@ -266,17 +318,22 @@ void EffectApplying::setSharedDuration(int64_t index, double duration)
     object->setDuration(d);
 }
 
-void EffectApplying::updateQuartzObjectAtIndex(int64_t index, double duration)
+KDEditResult EffectApplying::updateQuartzObjectAtIndex(int64_t index, double duration)
 {
     const auto object = t_.at(index);
     // A clip's length comes from its trim; a duration must be a number of seconds.
-    if (!object || object->isVideo() || !std::isfinite(duration) || duration < 0)
-        return;
+    if (!object)
+        return KDEditResult::refused(QStringLiteral("there is no effect at that place"));
+    if (object->isVideo())
+        return KDEditResult::refused(QStringLiteral("a movie clip takes its length from its trim"));
+    if (!TimeRules::isPositiveLength(duration))
+        return KDEditResult::refused(QStringLiteral("a length must be a positive number of seconds"));
     if (object->needImageCount() != 1)
         setSharedDuration(index, duration);
     else
         object->setDuration(duration);
     t_.finishEdit();
+    return KDEditResult::doneAt(index);
 }
 
 void EffectApplying::applyDurationToAllMotion(double seconds)

@@ -4,6 +4,7 @@
 // split back into single photos. Movie clips tied to a changed transition keep a second of
 // their own.
 
+#include "KDEditResult.h"
 #include "KDQuartzMovie.h"
 
 #include <QString>
@@ -20,12 +21,12 @@ public:
     }
 
     void replaceQuartzAtIndex(int64_t index, const QString& withQuartz);
-    void applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
+    KDEditResult applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
     void applyAllEffectsWithQuartzName(const QString& name);
-    void insertTransition(
+    KDEditResult insertTransition(
         const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
-    void insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
-    void updateQuartzObjectAtIndex(int64_t index, double duration);
+    KDEditResult insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
+    KDEditResult updateQuartzObjectAtIndex(int64_t index, double duration);
     void applyDurationToAllMotion(double seconds);
     void applyDurationToAllTransition(double seconds);
     void spinOffQuartzObjectAtIndex(int64_t index);
@@ -38,6 +39,13 @@ private:
     // `connected`: the effect already overlaps them with its present duration.
     static double limitedShare(const KDQuartzObject& object, double duration, const KDQuartzMoviePtr& before,
         const KDQuartzMoviePtr& after, bool connected = false);
+    // A place of the rebuilt storyboard: a photo cell, or a movie clip with its thumbnail cell.
+    struct Slot {
+        KDImagePtr cell;
+        KDQuartzMoviePtr movie;
+    };
+    void appendWithTransitions(const QString& name, const std::vector<Slot>& places);
+    void appendAsObjects(const QString& name, int64_t n, const std::vector<Slot>& places);
     // The object at `index` (two or more photos) takes the duration; tied clips give and take.
     void setSharedDuration(int64_t index, double duration);
 

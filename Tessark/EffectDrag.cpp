@@ -3,28 +3,32 @@
 #include "KDVideoTrack.h"
 #include "StoryboardMove.h"
 
-void EffectDrag::drag(int64_t index, int64_t toIndex)
+KDEditResult EffectDrag::drag(int64_t index, int64_t toIndex)
 {
     const int64_t count = t_.count();
     const auto object = t_.at(index);
     if (!object || toIndex < 0 || toIndex > count)
-        return;
+        return KDEditResult::refused(QStringLiteral("there is no effect or no place there"));
     const int64_t to = index < toIndex ? toIndex - 1 : toIndex;
     if (to == index)
-        return;
+        return KDEditResult::refused(QStringLiteral("the effect is in that place already"));
     // A transition needs a complete object before its new place.
     const auto before = t_.at(to - 1 < index ? to - 1 : to);
-    if (object->needImageCount() == 2 && !object->isVideo() && (!before || !before->hasEnoughImages()))
-        return;
+    const bool transition = object->needImageCount() == 2 && !object->isVideo();
+    if (transition && (!before || !before->hasEnoughImages() || to == 0))
+        return KDEditResult::refused(QStringLiteral("a transition needs a complete effect before it"));
+    if (object->needImageCount() == 1 && object->imageCount() != 1)
+        return KDEditResult::refused(QStringLiteral("the effect holds no photo"));
     t_.rememberMovieThumbnails();
     if (object->isVideo())
         dragMovie(index, to);
     else if (object->needImageCount() == 1)
         dragMotion(index, to);
-    else if (object->needImageCount() == 2)
+    else if (transition)
         dragTrans(index, to);
     else
         dragStyle(index, to);
+    return KDEditResult::doneAt(t_.indexOfMedia(object.get()));
 }
 
 // ---- movie clips and motions ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // of the photos it shares and takes the photos at its new place, a motion leaves its photo
 // behind when neighbours show it too, and a movie clip takes its thumbnail cell along.
 
+#include "KDEditResult.h"
 #include "KDQuartzObject.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ public:
     }
 
     // Moves the object at `index` so that it stands before the object now at `toIndex`.
-    void drag(int64_t index, int64_t toIndex);
+    KDEditResult drag(int64_t index, int64_t toIndex);
 
 private:
     void dragMovie(int64_t index, int64_t to);

@@ -1,5 +1,7 @@
 #include "JYConfig.h"
 
+#include "TimeRules.h"
+
 #include <UserDefaults.h>
 
 namespace {
@@ -47,12 +49,34 @@ bool JYConfig::autoCrop() { return store().boolFor(QStringLiteral("autoCrop")); 
 void JYConfig::setAutoCrop(bool on) { store().setBool(QStringLiteral("autoCrop"), on); }
 bool JYConfig::useCustomFont() { return store().boolFor(QStringLiteral("useCustomFont")); }
 void JYConfig::setUseCustomFont(bool on) { store().setBool(QStringLiteral("useCustomFont"), on); }
-double JYConfig::titleDefaultDuration() { return store().doubleFor(QStringLiteral("titleDefaultDuration")); }
-void JYConfig::setTitleDefaultDuration(double s) { store().setDouble(QStringLiteral("titleDefaultDuration"), s); }
-double JYConfig::imageDefaultDuration() { return store().doubleFor(QStringLiteral("imageDefaultDuration")); }
-void JYConfig::setImageDefaultDuration(double s) { store().setDouble(QStringLiteral("imageDefaultDuration"), s); }
-double JYConfig::transitionDefaultDuration() { return store().doubleFor(QStringLiteral("transitionDefaultDuration")); }
-void JYConfig::setTransitionDefaultDuration(double s) { store().setDouble(QStringLiteral("transitionDefaultDuration"), s); }
+namespace {
+
+// A default duration is a positive number of seconds; anything else stored reads as unset.
+double defaultDuration(const QString& name)
+{
+    const double seconds = store().doubleFor(name);
+    return TimeRules::isPositiveLength(seconds) ? seconds : 0.0;
+}
+
+bool setDefaultDuration(const QString& name, double seconds)
+{
+    if (!TimeRules::isPositiveLength(seconds))
+        return false;
+    store().setDouble(name, seconds);
+    return true;
+}
+
+} // namespace
+
+double JYConfig::titleDefaultDuration() { return defaultDuration(QStringLiteral("titleDefaultDuration")); }
+bool JYConfig::setTitleDefaultDuration(double s) { return setDefaultDuration(QStringLiteral("titleDefaultDuration"), s); }
+double JYConfig::imageDefaultDuration() { return defaultDuration(QStringLiteral("imageDefaultDuration")); }
+bool JYConfig::setImageDefaultDuration(double s) { return setDefaultDuration(QStringLiteral("imageDefaultDuration"), s); }
+double JYConfig::transitionDefaultDuration() { return defaultDuration(QStringLiteral("transitionDefaultDuration")); }
+bool JYConfig::setTransitionDefaultDuration(double s)
+{
+    return setDefaultDuration(QStringLiteral("transitionDefaultDuration"), s);
+}
 
 std::optional<QString> JYConfig::defaultFontName()
 {

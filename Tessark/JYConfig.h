@@ -24,12 +24,14 @@ public:
     static void setAutoCrop(bool on);
     static bool useCustomFont();
     static void setUseCustomFont(bool on);
+    // Default durations are positive seconds: a setter refuses anything else (answering false) and
+    // a stored value that is not one reads as unset (0).
     static double titleDefaultDuration();
-    static void setTitleDefaultDuration(double seconds);
+    static bool setTitleDefaultDuration(double seconds);
     static double imageDefaultDuration();
-    static void setImageDefaultDuration(double seconds);
+    static bool setImageDefaultDuration(double seconds);
     static double transitionDefaultDuration();
-    static void setTransitionDefaultDuration(double seconds);
+    static bool setTransitionDefaultDuration(double seconds);
     static std::optional<QString> defaultFontName();
     static void setDefaultFontName(const std::optional<QString>& name);
     static float defaultFontSize();

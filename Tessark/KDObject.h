@@ -9,10 +9,15 @@
 
 #include <Observable.h>
 
+#include <QPointF>
+#include <QRectF>
 #include <QStringList>
 
+#include <concepts>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 class KDObject : public mv::Observable, public std::enable_shared_from_this<KDObject> {
 public:
@@ -49,17 +54,32 @@ protected:
         return field;
     }
 
-    // Stores a field under the item's lock, then tells the observers the old and new value.
+    // Stores a field under the item's lock, then tells the observers the old and new value; a
+    // value equal to the stored one changes nothing and is not reported.
     template <typename T>
     void write(const QString& key, T& field, T value)
     {
         T old;
         {
             std::lock_guard lock(fieldsMutex_);
-            old = field;
-            field = value;
+            old = std::exchange(field, value);
         }
-        notifyValue(key, old, value);
+        if (!sameValue(old, value))
+            notifyValue(key, old, value);
+    }
+
+    // Exact equality (Qt's rectangles and points compare fuzzily, which would hide small moves).
+    template <typename T>
+    static bool sameValue(const T& a, const T& b)
+    {
+        if constexpr (std::is_same_v<T, QRectF>)
+            return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+        else if constexpr (std::is_same_v<T, QPointF>)
+            return a.x() == b.x() && a.y() == b.y();
+        else if constexpr (std::equality_comparable<T>)
+            return a == b;
+        else
+            return false;
     }
 
     // Stores a field without telling anybody (initialisers, copies, silent updates).

@@ -134,7 +134,7 @@ QString KDQuartzMovie::thumbnailPathForMovie(const QString& moviePath)
     const QByteArray tag = QCryptographicHash::hash(movie.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
                                .toHex()
                                .left(12);
-    return mv::privateTemporaryFolder() + QLatin1Char('/') + movie.completeBaseName() + QLatin1Char('-')
+    return mv::privateCacheFolder() + QLatin1Char('/') + movie.completeBaseName() + QLatin1Char('-')
         + QString::fromLatin1(tag) + QStringLiteral("_movie_flag_.jpg");
 }
 
@@ -153,4 +153,21 @@ QString KDQuartzMovie::thumbnailSaveForMovie(const QImage& picture, const QStrin
     if (!written || !file.commit())
         MV_LOG_ERROR("the thumbnail of {} cannot be written to {}", moviePath.toStdString(), path.toStdString());
     return path;
+}
+
+bool KDQuartzMovie::restoreMissingThumbnail()
+{
+    const KDImagePtr cell = firstImage();
+    if (!cell)
+        return false;
+    if (QFileInfo::exists(cell->path()))
+        return true;
+    const QImage picture = createThumbnailFromFile(movieLocation(), kThumbnailSize);
+    if (picture.isNull())
+        return false;
+    const QString path = thumbnailSaveForMovie(picture, movieLocation());
+    if (!QFileInfo::exists(path))
+        return false;
+    cell->setPath(path);
+    return true;
 }

@@ -39,12 +39,16 @@ public:
     // ---- thumbnails ----
     // A picture of the movie no larger than `maximum`; null when none can be made.
     static QImage createThumbnailFromFile(const QString& path, QSize maximum);
-    // The thumbnail file of a movie: in the private temporary folder, unique to the movie's
-    // full path, named "<movie name>-<tag>_movie_flag_.jpg".
+    // The thumbnail file of a movie: in the private cache folder (kept across logins, since
+    // projects store its path), unique to the movie's full path, named
+    // "<movie name>-<tag>_movie_flag_.jpg".
     static QString thumbnailPathForMovie(const QString& moviePath);
     // Writes the movie's picture (or the given one) as its thumbnail file; answers the path.
     static QString thumbnailSaveForMovie(const QString& moviePath);
     static QString thumbnailSaveForMovie(const QImage& picture, const QString& moviePath);
+    // When the thumbnail cell's file is gone, makes it again from the movie and points the cell
+    // at it; answers whether the cell's file exists afterwards.
+    bool restoreMissingThumbnail();
 
     // ---- fields ----
     bool mute() const { return read(mute_); }

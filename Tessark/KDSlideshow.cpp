@@ -183,3 +183,197 @@ void KDSlideshow::synchronize()
     for (const auto& track : titleTracks())
         track->synchronizeByDuration(length);
 }
+
+// ---- the indexed list operations -----------------------------------------------------------
+
+void KDSlideshow::notifyTracks(const QString& key, mv::ChangeKind kind, const mv::IndexSet& indexes,
+                               std::vector<KDTrackPtr> oldTracks, std::vector<KDTrackPtr> newTracks)
+{
+    mv::Change change;
+    change.kind = kind;
+    change.indexes.assign(indexes.begin(), indexes.end());
+    for (auto& track : oldTracks)
+        change.oldItems.emplace_back(std::move(track));
+    for (auto& track : newTracks)
+        change.newItems.emplace_back(std::move(track));
+    notify(key, change);
+}
+
+template <typename Track>
+std::vector<std::shared_ptr<Track>> KDSlideshow::tracksAt(const TrackList<Track>& list,
+                                                          const mv::IndexSet& indexes) const
+{
+    std::lock_guard lock(list.mutex);
+    std::vector<std::shared_ptr<Track>> picked;
+    for (const int64_t index : indexes) {
+        MV_CHECK(index >= 0 && index < static_cast<int64_t>(list.tracks.size()));
+        picked.push_back(list.tracks[static_cast<size_t>(index)]);
+    }
+    return picked;
+}
+
+template <typename Track>
+std::vector<std::shared_ptr<Track>> KDSlideshow::tracksIn(const TrackList<Track>& list, int64_t location,
+                                                          int64_t length) const
+{
+    std::lock_guard lock(list.mutex);
+    MV_CHECK(location >= 0 && length >= 0 && location + length <= static_cast<int64_t>(list.tracks.size()));
+    return {list.tracks.begin() + location, list.tracks.begin() + location + length};
+}
+
+template <typename Track>
+void KDSlideshow::insertTracks(TrackList<Track>& list, const QString& key, std::vector<std::shared_ptr<Track>> tracks,
+                               const mv::IndexSet& indexes)
+{
+    MV_CHECK(tracks.size() == indexes.size());
+    {
+        std::lock_guard lock(list.mutex);
+        size_t next = 0;
+        for (const int64_t index : indexes) {
+            MV_CHECK(tracks[next] != nullptr);
+            MV_CHECK(index >= 0 && index <= static_cast<int64_t>(list.tracks.size()));
+            list.tracks.insert(list.tracks.begin() + index, tracks[next++]);
+        }
+    }
+    notifyTracks(key, mv::ChangeKind::Insertion, indexes, {}, {tracks.begin(), tracks.end()});
+}
+
+template <typename Track>
+void KDSlideshow::removeTracks(TrackList<Track>& list, const QString& key, const mv::IndexSet& indexes)
+{
+    if (indexes.empty())
+        return;
+    std::vector<KDTrackPtr> removed;
+    {
+        std::lock_guard lock(list.mutex);
+        for (const int64_t index : indexes) {
+            MV_CHECK(index >= 0 && index < static_cast<int64_t>(list.tracks.size()));
+            removed.push_back(list.tracks[static_cast<size_t>(index)]);
+        }
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+            list.tracks.erase(list.tracks.begin() + *it);
+    }
+    notifyTracks(key, mv::ChangeKind::Removal, indexes, std::move(removed), {});
+}
+
+template <typename Track>
+void KDSlideshow::replaceTracks(TrackList<Track>& list, const QString& key, const mv::IndexSet& indexes,
+                                std::vector<std::shared_ptr<Track>> tracks)
+{
+    MV_CHECK(tracks.size() == indexes.size());
+    std::vector<KDTrackPtr> old;
+    {
+        std::lock_guard lock(list.mutex);
+        size_t next = 0;
+        for (const int64_t index : indexes) {
+            MV_CHECK(tracks[next] != nullptr);
+            MV_CHECK(index >= 0 && index < static_cast<int64_t>(list.tracks.size()));
+            old.push_back(std::exchange(list.tracks[static_cast<size_t>(index)], tracks[next++]));
+        }
+    }
+    notifyTracks(key, mv::ChangeKind::Replacement, indexes, std::move(old), {tracks.begin(), tracks.end()});
+}
+
+int64_t KDSlideshow::countOfAudioTracks() const
+{
+    std::lock_guard lock(audio_.mutex);
+    return static_cast<int64_t>(audio_.tracks.size());
+}
+
+std::shared_ptr<KDAudioTrack> KDSlideshow::objectInAudioTracksAtIndex(int64_t index) const
+{
+    return tracksAt(audio_, {index}).front();
+}
+
+std::vector<std::shared_ptr<KDAudioTrack>> KDSlideshow::audioTracksAtIndexes(const mv::IndexSet& indexes) const
+{
+    return tracksAt(audio_, indexes);
+}
+
+std::vector<std::shared_ptr<KDAudioTrack>> KDSlideshow::getAudioTracks(int64_t location, int64_t length) const
+{
+    return tracksIn(audio_, location, length);
+}
+
+void KDSlideshow::insertObjectInAudioTracksAtIndex(std::shared_ptr<KDAudioTrack> track, int64_t index)
+{
+    insertTracks(audio_, QStringLiteral("audioTracks"), {std::move(track)}, {index});
+}
+
+void KDSlideshow::insertAudioTracks(std::vector<std::shared_ptr<KDAudioTrack>> tracks, const mv::IndexSet& indexes)
+{
+    insertTracks(audio_, QStringLiteral("audioTracks"), std::move(tracks), indexes);
+}
+
+void KDSlideshow::removeObjectFromAudioTracksAtIndex(int64_t index)
+{
+    removeTracks(audio_, QStringLiteral("audioTracks"), {index});
+}
+
+void KDSlideshow::removeAudioTracksAtIndexes(const mv::IndexSet& indexes)
+{
+    removeTracks(audio_, QStringLiteral("audioTracks"), indexes);
+}
+
+void KDSlideshow::replaceObjectInAudioTracksAtIndex(int64_t index, std::shared_ptr<KDAudioTrack> track)
+{
+    replaceTracks(audio_, QStringLiteral("audioTracks"), {index}, {std::move(track)});
+}
+
+void KDSlideshow::replaceAudioTracksAtIndexes(const mv::IndexSet& indexes,
+                                              std::vector<std::shared_ptr<KDAudioTrack>> tracks)
+{
+    replaceTracks(audio_, QStringLiteral("audioTracks"), indexes, std::move(tracks));
+}
+
+int64_t KDSlideshow::countOfTitleTracks() const
+{
+    std::lock_guard lock(titles_.mutex);
+    return static_cast<int64_t>(titles_.tracks.size());
+}
+
+std::shared_ptr<KDTitleTrack> KDSlideshow::objectInTitleTracksAtIndex(int64_t index) const
+{
+    return tracksAt(titles_, {index}).front();
+}
+
+std::vector<std::shared_ptr<KDTitleTrack>> KDSlideshow::titleTracksAtIndexes(const mv::IndexSet& indexes) const
+{
+    return tracksAt(titles_, indexes);
+}
+
+std::vector<std::shared_ptr<KDTitleTrack>> KDSlideshow::getTitleTracks(int64_t location, int64_t length) const
+{
+    return tracksIn(titles_, location, length);
+}
+
+void KDSlideshow::insertObjectInTitleTracksAtIndex(std::shared_ptr<KDTitleTrack> track, int64_t index)
+{
+    insertTracks(titles_, QStringLiteral("titleTracks"), {std::move(track)}, {index});
+}
+
+void KDSlideshow::insertTitleTracks(std::vector<std::shared_ptr<KDTitleTrack>> tracks, const mv::IndexSet& indexes)
+{
+    insertTracks(titles_, QStringLiteral("titleTracks"), std::move(tracks), indexes);
+}
+
+void KDSlideshow::removeObjectFromTitleTracksAtIndex(int64_t index)
+{
+    removeTracks(titles_, QStringLiteral("titleTracks"), {index});
+}
+
+void KDSlideshow::removeTitleTracksAtIndexes(const mv::IndexSet& indexes)
+{
+    removeTracks(titles_, QStringLiteral("titleTracks"), indexes);
+}
+
+void KDSlideshow::replaceObjectInTitleTracksAtIndex(int64_t index, std::shared_ptr<KDTitleTrack> track)
+{
+    replaceTracks(titles_, QStringLiteral("titleTracks"), {index}, {std::move(track)});
+}
+
+void KDSlideshow::replaceTitleTracksAtIndexes(const mv::IndexSet& indexes,
+                                              std::vector<std::shared_ptr<KDTitleTrack>> tracks)
+{
+    replaceTracks(titles_, QStringLiteral("titleTracks"), indexes, std::move(tracks));
+}

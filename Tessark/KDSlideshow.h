@@ -10,6 +10,7 @@
 #include "KDTitleTrack.h"
 #include "KDVideoTrack.h"
 
+#include <IndexSet.h>
 #include <Observable.h>
 
 #include <memory>
@@ -49,6 +50,29 @@ public:
     int64_t indexOfAudioTrack(const KDAudioTrack* track) const;
     int64_t indexOfTitleTrack(const KDTitleTrack* track) const;
 
+    // ---- the indexed list operations on the held tracks: valid indexes only; changes observed ----
+    int64_t countOfAudioTracks() const;
+    std::shared_ptr<KDAudioTrack> objectInAudioTracksAtIndex(int64_t index) const;
+    std::vector<std::shared_ptr<KDAudioTrack>> audioTracksAtIndexes(const mv::IndexSet& indexes) const;
+    std::vector<std::shared_ptr<KDAudioTrack>> getAudioTracks(int64_t location, int64_t length) const;
+    void insertObjectInAudioTracksAtIndex(std::shared_ptr<KDAudioTrack> track, int64_t index);
+    void insertAudioTracks(std::vector<std::shared_ptr<KDAudioTrack>> tracks, const mv::IndexSet& indexes);
+    void removeObjectFromAudioTracksAtIndex(int64_t index);
+    void removeAudioTracksAtIndexes(const mv::IndexSet& indexes);
+    void replaceObjectInAudioTracksAtIndex(int64_t index, std::shared_ptr<KDAudioTrack> track);
+    void replaceAudioTracksAtIndexes(const mv::IndexSet& indexes, std::vector<std::shared_ptr<KDAudioTrack>> tracks);
+
+    int64_t countOfTitleTracks() const;
+    std::shared_ptr<KDTitleTrack> objectInTitleTracksAtIndex(int64_t index) const;
+    std::vector<std::shared_ptr<KDTitleTrack>> titleTracksAtIndexes(const mv::IndexSet& indexes) const;
+    std::vector<std::shared_ptr<KDTitleTrack>> getTitleTracks(int64_t location, int64_t length) const;
+    void insertObjectInTitleTracksAtIndex(std::shared_ptr<KDTitleTrack> track, int64_t index);
+    void insertTitleTracks(std::vector<std::shared_ptr<KDTitleTrack>> tracks, const mv::IndexSet& indexes);
+    void removeObjectFromTitleTracksAtIndex(int64_t index);
+    void removeTitleTracksAtIndexes(const mv::IndexSet& indexes);
+    void replaceObjectInTitleTracksAtIndex(int64_t index, std::shared_ptr<KDTitleTrack> track);
+    void replaceTitleTracksAtIndexes(const mv::IndexSet& indexes, std::vector<std::shared_ptr<KDTitleTrack>> tracks);
+
     // Sound tracks held, plus one for the movie clips' sound.
     int64_t countOfSoundTrack() const;
     int64_t countOfSubtitleTrack() const;
@@ -70,6 +94,20 @@ private:
 
     template <typename Track>
     void appendTrack(TrackList<Track>& list, const QString& key);
+    template <typename Track>
+    std::vector<std::shared_ptr<Track>> tracksAt(const TrackList<Track>& list, const mv::IndexSet& indexes) const;
+    template <typename Track>
+    std::vector<std::shared_ptr<Track>> tracksIn(const TrackList<Track>& list, int64_t location, int64_t length) const;
+    template <typename Track>
+    void insertTracks(TrackList<Track>& list, const QString& key, std::vector<std::shared_ptr<Track>> tracks,
+                      const mv::IndexSet& indexes);
+    template <typename Track>
+    void removeTracks(TrackList<Track>& list, const QString& key, const mv::IndexSet& indexes);
+    template <typename Track>
+    void replaceTracks(TrackList<Track>& list, const QString& key, const mv::IndexSet& indexes,
+                       std::vector<std::shared_ptr<Track>> tracks);
+    void notifyTracks(const QString& key, mv::ChangeKind kind, const mv::IndexSet& indexes,
+                      std::vector<KDTrackPtr> oldTracks, std::vector<KDTrackPtr> newTracks);
 
     KDVideoTrackPtr videoTrack_;
     TrackList<KDAudioTrack> audio_;

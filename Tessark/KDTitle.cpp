@@ -130,6 +130,53 @@ void KDTitle::replaceTextArrayAtIndexes(const mv::IndexSet& indexes, const QStri
     notifyLines(mv::ChangeKind::Replacement, indexes, oldLines, newLines);
 }
 
+QStringList KDTitle::textArrayAtIndexes(const mv::IndexSet& indexes) const
+{
+    const QStringList lines = textArray();
+    QStringList picked;
+    for (const int64_t index : indexes) {
+        MV_CHECK(index >= 0 && index < lines.size());
+        picked.append(lines.at(index));
+    }
+    return picked;
+}
+
+QStringList KDTitle::getTextArray(int64_t location, int64_t length) const
+{
+    const QStringList lines = textArray();
+    MV_CHECK(location >= 0 && length >= 0 && location + length <= lines.size());
+    return lines.mid(location, length);
+}
+
+void KDTitle::insertTextArray(const QStringList& newLines, const mv::IndexSet& indexes)
+{
+    MV_CHECK(static_cast<qsizetype>(indexes.size()) == newLines.size());
+    QStringList lines = textArray();
+    qsizetype next = 0;
+    for (const int64_t index : indexes) {
+        MV_CHECK(index >= 0 && index <= lines.size());
+        lines.insert(index, newLines.at(next++));
+    }
+    writeSilently(textArray_, lines);
+    notifyLines(mv::ChangeKind::Insertion, indexes, {}, newLines);
+}
+
+void KDTitle::removeTextArrayAtIndexes(const mv::IndexSet& indexes)
+{
+    if (indexes.empty())
+        return;
+    QStringList lines = textArray();
+    QStringList oldLines;
+    for (const int64_t index : indexes) {
+        MV_CHECK(index >= 0 && index < lines.size());
+        oldLines.append(lines.at(index));
+    }
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+        lines.removeAt(*it);
+    writeSilently(textArray_, lines);
+    notifyLines(mv::ChangeKind::Removal, indexes, oldLines, {});
+}
+
 // ---- defaults -------------------------------------------------------------------------------
 
 void KDTitle::updateTextFontName(const QString& name, quint64 size)

@@ -40,6 +40,12 @@ public:
     void removeObjectFromTextArrayAtIndex(int64_t index);
     void replaceObjectInTextArrayAtIndex(int64_t index, const QString& line);
     void replaceTextArrayAtIndexes(const mv::IndexSet& indexes, const QStringList& lines);
+    QStringList textArrayAtIndexes(const mv::IndexSet& indexes) const;
+    // The lines [location, location + length).
+    QStringList getTextArray(int64_t location, int64_t length) const;
+    // Inserts the lines at the ascending indexes, each index counted in the list being built.
+    void insertTextArray(const QStringList& lines, const mv::IndexSet& indexes);
+    void removeTextArrayAtIndexes(const mv::IndexSet& indexes);
 
     // ---- fields ----
     QPointF position() const { return read(position_); }

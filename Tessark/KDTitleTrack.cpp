@@ -1,5 +1,7 @@
 #include "KDTitleTrack.h"
 
+#include "TimeRules.h"
+
 std::shared_ptr<KDTrack> KDTitleTrack::makeEmpty() const
 {
     return std::make_shared<KDTitleTrack>();
@@ -12,6 +14,8 @@ KDTitlePtr KDTitleTrack::titleAtIndex(int64_t index) const
 
 int64_t KDTitleTrack::insertTitle(const QString& name, double trackStart, double duration)
 {
+    if (!TimeRules::isStart(trackStart) || !TimeRules::isPositiveLength(duration))
+        return -1;
     auto title = std::make_shared<KDTitle>();
     title->setTrackStart(trackStart);
     title->setQuartzName(name);

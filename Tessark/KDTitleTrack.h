@@ -8,7 +8,8 @@ class KDTitleTrack final : public KDTrack {
 public:
     KDTitleTrack() = default;
 
-    // A new title of the template `name` with its defaults, placed at `trackStart`.
+    // A new title of the template `name` with its defaults, placed at `trackStart`; -1 (nothing
+    // added) for a start before 0 or a duration of nothing.
     int64_t insertTitle(const QString& name, double trackStart, double duration);
 
     bool indexBeyondRange(int64_t index) const;

@@ -1,5 +1,7 @@
 #include "KDTrack.h"
 
+#include "TimeRules.h"
+
 #include <Check.h>
 
 #include <algorithm>
@@ -139,6 +141,21 @@ std::vector<KDObjectPtr> KDTrack::mediasAtIndexes(const mv::IndexSet& indexes) c
         items.push_back(medias_[static_cast<size_t>(index)]);
     }
     return items;
+}
+
+std::vector<KDObjectPtr> KDTrack::getMedias(int64_t location, int64_t length) const
+{
+    std::lock_guard lock(mutex_);
+    MV_CHECK(location >= 0 && length >= 0 && location + length <= static_cast<int64_t>(medias_.size()));
+    return {medias_.begin() + location, medias_.begin() + location + length};
+}
+
+QString KDTrack::description() const
+{
+    QStringList lines;
+    for (const auto& item : medias())
+        lines << QStringLiteral("    {start %1, duration %2}").arg(item->trackStart()).arg(item->duration());
+    return QStringLiteral("(\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
 }
 
 // ---- changing -------------------------------------------------------------------------------
@@ -308,21 +325,26 @@ int64_t KDTrack::insertObjectAtPosition(KDObjectPtr item, double time)
     return k;
 }
 
-void KDTrack::updateObjectAtIndex(int64_t index, double trackStart, double duration)
+KDEditResult KDTrack::updateObjectAtIndex(int64_t index, double trackStart, double duration)
 {
     const KDObjectPtr item = mediaAtIndex(index);
     if (!item)
-        return;
+        return KDEditResult::refused(QStringLiteral("there is no item at that place"));
+    if (!TimeRules::isStart(trackStart) || !TimeRules::isPositiveLength(duration))
+        return KDEditResult::refused(QStringLiteral("a start must be a time from 0 on and a length more than nothing"));
     if (trackStart != item->trackStart())
         item->setTrackStart(trackStart);
     if (duration != item->duration())
         item->setDuration(duration);
     if (const KDObjectPtr next = mediaAtIndex(index + 1); next && next->trackStart() < endOf(*item))
         updateObjectsOffset(endOf(*item) - next->trackStart(), index + 1);
+    return KDEditResult::doneAt(index);
 }
 
-void KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
+KDEditResult KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
 {
+    if (!TimeRules::isStart(position))
+        return KDEditResult::refused(QStringLiteral("items move to a time from 0 on"));
     std::vector<KDObjectPtr> moving;
     for (const int64_t index : indexes) {
         if (auto item = mediaAtIndex(index))
@@ -333,6 +355,8 @@ void KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
         if (index >= 0 && index < countOfMedias())
             valid.insert(index);
     }
+    if (valid.empty())
+        return KDEditResult::refused(QStringLiteral("none of the items exists"));
     removeMediasAtIndexes(valid);
 
     double t = position;
@@ -346,9 +370,12 @@ void KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
     }
 
     int64_t k = 1;
+    int64_t first = -1;
     for (auto& item : moving) {
         const double length = item->duration();
         k = insertObjectAtPosition(std::move(item), t) + 1;
+        if (first < 0)
+            first = k - 1;
         t += length;
     }
 
@@ -358,4 +385,5 @@ void KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
         if (previous && current && endOf(*previous) > current->trackStart())
             current->setTrackStart(endOf(*previous));
     }
+    return KDEditResult::doneAt(first, static_cast<int64_t>(moving.size()));
 }

@@ -9,6 +9,7 @@
 //
 // "medias" changes carry the indexes and the items as std::any holding KDObjectPtr.
 
+#include "KDEditResult.h"
 #include "KDObject.h"
 
 #include <IndexSet.h>
@@ -50,6 +51,10 @@ public:
     int64_t countOfMedias() const;
     KDObjectPtr objectInMediasAtIndex(int64_t index) const;
     std::vector<KDObjectPtr> mediasAtIndexes(const mv::IndexSet& indexes) const;
+    // The items [location, location + length).
+    std::vector<KDObjectPtr> getMedias(int64_t location, int64_t length) const;
+    // The list as text: each item's start and duration, one a line.
+    QString description() const;
     void insertObjectInMediasAtIndex(KDObjectPtr item, int64_t index);
     void insertMediasAtIndexes(std::vector<KDObjectPtr> items, const mv::IndexSet& indexes);
     void removeObjectFromMediasAtIndex(int64_t index);
@@ -63,8 +68,8 @@ public:
     int64_t findInsertIndexWithTrackStart(double start, double stop) const;
     // Places the item at `time`, pushing what it reaches; answers its index.
     int64_t insertObjectAtPosition(KDObjectPtr item, double time);
-    void updateObjectAtIndex(int64_t index, double trackStart, double duration);
-    void moveMultipleObjects(const mv::IndexSet& indexes, double position);
+    KDEditResult updateObjectAtIndex(int64_t index, double trackStart, double duration);
+    KDEditResult moveMultipleObjects(const mv::IndexSet& indexes, double position);
 
 protected:
     // A new empty track of the receiver's class.

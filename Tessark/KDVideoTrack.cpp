@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QuartzManager.h>
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <ctime>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -44,7 +46,9 @@ qint64 firstStreamIndex(const QList<qint64>& indexes, const QStringList& names)
 
 KDVideoTrack::KDVideoTrack()
 {
-    seedProcessRandom(static_cast<unsigned>(std::time(nullptr)));
+    // Once per process: tracks made in the same second must not repeat each other's draws.
+    static std::once_flag seeded;
+    std::call_once(seeded, [] { seedProcessRandom(static_cast<unsigned>(std::time(nullptr))); });
 }
 
 KDVideoTrack::KDVideoTrack(FromArchive) { }
@@ -56,8 +60,25 @@ std::shared_ptr<KDTrack> KDVideoTrack::makeEmpty() const
 
 std::shared_ptr<KDTrack> KDVideoTrack::copy() const
 {
-    auto track = KDTrack::copy();
-    static_cast<KDVideoTrack&>(*track).setImageCellCount(imageCellCount());
+    // Deep: the copy's objects hold copies of the cells, a cell shared by neighbours copied once
+    // and shared by their copies, so that later changes to the live cells leave the copy as it was.
+    std::map<const KDImage*, KDImagePtr> cellCopies;
+    std::vector<KDObjectPtr> objects;
+    for (const auto& item : medias()) {
+        auto object = std::static_pointer_cast<KDQuartzObject>(item->copy());
+        std::vector<KDImagePtr> cells;
+        for (const auto& cell : object->images()) {
+            KDImagePtr& copied = cellCopies[cell.get()];
+            if (!copied)
+                copied = std::static_pointer_cast<KDImage>(cell->copy());
+            cells.push_back(copied);
+        }
+        object->setImages(std::move(cells));
+        objects.push_back(std::move(object));
+    }
+    auto track = std::make_shared<KDVideoTrack>();
+    track->setMedias(std::move(objects));
+    track->setImageCellCount(imageCellCount());
     return track;
 }
 
@@ -700,10 +721,10 @@ void KDVideoTrack::replaceQuartzAtIndex(int64_t index, const QString& withQuartz
     EffectApplying(*this).replaceQuartzAtIndex(index, withQuartz);
 }
 
-void KDVideoTrack::applyStyle(
+KDEditResult KDVideoTrack::applyStyle(
     const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
 {
-    EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
+    return EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
 }
 
 void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
@@ -711,21 +732,21 @@ void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
     EffectApplying(*this).applyAllEffectsWithQuartzName(name);
 }
 
-void KDVideoTrack::insertTransition(
+KDEditResult KDVideoTrack::insertTransition(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
-    EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
+    return EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
-void KDVideoTrack::insertMotion(
+KDEditResult KDVideoTrack::insertMotion(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
-    EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
+    return EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
-void KDVideoTrack::updateQuartzObjectAtIndex(int64_t index, double duration)
+KDEditResult KDVideoTrack::updateQuartzObjectAtIndex(int64_t index, double duration)
 {
-    EffectApplying(*this).updateQuartzObjectAtIndex(index, duration);
+    return EffectApplying(*this).updateQuartzObjectAtIndex(index, duration);
 }
 
 void KDVideoTrack::applyDurationToAllMotion(double seconds)
@@ -852,10 +873,12 @@ void KDVideoTrack::deleteImageAtIndex(int64_t index, int64_t offset)
     finishEdit();
 }
 
-void KDVideoTrack::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
+KDEditResult KDVideoTrack::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
 {
-    StoryboardMove(*this).moveImages(selection, toIndex, toOffset);
-    finishEdit();
+    auto result = StoryboardMove(*this).moveImages(selection, toIndex, toOffset);
+    if (result)
+        finishEdit();
+    return result;
 }
 
 void KDVideoTrack::modifyMoviePositionAfterMoving()
@@ -873,10 +896,15 @@ void KDVideoTrack::recursiveRemoveImageAtIndex(int64_t index, int64_t offset)
     StoryboardMove(*this).recursiveRemoveImage(index, offset);
 }
 
-void KDVideoTrack::dragQuarztObject(int64_t index, int64_t toIndex)
+KDEditResult KDVideoTrack::dragQuarztObject(int64_t index, int64_t toIndex)
 {
-    EffectDrag(*this).drag(index, toIndex);
-    finishEdit();
+    const auto object = quartzObjectAtIndex(index);
+    auto result = EffectDrag(*this).drag(index, toIndex);
+    if (result) {
+        finishEdit();
+        result.index = object ? indexOfMedia(object.get()) : mv::kNotFound;
+    }
+    return result;
 }
 
 void KDVideoTrack::rememberMovieThumbnails()

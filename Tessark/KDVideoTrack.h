@@ -3,6 +3,7 @@
 // the photo cell at their common boundary (the very same cell object in both lists). A place on
 // the storyboard is (object index, cell offset).
 
+#include "KDEditResult.h"
 #include "KDQuartzMovie.h"
 #include "KDQuartzObject.h"
 #include "KDTrack.h"
@@ -28,12 +29,14 @@ struct KDMoveSelection {
 
 class KDVideoTrack final : public KDTrack {
 public:
-    // A new track seeds the process-wide random generator with the time of day.
+    // The first track of the process seeds the process-wide random generator with the time of day.
     KDVideoTrack();
     // A track read from an archive: no seeding.
     struct FromArchive { };
     explicit KDVideoTrack(FromArchive);
 
+    // Copies every object and every cell (undo steps keep these): nothing of the copy is shared
+    // with this track, while neighbours in the copy share their copied cells as here.
     std::shared_ptr<KDTrack> copy() const override;
     void copyFromSource(const KDTrack& source) override;
     void clearAll() override;
@@ -96,7 +99,7 @@ public:
     // not name a cell through its first holder does nothing.
     void deleteImageAtIndex(int64_t index, int64_t offset);
     // Moves the selected cells to (toIndex, toOffset), both updated to where the cells landed.
-    void moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset);
+    KDEditResult moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset);
     // After a move or a drag: every movie clip goes back to the place its thumbnail cell took.
     void modifyMoviePositionAfterMoving();
     // Removes the cell at (index, offset); every later cell moves one slot towards the start.
@@ -104,16 +107,16 @@ public:
 
     // ---- applying, splitting and dragging effects ----
     void replaceQuartzAtIndex(int64_t index, const QString& withQuartz);
-    void applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
+    KDEditResult applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
     void applyAllEffectsWithQuartzName(const QString& name);
-    void insertTransition(
+    KDEditResult insertTransition(
         const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
-    void insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
-    void updateQuartzObjectAtIndex(int64_t index, double duration);
+    KDEditResult insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
+    KDEditResult updateQuartzObjectAtIndex(int64_t index, double duration);
     void applyDurationToAllMotion(double seconds);
     void applyDurationToAllTransition(double seconds);
     void spinOffQuartzObjectAtIndex(int64_t index);
-    void dragQuarztObject(int64_t index, int64_t toIndex);
+    KDEditResult dragQuarztObject(int64_t index, int64_t toIndex);
 
 protected:
     std::shared_ptr<KDTrack> makeEmpty() const override;

@@ -1,5 +1,7 @@
 #include "ProjectArchive.h"
 
+#include "TimeRules.h"
+
 #include <KeyedArchive.h>
 #include <Log.h>
 
@@ -11,6 +13,7 @@
 #include <any>
 #include <cmath>
 #include <map>
+#include <set>
 
 using mv::Failure;
 using mv::KeyedArchiver;
@@ -46,6 +49,7 @@ const QStringList kDocumentChain = QStringList {QStringLiteral("HBDocument"), QS
 // Bounds of what a project may hold; far beyond any real project.
 constexpr qint64 kMaxNeedImageCount = 1000;
 constexpr qint64 kMaxFontSize = 100000;
+constexpr qint64 kMaxInterpolation = 12; // the easings the Ken Burns editor offers
 constexpr int kMaxDepth = 16;
 
 // ---- writing ------------------------------------------------------------------------------------
@@ -484,14 +488,19 @@ private:
 
 bool isTime(double seconds)
 {
-    return std::isfinite(seconds) && seconds >= 0;
+    return TimeRules::isStart(seconds);
 }
 
 QString checkItem(const KDObject& item, const char* what)
 {
-    if (!isTime(item.trackStart()) || !isTime(item.duration()))
+    if (!TimeRules::isStart(item.trackStart()) || !TimeRules::isLength(item.duration()))
         return QStringLiteral("a %1 has a start or length that is no time").arg(QLatin1String(what));
     return {};
+}
+
+bool isEasing(qint64 interpolation)
+{
+    return interpolation >= 0 && interpolation <= kMaxInterpolation;
 }
 
 QString checkVideoTrack(const KDVideoTrack& track)
@@ -511,9 +520,13 @@ QString checkVideoTrack(const KDVideoTrack& track)
         const auto cells = object->images();
         if (static_cast<qint64>(cells.size()) > need)
             return QStringLiteral("an effect holds more photos than it consumes");
+        if (!isEasing(object->interpolation()))
+            return QStringLiteral("an effect has an easing of %1").arg(object->interpolation());
         if (const auto* movie = dynamic_cast<const KDQuartzMovie*>(object)) {
             if (need != 1)
                 return QStringLiteral("a movie clip consumes more than its thumbnail");
+            if (cells.size() != 1)
+                return QStringLiteral("a movie clip has no thumbnail");
             if (!isTime(movie->trimStart()) || !isTime(movie->trimStop()) || !isTime(movie->realTrackStart())
                 || !isTime(movie->volume()))
                 return QStringLiteral("a movie clip has a trim, start or volume that is no time or level");
@@ -522,6 +535,8 @@ QString checkVideoTrack(const KDVideoTrack& track)
             const KDImage* cell = cells[k].get();
             if (QString problem = checkItem(*cell, "photo"); !problem.isEmpty())
                 return problem;
+            if (!isEasing(cell->interpolation()))
+                return QStringLiteral("a photo has an easing of %1").arg(cell->interpolation());
             const auto it = lastSeen.find(cell);
             if (it != lastSeen.end()) {
                 const auto [objectIndex, offset] = it->second;
@@ -530,11 +545,38 @@ QString checkVideoTrack(const KDVideoTrack& track)
                     && offset == static_cast<int64_t>(holder->images().size()) - 1;
                 if (!atBoundary)
                     return QStringLiteral("a photo is shared by effects that are not neighbours");
+                if (holder->needImageCount() == 1 && need == 1)
+                    return QStringLiteral("two one-photo effects share a photo");
             }
             lastSeen[cell] = {i, static_cast<int64_t>(k)};
         }
     }
     return {};
+}
+
+} // namespace
+
+// ---- repairs ------------------------------------------------------------------------------------
+
+namespace {
+
+// The photo-cell count is derived from the cells: one far from them is set from them again.
+void repairImageCellCount(KDVideoTrack& track)
+{
+    std::set<const KDImage*> cells;
+    for (const auto& item : track.medias()) {
+        if (const auto* object = dynamic_cast<const KDQuartzObject*>(item.get())) {
+            for (const auto& cell : object->images())
+                cells.insert(cell.get());
+        }
+    }
+    const auto distinct = static_cast<int64_t>(cells.size());
+    // An object waiting for its last photo may count one cell ahead.
+    const int64_t count = track.imageCellCount();
+    if (count < distinct || count > distinct + 1) {
+        MV_LOG_WARN("the project counted {} photo cells for {}; taking {}", count, distinct, distinct);
+        track.setImageCellCount(distinct);
+    }
 }
 
 } // namespace
@@ -566,15 +608,52 @@ Result<std::vector<KDSlideshowPtr>> ProjectArchive::decodeDocument(const QByteAr
     auto slideshows = decoder.document();
     if (!slideshows)
         return slideshows;
+    std::set<const KDSlideshow*> seen;
     for (const auto& slideshow : slideshows.value()) {
+        if (!seen.insert(slideshow.get()).second)
+            return mv::fail(QStringLiteral("a slideshow is listed twice"));
+        repair(*slideshow);
         if (const QString problem = validate(*slideshow); !problem.isEmpty())
             return mv::fail(problem);
     }
     return slideshows;
 }
 
+namespace {
+
+// Every track and every item of the slideshow appears once: an item listed twice, or held by two
+// tracks, would be edited twice by one edit.
+QString checkListedOnce(const KDSlideshow& slideshow)
+{
+    std::set<const void*> tracks;
+    std::set<const KDObject*> items;
+    std::vector<KDTrackPtr> all {slideshow.videoTrack()};
+    for (const auto& track : slideshow.audioTracks())
+        all.push_back(track);
+    for (const auto& track : slideshow.titleTracks())
+        all.push_back(track);
+    for (const auto& track : all) {
+        if (!tracks.insert(track.get()).second)
+            return QStringLiteral("a track is listed twice");
+        for (const auto& item : track->medias()) {
+            if (!items.insert(item.get()).second)
+                return QStringLiteral("an item is listed twice or held by two tracks");
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void ProjectArchive::repair(KDSlideshow& slideshow)
+{
+    repairImageCellCount(*slideshow.videoTrack());
+}
+
 QString ProjectArchive::validate(const KDSlideshow& slideshow)
 {
+    if (QString problem = checkListedOnce(slideshow); !problem.isEmpty())
+        return problem;
     if (QString problem = checkVideoTrack(*slideshow.videoTrack()); !problem.isEmpty())
         return problem;
     for (const auto& track : slideshow.audioTracks()) {
@@ -598,6 +677,8 @@ QString ProjectArchive::validate(const KDSlideshow& slideshow)
                 return problem;
             if (title->countOfTextArray() > 2)
                 return QStringLiteral("a title holds more than two lines");
+            if (title->needImageCount() < 0 || title->needImageCount() > kMaxNeedImageCount)
+                return QStringLiteral("a title needs %1 photos").arg(title->needImageCount());
             const QPointF p = title->position();
             if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
                 return QStringLiteral("a title has a position that is no place");
@@ -631,6 +712,13 @@ Result<std::vector<KDSlideshowPtr>> ProjectArchive::readDocumentFile(const QStri
     if (!slideshows) {
         MV_LOG_WARN("refused the project {}: {}", path.toStdString(), slideshows.error().toStdString());
         return mv::fail(QStringLiteral("The project %1 cannot be read: %2").arg(path, slideshows.error()));
+    }
+    // Thumbnails live in a cache, which the user may have emptied since the project was saved.
+    for (const auto& slideshow : slideshows.value()) {
+        for (const auto& item : slideshow->videoTrack()->medias()) {
+            if (auto* movie = dynamic_cast<KDQuartzMovie*>(item.get()); movie && !movie->restoreMissingThumbnail())
+                MV_LOG_WARN("the thumbnail of {} cannot be made again", movie->movieLocation().toStdString());
+        }
     }
     return slideshows;
 }

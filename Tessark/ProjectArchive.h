@@ -30,8 +30,11 @@ public:
     // Written to a temporary file beside `path` and renamed over it.
     static mv::Result<bool> writeDocumentFile(const QString& path, const std::vector<KDSlideshowPtr>& slideshows,
                                               const QString& version);
+    // A movie clip whose thumbnail file is gone gets it made again.
     static mv::Result<std::vector<KDSlideshowPtr>> readDocumentFile(const QString& path);
 
     // The checks a decoded slideshow must pass; the empty text when it does.
     static QString validate(const KDSlideshow& slideshow);
+    // Mends what can be mended without losing anything (derived counts).
+    static void repair(KDSlideshow& slideshow);
 };

@@ -47,11 +47,11 @@ StoryboardMove::Position StoryboardMove::firstHolder(Position place) const
     return place;
 }
 
-void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
+KDEditResult StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
 {
     const int64_t count = t_.count();
     if (count == 0 || toIndex < 0 || toOffset < 0 || toIndex > count)
-        return;
+        return KDEditResult::refused(QStringLiteral("the target is no place of the storyboard"));
     Position destination { toIndex, toOffset };
     const auto last = t_.at(count - 1);
     if (toIndex == count && !last->hasEnoughImages())
@@ -59,7 +59,7 @@ void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toInd
     else if (toIndex == count)
         destination = { count, 0 };
     else if (toOffset >= t_.at(toIndex)->imageCount() && !(toIndex == count - 1 && toOffset == last->imageCount()))
-        return;
+        return KDEditResult::refused(QStringLiteral("the target is no place of the storyboard"));
     if (destination.index < count && destination.offset < t_.at(destination.index)->imageCount())
         destination = firstHolder(destination);
 
@@ -69,17 +69,17 @@ void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toInd
         const auto object = t_.at(index);
         const auto offsets = selection.imageIndexes.find(index);
         if (!object || offsets == selection.imageIndexes.end())
-            return;
+            return KDEditResult::refused(QStringLiteral("the selection names a place that does not exist"));
         for (const int64_t offset : offsets->second) {
             if (offset < 0 || offset >= object->imageCount())
-                return;
+                return KDEditResult::refused(QStringLiteral("the selection names a place that does not exist"));
             selected.push_back(firstHolder({ index, offset }));
         }
     }
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.empty())
-        return;
+        return KDEditResult::refused(QStringLiteral("nothing is selected"));
 
     t_.rememberMovieThumbnails();
     const auto all = cellSlots();
@@ -130,6 +130,7 @@ void StoryboardMove::moveImages(const KDMoveSelection& selection, int64_t& toInd
         toIndex = now[static_cast<size_t>(target)].at.index;
         toOffset = now[static_cast<size_t>(target)].at.offset;
     }
+    return KDEditResult::doneAt(toIndex, static_cast<int64_t>(selected.size()));
 }
 
 // ---- shifting cells -------------------------------------------------------------------------

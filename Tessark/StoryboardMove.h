@@ -4,6 +4,7 @@
 // when one is taken out, and afterwards every movie clip goes back to where its thumbnail cell
 // went.
 
+#include "KDEditResult.h"
 #include "KDQuartzMovie.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     {
     }
 
-    void moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset);
+    KDEditResult moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset);
     void recursiveRemoveImage(int64_t index, int64_t offset);
     void modifyMoviePositionAfterMoving();
 

@@ -1,6 +1,7 @@
 // Storyboard figures: appending 500 large photos (header reads only) with transitions and Ken
-// Burns motions, and one undo copy of a 1000-object track. Prints "name: value" lines, the copy
-// last.
+// Burns motions, the reports one observer of every object and cell receives when the last photo
+// of a 1000-object storyboard is deleted, and one undo copy of a 1000-object track. Prints
+// "name: value" lines, the copy last.
 
 #include <JYConfig.h>
 #include <KDVideoTrack.h>
@@ -56,6 +57,33 @@ bool makeSkin(const QString& root)
     return true;
 }
 
+// Counts every report, whatever its key.
+struct CountingObserver final : mv::Observer {
+    void observeValue(const QString&, mv::Observable&, const mv::Change&) override { ++reports; }
+    long long reports = 0;
+};
+
+// The reports one observer of the track, its objects and their cells receives when the last
+// photo of a copy of `track` is deleted.
+long long reportsPerDelete(const KDVideoTrack& original)
+{
+    const auto track = std::static_pointer_cast<KDVideoTrack>(original.copy());
+    CountingObserver observer;
+    std::vector<KDObjectPtr> observed = track->medias();
+    for (int64_t i = 0; i < track->quartzObjectCount(); ++i) {
+        for (const auto& cell : track->quartzObjectAtIndex(i)->images())
+            observed.push_back(cell);
+    }
+    track->addObserver(&observer);
+    for (const auto& item : observed)
+        item->addObserver(&observer);
+    track->deleteImageAtIndex(track->quartzObjectCount() - 1, 0);
+    for (const auto& item : observed)
+        item->removeObserver(&observer);
+    track->removeObserver(&observer);
+    return observer.reports;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +123,8 @@ int main(int argc, char** argv)
 
     while (track.quartzObjectCount() < 1000)
         track.addQuartzObject(track.newMotion(KDImage::imageFromFile(photo), track.duration()));
+    std::printf("reports-per-delete-1000: %lld\n", static_cast<long long>(reportsPerDelete(track)));
+
     std::vector<double> copies;
     for (int run = 0; run < 5; ++run) {
         timer.restart();

@@ -72,6 +72,19 @@ QString privateTemporaryFolder()
     return folder;
 }
 
+QString privateCacheFolder()
+{
+    QString cache;
+    if (const char* home = std::getenv("XDG_CACHE_HOME"); home && *home == '/')
+        cache = QString::fromLocal8Bit(home);
+    else
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    if (!QDir().mkpath(cache))
+        return privateTemporaryFolder();
+    const QString folder = choosePrivateFolder({cache + QStringLiteral("/montavio")}, cache);
+    return folder.isEmpty() ? privateTemporaryFolder() : folder;
+}
+
 int physicalCoresFromCpuInfo(const QString& cpuInfo)
 {
     QSet<QString> cores;

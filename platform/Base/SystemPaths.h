@@ -12,6 +12,10 @@ namespace mv {
 // folder is made instead. Empty when no folder can be made.
 QString privateTemporaryFolder();
 
+// The private per-user cache folder (mode 0700), kept across logins: "$XDG_CACHE_HOME/montavio"
+// (or "~/.cache/montavio"); the private temporary folder when none can be made there.
+QString privateCacheFolder();
+
 // The first candidate that is, or can be made, a private folder of ours; else a fresh folder
 // made under `fallbackParent`.
 QString choosePrivateFolder(const QStringList& candidates, const QString& fallbackParent);

@@ -1,6 +1,9 @@
 #include "ModelFixture.h"
 
 #include <KDQuartzMovie.h>
+#include <KDSlideshow.h>
+#include <ProjectArchive.h>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -137,6 +140,44 @@ TEST_F(MovieClipTest, ThumbnailsAreUniquePerMovieAndHoldJpegData)
     QFile::remove(first);
     QFile::remove(second);
     QFile::remove(blank);
+}
+
+TEST_F(MovieClipTest, ThumbnailsAreKeptInThePrivateCacheAndMadeAgainWhenAProjectOpens)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+    ModelServices::setMovieThumbnailMaker([](const QString&, QSize) {
+        QImage picture(16, 9, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    });
+    const QString thumbnail = KDQuartzMovie::thumbnailSaveForMovie(QStringLiteral("/a/holiday.mov"));
+    EXPECT_TRUE(thumbnail.startsWith(home.path() + QStringLiteral("/montavio/"))) << thumbnail.toStdString();
+    EXPECT_EQ(QFileInfo(QFileInfo(thumbnail).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // A project saved with the thumbnail, which is gone by the time the project is opened.
+    auto slideshow = std::make_shared<KDSlideshow>();
+    auto movie = std::make_shared<KDQuartzMovie>();
+    movie->setQuartzName(QStringLiteral("Movie"));
+    movie->setNeedImageCount(1);
+    movie->setMovieLocation(QStringLiteral("/a/holiday.mov"));
+    movie->setTrimStop(5);
+    movie->setDuration(5);
+    auto cell = std::make_shared<KDImage>();
+    cell->setPath(thumbnail);
+    movie->addImage(cell);
+    slideshow->videoTrack()->addQuartzObject(movie);
+    const QString project = home.filePath(QStringLiteral("trip.project"));
+    ASSERT_TRUE(ProjectArchive::writeDocumentFile(project, {slideshow}, QStringLiteral("1.0")));
+    ASSERT_TRUE(QFile::remove(thumbnail));
+
+    const auto opened = ProjectArchive::readDocumentFile(project);
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    const auto reopened = opened.value().front()->videoTrack()->quartzObjectAtIndex(0);
+    EXPECT_TRUE(QFileInfo::exists(reopened->firstImage()->path()));
+    qputenv("XDG_CACHE_HOME", oldCache);
 }
 
 TEST(MovieClipDeathTest, OneImageObjectsAreNoTransitions)

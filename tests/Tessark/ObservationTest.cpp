@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "VideoTrackFixture.h"
 
 #include <KDAudioTrack.h>
 #include <KDImage.h>
@@ -146,6 +147,51 @@ TEST(ObservationTest, TitleLinesReportListChanges)
     EXPECT_EQ(recorder.seen[0].change.kind, mv::ChangeKind::Replacement);
     EXPECT_EQ(std::any_cast<QString>(recorder.seen[0].change.oldItems.at(0)), QStringLiteral("b"));
     EXPECT_EQ(title.fontName(), QStringLiteral("Georgia"));
+}
+
+TEST(ObservationTest, ASetterGivenTheStoredValueReportsNothing)
+{
+    auto clip = std::make_shared<KDAudio>();
+    auto object = std::make_shared<KDQuartzObject>();
+    Recorder recorder;
+    clip->addObserver(&recorder);
+    object->addObserver(&recorder);
+    clip->setVolume(256);
+    clip->setTrackStart(0);
+    object->setBeginPosition({});
+    object->setQuartzName({});
+    EXPECT_TRUE(recorder.seen.empty());
+    object->setBeginPosition({0, 0, 1, 1e-13}); // a small change is still a change
+    EXPECT_EQ(recorder.seen.size(), 1u);
+    clip->removeObserver(&recorder);
+    object->removeObserver(&recorder);
+}
+
+class StoryboardObservationTest : public VideoTrackTest { };
+
+TEST_F(StoryboardObservationTest, DeletingTheLastPhotoReportsWhatChangedOnly)
+{
+    JYConfig::setEffectOption(5); // a Ken Burns motion and a transition per photo
+    KDVideoTrack track;
+    for (int n = 1; n <= 150; ++n)
+        track.addImage(photo(n));
+    ASSERT_EQ(track.quartzObjectCount(), 299);
+    Recorder recorder;
+    track.addObserver(&recorder);
+    std::vector<KDObjectPtr> observed = track.medias();
+    for (int64_t i = 0; i < track.quartzObjectCount(); ++i) {
+        for (const auto& cell : track.quartzObjectAtIndex(i)->images())
+            observed.push_back(cell);
+    }
+    for (const auto& item : observed)
+        item->addObserver(&recorder);
+
+    track.deleteImageAtIndex(298, 0);
+    EXPECT_EQ(track.quartzObjectCount(), 297);
+    EXPECT_LE(recorder.seen.size(), 6u);
+    for (const auto& item : observed)
+        item->removeObserver(&recorder);
+    track.removeObserver(&recorder);
 }
 
 } // namespace

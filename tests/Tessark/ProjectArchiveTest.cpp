@@ -354,6 +354,84 @@ TEST_F(ProjectArchiveTest, ModelChecksRefuseWhatNoEditCanMake)
     }
 }
 
+// Archives whose objects break the rules the model keeps, written by the model's own encoder so
+// that each holds exactly one fault.
+TEST_F(ProjectArchiveTest, ArchivesBreakingTheStoryboardRulesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KDSlideshow&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the last video object listed twice",
+         [](KDSlideshow& s) { s.videoTrack()->addMedia(s.videoTrack()->mediaAtIndex(7)); }, "listed twice"},
+        {"two one-photo objects sharing a cell",
+         [](KDSlideshow& s) {
+             const auto last = objectsOf(s)[7];
+             s.videoTrack()->addMedia(object(QStringLiteral("None"), 1, {last->firstImage()}, 44, 4));
+         },
+         "one-photo"},
+        {"a sound clip twice in one track",
+         [](KDSlideshow& s) { s.audioTrackAtIndex(0)->addMedia(s.audioTrackAtIndex(0)->mediaAtIndex(0)); },
+         "listed twice"},
+        {"one title in two tracks",
+         [](KDSlideshow& s) { s.titleTrackAtIndex(0)->addMedia(s.titleTrackAtIndex(1)->mediaAtIndex(0)); },
+         "two tracks"},
+        {"a movie without its thumbnail", [](KDSlideshow& s) { objectsOf(s)[6]->setImages({}); }, "thumbnail"},
+        {"an easing of 2^62", [](KDSlideshow& s) { objectsOf(s)[0]->setInterpolation(qint64(1) << 62); }, "easing"},
+        {"a photo with an easing of -1",
+         [](KDSlideshow& s) { objectsOf(s)[0]->firstImage()->setInterpolation(-1); }, "easing"},
+        {"a title needing -3 photos",
+         [](KDSlideshow& s) { s.titleTrackAtIndex(1)->titleAtIndex(0)->setNeedImageCount(-3); }, "needs -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto slideshow = sampleSlideshow();
+        c.spoil(*slideshow);
+        const auto data = ProjectArchive::encodeDocument({slideshow}, QStringLiteral("1.0"));
+        ASSERT_TRUE(data);
+        const auto read = ProjectArchive::decodeDocument(data.value());
+        ASSERT_FALSE(read);
+        EXPECT_TRUE(read.error().contains(QLatin1String(c.message))) << read.error().toStdString();
+    }
+
+    const auto once = sampleSlideshow();
+    const auto twice = ProjectArchive::encodeDocument({once, once}, QStringLiteral("1.0"));
+    ASSERT_TRUE(twice);
+    EXPECT_FALSE(ProjectArchive::decodeDocument(twice.value()));
+
+    const auto track = std::make_shared<KDAudioTrack>();
+    const auto sameTrackTwice = std::make_shared<KDSlideshow>(std::make_shared<KDVideoTrack>(),
+        std::vector<std::shared_ptr<KDAudioTrack>> {track, track}, std::vector<std::shared_ptr<KDTitleTrack>> {});
+    const auto sameTrackData = ProjectArchive::encodeDocument({sameTrackTwice}, QStringLiteral("1.0"));
+    ASSERT_TRUE(sameTrackData);
+    const auto sameTrackRead = ProjectArchive::decodeDocument(sameTrackData.value());
+    ASSERT_FALSE(sameTrackRead);
+    EXPECT_TRUE(sameTrackRead.error().contains(QStringLiteral("track is listed twice")));
+}
+
+TEST_F(ProjectArchiveTest, WhatOtherWritersMakeStillOpensAndDerivedCountsAreMended)
+{
+    for (const int64_t count : {int64_t(1'000'000'000'000'000), int64_t(-7), int64_t(0)}) {
+        SCOPED_TRACE(count);
+        const auto slideshow = sampleSlideshow();
+        slideshow->videoTrack()->setImageCellCount(count);
+        const auto read = roundTrip(slideshow, mv::PlistFormat::Binary);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->videoTrack()->imageCellCount(), 6);
+    }
+
+    // Overlapping sound clips are no fault of the file.
+    const auto overlapping = sampleSlideshow();
+    auto second = std::static_pointer_cast<KDAudio>(overlapping->audioTrackAtIndex(0)->mediaAtIndex(0)->copy());
+    second->setTrackStart(5);
+    overlapping->audioTrackAtIndex(0)->addMedia(second);
+    const auto read = roundTrip(overlapping, mv::PlistFormat::Binary);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->audioTrackAtIndex(0)->countOfMedias(), 2);
+}
+
 TEST(ArchiveTextsTest, RectangleAndPointTexts)
 {
     EXPECT_EQ(mv::rectText({0, 0.1875, 1, 0.625}), QStringLiteral("{{0, 0.1875}, {1, 0.625}}"));

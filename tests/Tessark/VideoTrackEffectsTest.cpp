@@ -36,7 +36,7 @@ TEST_F(VideoTrackEffectsTest, ApplyingATransitionToAllWithoutThemes)
     EXPECT_EQ(names(track), "Fade,ZoomIn,Wipe,ZoomIn");
 }
 
-TEST_F(VideoTrackEffectsTest, ApplyingAThemeToAllRebuildsTheStoryboard)
+TEST_F(VideoTrackEffectsTest, ApplyingAThemeToAllRebuildsTheStoryboardAroundItsMovieClips)
 {
     JYConfig::setEffectOption(5);
     JYConfig::setExistThemes(true);
@@ -44,15 +44,20 @@ TEST_F(VideoTrackEffectsTest, ApplyingAThemeToAllRebuildsTheStoryboard)
     for (int n = 1; n <= 9; ++n)
         track.addImage(photo(n));
     track.addVideo(QStringLiteral("/movies/clip10.mov"));
+    const auto movie = track.quartzObjectAtIndex(track.quartzObjectCount() - 1);
     track.applyAllEffectsWithQuartzName(QStringLiteral("Album"));
-    EXPECT_EQ(names(track), "Album,Album,Album");
-    EXPECT_EQ(photos(track), "1,2,3,4|5,6,7,8|9,m:clip10");
+    // The movie clip stays a clip; the photo left over before it may not stay a short theme.
+    EXPECT_EQ(names(track), "Album,Album,None,Movie");
+    EXPECT_EQ(photos(track), "1,2,3,4|5,6,7,8|9|m:clip10");
+    EXPECT_EQ(track.quartzObjectAtIndex(3), movie);
     EXPECT_DOUBLE_EQ(track.quartzObjectAtIndex(1)->trackStart(), 16);
-    EXPECT_DOUBLE_EQ(track.quartzObjectAtIndex(2)->trackStart(), 32);
+    EXPECT_DOUBLE_EQ(track.quartzObjectAtIndex(3)->trackStart(), 36);
+    EXPECT_DOUBLE_EQ(movie->duration(), 10);
     EXPECT_TRUE(storyboardIsSound(track));
 
     track.applyAllEffectsWithQuartzName(QStringLiteral("Wipe"));
     EXPECT_EQ(photos(track), "1|1,2|2|2,3|3|3,4|4|4,5|5|5,6|6|6,7|7|7,8|8|8,9|9|9,m:clip10|m:clip10");
+    EXPECT_EQ(track.quartzObjectAtIndex(track.quartzObjectCount() - 1), movie);
     EXPECT_TRUE(storyboardIsSound(track));
 }
 

@@ -183,3 +183,23 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VideoTrackRandomTest, TracksMadeInTheSameSecondDrawDifferentSequences)
+{
+    setProcessRandomSource({}); // the process's own generator
+    const auto draws = [] {
+        std::vector<int> values;
+        for (int n = 0; n < 8; ++n)
+            values.push_back(processRandom());
+        return values;
+    };
+    KDVideoTrack first;
+    const auto afterFirst = draws();
+    KDVideoTrack second;
+    const auto secondCopy = second.copy(); // undo copies make tracks too
+    EXPECT_NE(draws(), afterFirst);
+}
+
+} // namespace
