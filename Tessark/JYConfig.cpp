@@ -69,9 +69,15 @@ bool setDefaultDuration(const QString& name, double seconds)
 } // namespace
 
 double JYConfig::titleDefaultDuration() { return defaultDuration(QStringLiteral("titleDefaultDuration")); }
-bool JYConfig::setTitleDefaultDuration(double s) { return setDefaultDuration(QStringLiteral("titleDefaultDuration"), s); }
+bool JYConfig::setTitleDefaultDuration(double s)
+{
+    return setDefaultDuration(QStringLiteral("titleDefaultDuration"), s);
+}
 double JYConfig::imageDefaultDuration() { return defaultDuration(QStringLiteral("imageDefaultDuration")); }
-bool JYConfig::setImageDefaultDuration(double s) { return setDefaultDuration(QStringLiteral("imageDefaultDuration"), s); }
+bool JYConfig::setImageDefaultDuration(double s)
+{
+    return setDefaultDuration(QStringLiteral("imageDefaultDuration"), s);
+}
 double JYConfig::transitionDefaultDuration() { return defaultDuration(QStringLiteral("transitionDefaultDuration")); }
 bool JYConfig::setTransitionDefaultDuration(double s)
 {

@@ -107,11 +107,13 @@ public:
 
     // ---- applying, splitting and dragging effects ----
     void replaceQuartzAtIndex(int64_t index, const QString& withQuartz);
-    KDEditResult applyStyle(const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
+    KDEditResult applyStyle(
+        const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset);
     void applyAllEffectsWithQuartzName(const QString& name);
     KDEditResult insertTransition(
         const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
-    KDEditResult insertMotion(const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
+    KDEditResult insertMotion(
+        const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset);
     KDEditResult updateQuartzObjectAtIndex(int64_t index, double duration);
     void applyDurationToAllMotion(double seconds);
     void applyDurationToAllTransition(double seconds);
