@@ -173,7 +173,7 @@ TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
     EXPECT_EQ(composer->trackStart(), 1.0);
     EXPECT_EQ(composer->duration(), 5.0);
 
-    title->setFontSize(0);
+    title->setFontSize(0); // the size the title has: not reported, nothing to redraw
     EXPECT_FALSE(recorder.holds("FontSize")) << "size 0 keeps the template's size";
     title->setFontSize(3600);
     EXPECT_FLOAT_EQ(recorder.valueForInputKey("FontSize").toFloat(), 36.0F);
@@ -183,7 +183,7 @@ TEST(GFSubtitleComposerModel, ChangesSetInputsAndAskForARedraw)
     EXPECT_EQ(recorder.valueForInputKey("FontName").toString(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(recorder.valueForInputKey("FontColor").value<QColor>(), QColor(Qt::blue));
     EXPECT_FLOAT_EQ(recorder.valueForInputKey("YPosition").toFloat(), 0.75F);
-    EXPECT_EQ(titles.changes, 7);
+    EXPECT_EQ(titles.changes, 6);
 }
 
 TEST(GFSubtitleTrackTest, FollowsItsModelTrackAndRendersTheTitleAtATime)
