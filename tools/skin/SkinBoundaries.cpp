@@ -67,7 +67,10 @@ mv::Result<QImage> SkinBoundaries::render(const SkinStretch& stretch, double per
         photo.setPath(path);
         const QSize size = kShapes[shape].size;
         if (isMotion(stretch.name)) {
-            inputs.insert(QStringLiteral("Image0"), photo.updateKenburnsImage(picture_));
+            const QString key = QStringLiteral("%1 whole").arg(shape);
+            if (!prepared_.contains(key))
+                prepared_.insert(key, photo.updateKenburnsImage(picture_));
+            inputs.insert(QStringLiteral("Image0"), prepared_.value(key));
             const QRectF begin = beginPosition(stretch.name, size);
             const QRectF end = endPosition(stretch.name, size);
             const std::pair<const char*, double> rectangles[] = {
@@ -84,7 +87,10 @@ mv::Result<QImage> SkinBoundaries::render(const SkinStretch& stretch, double per
             crop = endPosition(stretch.before, size);
         else if (i == count - 1 && i > 0 && isMotion(stretch.after))
             crop = beginPosition(stretch.after, size);
-        inputs.insert(QStringLiteral("Image%1").arg(i), photo.updateCropImage(picture_, crop));
+        const QString key = QStringLiteral("%1 %2 %3 %4 %5").arg(shape).arg(crop.x()).arg(crop.y()).arg(crop.width()).arg(crop.height());
+        if (!prepared_.contains(key))
+            prepared_.insert(key, photo.updateCropImage(picture_, crop));
+        inputs.insert(QStringLiteral("Image%1").arg(i), prepared_.value(key));
     }
     return renderer_.render(stretch.name, picture_, inputs);
 }

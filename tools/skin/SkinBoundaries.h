@@ -4,13 +4,15 @@
 // crop and its zoom, the other motions the centred screen-shaped rectangle, both narrowed to the
 // picture's shape), and the transition or theme beside it takes that photo cut to the motion's
 // framing, so that both meet on the same picture. Photos of the shapes a slideshow meets are
-// written to a private folder once, since the composers read photos from files.
+// written to a private folder once, since the composers read photos from files, and each prepared
+// picture is kept.
 
 #include "SkinCatalogue.h"
 #include "SkinRenderer.h"
 
 #include <Result.h>
 
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -60,4 +62,5 @@ private:
     QSize picture_;
     QTemporaryDir folder_;
     std::vector<QString> written_;
+    QHash<QString, QImage> prepared_; // by shape and framing
 };
