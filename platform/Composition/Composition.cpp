@@ -265,6 +265,18 @@ private:
                         return where + QStringLiteral(": SizeScale must be a positive number");
                     layer.sizeScale = scale.toDouble();
                 }
+                if (entry.contains(QStringLiteral("TitleSafe"))) {
+                    const QVariant safe = entry.value(QStringLiteral("TitleSafe"));
+                    if (safe.typeId() != QMetaType::Bool)
+                        return where + QStringLiteral(": TitleSafe must be a boolean");
+                    layer.titleSafe = safe.toBool();
+                }
+                if (entry.contains(QStringLiteral("MaxWidth"))) {
+                    const QVariant widest = entry.value(QStringLiteral("MaxWidth"));
+                    if (!isNumeric(widest) || !(widest.toDouble() > 0.0) || !(widest.toDouble() < 1e6))
+                        return where + QStringLiteral(": MaxWidth must be a positive number");
+                    layer.maxWidth = widest.toDouble();
+                }
             }
             if (layer.kind == LayerKind::Patch) {
                 layer.patchName = entry.value(QStringLiteral("Patch")).toString();

@@ -43,6 +43,8 @@ struct CompositionLayer {
     QString colorInput;
     QString xInput;
     QString yInput;
+    bool titleSafe = false; // kept inside the title-safe area, shrunk to fit
+    double maxWidth = 0.0;  // with titleSafe: the widest the text may be, x picture height (0: no limit)
 
     // Patch layers: the registered patch and the inputs bound to its ports (port -> input).
     QString patchName;

@@ -36,10 +36,12 @@ struct CompositionRenderer::Layer {
     int pictureFitLocation = -1;
     int pictureFillLocation = -1;
     int pictureBoundsLocation = -1;
+    int pictureScaleLocation = -1;
     Texture picture; // a text or patch layer's own picture
     bool pictureShown = false;
     TextPicture::Layout lastText;
     QRectF bounds {0, 0, 1, 1}; // what the picture covers, y-up fractions of the frame
+    double scale = 1.0;         // the share of its asked size a text was drawn at
     std::unique_ptr<CompositionPatch> patch;
 };
 
@@ -176,6 +178,7 @@ QString CompositionRenderer::build()
             layer->pictureFitLocation = location(program, QStringLiteral("mv_Layer_fit"));
             layer->pictureFillLocation = location(program, QStringLiteral("mv_Layer_fill"));
             layer->pictureBoundsLocation = location(program, QStringLiteral("Layer_bounds"));
+            layer->pictureScaleLocation = location(program, QStringLiteral("Layer_scale"));
         }
         layers_.push_back(std::move(layer));
     }
@@ -337,6 +340,8 @@ void CompositionRenderer::prepareLayerPicture(Layer& layer, double timeSeconds)
     layout.color = color.isValid() ? color.value<QColor>() : QColor(Qt::white);
     layout.x = value(description.xInput).isValid() ? value(description.xInput).toDouble() : 0.5;
     layout.y = value(description.yInput).isValid() ? value(description.yInput).toDouble() : 0.5;
+    layout.titleSafe = description.titleSafe;
+    layout.maxWidth = description.maxWidth;
     if (layer.picture.id && layout == layer.lastText)
         return;
     layer.lastText = layout;
@@ -346,7 +351,7 @@ void CompositionRenderer::prepareLayerPicture(Layer& layer, double timeSeconds)
             MV_LOG_WARN("Text layers need a QGuiApplication; {} draws its text empty", composition_->name().toStdString());
         layout.text.clear();
     }
-    const QImage picture = TextPicture::render(layout, &layer.bounds);
+    const QImage picture = TextPicture::render(layout, &layer.bounds, &layer.scale);
     layer.pictureShown = !picture.isNull();
     if (layer.pictureShown)
         upload(layer.picture, picture);
@@ -418,6 +423,7 @@ void CompositionRenderer::drawLayer(Layer& layer, double timeSeconds)
                            layer.pictureFitLocation, layer.pictureFillLocation);
         glUniform4f(layer.pictureBoundsLocation, float(layer.bounds.x()), float(layer.bounds.y()),
                     float(layer.bounds.width()), float(layer.bounds.height()));
+        glUniform1f(layer.pictureScaleLocation, float(layer.scale));
     }
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

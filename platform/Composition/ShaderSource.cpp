@@ -138,7 +138,7 @@ vec4 over(vec4 top, vec4 bottom)
     for (const QString& name : pictureNames(composition, layer))
         code += pictureHelpers(name);
     if (layer.kind != LayerKind::Shader)
-        code += QStringLiteral("uniform vec4 Layer_bounds;\n");
+        code += QStringLiteral("uniform vec4 Layer_bounds;\nuniform float Layer_scale;\n");
     code += QStringLiteral("#line 1\n");
     code += layer.fragment.isEmpty() ? defaultFragment(layer.kind) : layer.fragment;
     return code;

@@ -21,13 +21,21 @@ public:
         QColor color = Qt::white;
         double x = 0.5; // centre, fractions of the picture, y-up
         double y = 0.5;
+        // Keeps the text inside the title-safe area: it shrinks until it fits (and no wider than
+        // `maxWidth` x picture height when that is above 0), and its centre moves inward as far as
+        // needed.
+        bool titleSafe = false;
+        double maxWidth = 0.0;
         friend bool operator==(const Layout&, const Layout&) = default;
     };
 
     // Needs a QGuiApplication for the fonts when the text is not empty. `bounds`, when given,
     // receives the box the text covers as (x, y, width, height) in y-up fractions of the picture
-    // (empty for no text).
-    static QImage render(const Layout& layout, QRectF* bounds = nullptr);
+    // (empty for no text); `scale`, when given, the share of the asked size the text was drawn at.
+    static QImage render(const Layout& layout, QRectF* bounds = nullptr, double* scale = nullptr);
+
+    // The title-safe area's margin on each side, a share of the picture's width and height.
+    static constexpr double kTitleSafeMargin = 0.05;
 };
 
 } // namespace mv

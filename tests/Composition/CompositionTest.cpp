@@ -72,6 +72,14 @@ TEST(Composition, RefusesBrokenFilesWithAMessage)
          "of another type"},
         {"patch without name", compositionXml({}, "<dict><key>Type</key><string>patch</string></dict>"),
          "needs a Patch name"},
+        {"title-safe flag that is no boolean",
+         compositionXml(input("T", "string"), "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
+                                              "<key>TitleSafe</key><string>yes</string></dict>"),
+         "TitleSafe must be a boolean"},
+        {"text width of no size",
+         compositionXml(input("T", "string"), "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
+                                              "<key>MaxWidth</key><real>0</real></dict>"),
+         "MaxWidth must be a positive number"},
     };
     for (const auto& c : cases) {
         Result<std::shared_ptr<const Composition>> composition = Composition::fromData(c.xml, QStringLiteral("Broken"));

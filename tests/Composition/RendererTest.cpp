@@ -248,6 +248,37 @@ TEST(CompositionRenderer, TextLayerProgramCanPlaceTheTextByItsBounds)
     EXPECT_EQ(outside, 0);
 }
 
+// A line far too long for a small picture, centred near its left edge: kept inside the title-safe
+// area, no wider than MaxWidth, and the program told the size it shrank to (red in the top left pixel).
+TEST(CompositionRenderer, TitleSafeTextShrinksAndMovesInsideTheSafeArea)
+{
+    const QByteArray xml = compositionXml(
+        input("Text", "string", "<string>A long line of text for a small picture</string>")
+            + input("Colour", "color", "<string>#00ff00</string>") + input("Size", "number", "<real>0.3</real>")
+            + input("X", "number", "<real>0.1</real>"),
+        "<dict><key>Type</key><string>text</string><key>Text</key><string>Text</string>"
+        "<key>Color</key><string>Colour</string><key>Size</key><string>Size</string><key>X</key><string>X</string>"
+        "<key>TitleSafe</key><true/><key>MaxWidth</key><real>1.2</real>"
+        "<key>Fragment</key><string>void main() {"
+        " fragColor = uv.x &lt; 0.005 &amp;&amp; uv.y &gt; 0.99 ? vec4(Layer_scale, 0.0, 0.0, 1.0) : Layer_at(); }"
+        "</string></dict>");
+    auto renderer = makeRenderer(xml, makeContext(QSize(200, 100)));
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(renderer->renderAtTime(0));
+    const QImage frame = renderer->snapshotImage();
+    QRect box;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (pixelAt(frame, x, y).green() > 64)
+                box |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(QRect(10, 5, 180, 90).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_LE(box.width(), 121);
+    EXPECT_GE(box.width(), 100);
+    const int scale = pixelAt(frame, 0, 0).red();
+    EXPECT_GT(scale, 20);
+    EXPECT_LT(scale, 200);
+}
+
 namespace {
 
 // A patch that shows a solid picture of the colour bound to its port, and counts its runs.

@@ -44,6 +44,26 @@ bool premultiplied(const QImage& frame)
     return true;
 }
 
+// The share of the frame's outermost pixels that are black.
+double blackShareOfEdge(const QImage& frame)
+{
+    int black = 0, all = 0;
+    const auto visit = [&](int x, int y) {
+        const QColor c = pixel(frame, x, y);
+        black += std::max({c.red(), c.green(), c.blue()}) < 10;
+        ++all;
+    };
+    for (int x = 0; x < frame.width(); ++x) {
+        visit(x, 0);
+        visit(x, frame.height() - 1);
+    }
+    for (int y = 1; y < frame.height() - 1; ++y) {
+        visit(0, y);
+        visit(frame.width() - 1, y);
+    }
+    return double(black) / all;
+}
+
 TEST(EffectRenderingTest, EveryCompositionRendersAtStartMiddleAndEnd)
 {
     SkinRenderer& renderer = SkinFixture::renderer();
@@ -88,7 +108,13 @@ TEST(EffectRenderingTest, TransitionsStartOnTheirFirstPhotoAndEndOnTheirLast)
     }
 }
 
-// Neighbouring frames 1/40 apart differ only a little: a hard cut or a flash shows as a jump.
+// Effects whose picture passes through black or turns on black by design.
+const QStringList kShownOnBlack {QStringLiteral("Dip to Black"), QStringLiteral("Fade In Out"), QStringLiteral("Cube"),
+                                 QStringLiteral("Flip")};
+
+// Neighbouring frames 1/40 apart differ only a little: a hard cut or a flash shows as a jump. An
+// effect's picture keeps to the frame's edges (no black pulled in there), and a transition or theme
+// is well on its way halfway.
 TEST(EffectRenderingTest, EffectsAndTitlesMoveWithoutJumps)
 {
     SkinRenderer& renderer = SkinFixture::renderer();
@@ -106,13 +132,15 @@ TEST(EffectRenderingTest, EffectsAndTitlesMoveWithoutJumps)
         if (entry.name == QLatin1String("Movie") || entry.name == QLatin1String("Banner"))
             continue;
         SCOPED_TRACE(entry.name.toStdString());
-        QImage previous;
+        QImage previous, first, halfway, last;
         double worst = 0;
         double worstAt = 0;
+        double blackestEdge = 0;
         for (int step = 0; step <= kSteps; ++step) {
             const double percent = double(step) / kSteps;
             auto frame = renderer.renderSample(entry, size, percent);
             ASSERT_TRUE(frame) << frame.error().toStdString();
+            (step == 0 ? first : step == kSteps / 2 ? halfway : last) = frame.value();
             if (!previous.isNull()) {
                 const double jump = compare(previous, frame.value()).meanPerChannel;
                 if (jump > worst) {
@@ -120,9 +148,20 @@ TEST(EffectRenderingTest, EffectsAndTitlesMoveWithoutJumps)
                     worstAt = percent;
                 }
             }
+            blackestEdge = std::max(blackestEdge, blackShareOfEdge(frame.value()));
             previous = frame.value();
         }
         EXPECT_LT(worst, kLargestStep) << "worst step ends at " << worstAt;
+        if (entry.kind == Kind::Title)
+            continue;
+        // The sample photos fill the frame and have no black at its edges.
+        if (!kShownOnBlack.contains(entry.name)) {
+            EXPECT_LT(blackestEdge, 0.05) << "black reaches into the frame's edges";
+        }
+        if (entry.count >= 2) {
+            const double whole = compare(first, last).meanPerChannel;
+            EXPECT_GT(compare(first, halfway).meanPerChannel, 0.1 * whole) << "still on the first photo halfway";
+        }
     }
 }
 

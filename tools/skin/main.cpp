@@ -1,7 +1,8 @@
 // montavio-skin: renders the skin bundle's pictures from its compositions.
 //   montavio-skin --images FOLDER          thumbnails, icons and preview pictures of the bundle in FOLDER
 //   montavio-skin --contact-sheet FOLDER OUT.png
-//                                          every composition at several progress values, for review
+//                                          every composition at several progress values, for review,
+//                                          and beside it OUT-joins.png: the joins between neighbours
 #include "ContactSheet.h"
 #include "SampleMoviePatch.h"
 #include "SamplePhotos.h"
@@ -61,5 +62,15 @@ int main(int argc, char** argv)
     if (!picture.value().save(arguments[3], "PNG"))
         return failed(QStringLiteral("cannot write %1").arg(arguments[3]));
     std::printf("%s\n", qPrintable(arguments[3]));
+    auto joins = ContactSheet::drawJoins(catalogue.value(), *renderer.value());
+    if (!joins)
+        return failed(joins.error());
+    QString joinsPath = arguments[3];
+    if (joinsPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        joinsPath.chop(4);
+    joinsPath += QStringLiteral("-joins.png");
+    if (!joins.value().save(joinsPath, "PNG"))
+        return failed(QStringLiteral("cannot write %1").arg(joinsPath));
+    std::printf("%s\n", qPrintable(joinsPath));
     return 0;
 }
