@@ -69,6 +69,12 @@ bool GFBuildLoop::waitWhilePaused()
 
 void GFBuildLoop::run(const QString& path, const QString& title)
 {
+    // Nothing is written at the path when the movie cannot be built.
+    if (const std::optional<QString> problem = source_.check()) {
+        MV_LOG_ERROR("The movie cannot be built: {}", problem->toStdString());
+        delegate_.renderFailed(problem);
+        return;
+    }
     QString error;
     if (!sink_.createOutputFile(path, &error)) {
         sink_.discard(path);
@@ -95,6 +101,7 @@ void GFBuildLoop::run(const QString& path, const QString& title)
     bool pictureDone = false;
     bool soundDone = source_.soundLengthUs() < 1;
     bool failed = false;
+    QString reason;
     bool cancelled = false;
     bool ended = false;
 
@@ -112,6 +119,7 @@ void GFBuildLoop::run(const QString& path, const QString& title)
             }
             if (!sink_.writeAudioSamples(sound.data(), bytes, soundUs)) {
                 failed = true;
+                reason = QStringLiteral("The sound could not be written to the movie file");
                 break;
             }
             soundUs += chunkUs;
@@ -137,9 +145,17 @@ void GFBuildLoop::run(const QString& path, const QString& title)
         // A frame that did not render, or cannot be read, fails the build: a movie with stale
         // frames is never reported as built.
         const auto read = [this](uint8_t* bgra) { return source_.readFrame(bgra); };
-        if (result != GFBuildSource::Frame::Rendered
-            || !sink_.writeVideoFrameFrom(read, source_.frameBytes(), pictureUs)) {
+        if (result != GFBuildSource::Frame::Rendered) {
             failed = true;
+            reason = source_.failure();
+            if (reason.isEmpty())
+                reason = QStringLiteral("The picture at %1 s could not be drawn").arg(seconds, 0, 'f', 2);
+            delegate_.renderEnd();
+            break;
+        }
+        if (!sink_.writeVideoFrameFrom(read, source_.frameBytes(), pictureUs)) {
+            failed = true;
+            reason = QStringLiteral("The picture at %1 s could not be written to the movie file").arg(seconds, 0, 'f', 2);
             delegate_.renderEnd();
             break;
         }
@@ -153,6 +169,7 @@ void GFBuildLoop::run(const QString& path, const QString& title)
     if (!failed && !cancelled && !sink_.endOfFile()) {
         MV_LOG_ERROR("EndOfFile failed!");
         failed = true;
+        reason = QStringLiteral("The movie file could not be completed");
         if (!ended)
             delegate_.renderEnd();
     }
@@ -161,8 +178,10 @@ void GFBuildLoop::run(const QString& path, const QString& title)
         return;
     }
     sink_.discard(path);
-    if (cancelled)
+    if (cancelled) {
         delegate_.renderCanceled();
-    else
-        delegate_.renderFailed(std::nullopt);
+        return;
+    }
+    MV_LOG_ERROR("The build failed: {}", reason.toStdString());
+    delegate_.renderFailed(reason);
 }

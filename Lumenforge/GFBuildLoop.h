@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // Puts one BGRA picture, top row first, into the memory it is given; NO when it cannot.
@@ -41,6 +42,9 @@ public:
     enum class Frame { Rendered, Failed, End };
 
     virtual ~GFBuildSource() = default;
+    // Before anything is written: the reason the movie cannot be built (a file it needs that
+    // cannot be read), or nothing.
+    virtual std::optional<QString> check() { return std::nullopt; }
     // Sets up the tracks (after the output file was created).
     virtual void prepare() = 0;
     virtual double pictureLengthSeconds() = 0;
@@ -55,6 +59,8 @@ public:
     virtual int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) = 0;
     // Unloads what the build loaded.
     virtual void finish() = 0;
+    // Why the last frame failed to render, when the source knows; empty otherwise.
+    virtual QString failure() { return {}; }
 };
 
 class GFBuildLoop {

@@ -12,6 +12,7 @@
 #include <IndexSet.h>
 #include <Localization.h>
 #include <Log.h>
+#include <QMMediaInfoManager.h>
 #include <QFileInfo>
 #include <RendererLock.h>
 #include <cmath>
@@ -235,16 +236,34 @@ void GFBuildRender::makeBannerRenderer()
 
 // ---- the loop's source ------------------------------------------------------------------------
 
-void GFBuildRender::prepare()
+std::optional<QString> GFBuildRender::check()
 {
     createVideoTrack();
     createTitleTrackGroup();
     createAudioTrackGroup(GFBuildLoop::kChannels, 1, GFBuildLoop::kSampleRate);
+    // A movie clip whose file is gone or unreadable would build as black without its sound.
+    const auto track = videoTrack();
+    for (int64_t i = 0; track && i < track->countOfObjects(); ++i) {
+        const auto composer = track->composerAtIndex(i);
+        if (!composer || !composer->isMovieComposer())
+            continue;
+        if (const QString file = composer->movieLocation(); !QMMediaInfoManager(file).hasVideo())
+            return QStringLiteral("The movie clip %1 is missing or cannot be read").arg(file);
+    }
+    return std::nullopt;
+}
+
+void GFBuildRender::prepare()
+{
     const QSize size = integerPixelSize();
     auto buffer = mv::OffscreenBuffer::create(size.width(), size.height());
     if (!buffer) {
         // Without a buffer no frame renders, and the build fails at its first frame.
         MV_LOG_ERROR("No off-screen buffer: {}", buffer.error().toStdString());
+        noteFailure(QStringLiteral("No off-screen picture of %1 x %2 pixels: %3")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(buffer.error()));
         return;
     }
     {
@@ -294,6 +313,18 @@ int GFBuildRender::mixSound(int64_t timeUs, std::vector<uint8_t>& buffer)
     if (!group)
         return 0;
     return group->getAudioSamples(reinterpret_cast<int16_t*>(buffer.data()), static_cast<int>(buffer.size()), timeUs);
+}
+
+QString GFBuildRender::failure()
+{
+    std::lock_guard lock(fieldsMutex_);
+    return failure_;
+}
+
+void GFBuildRender::noteFailure(const QString& reason)
+{
+    std::lock_guard lock(fieldsMutex_);
+    failure_ = reason;
 }
 
 void GFBuildRender::finish()
@@ -387,11 +418,14 @@ GFRendererPtr GFBuildRender::rendererForComposer(const QString& quartzName)
     if (!composition) {
         MV_LOG_ERROR(
             "Composition {} cannot be loaded: {}", quartzName.toStdString(), composition.error().toStdString());
+        noteFailure(QStringLiteral("The effect %1 cannot be loaded: %2").arg(quartzName, composition.error()));
         return nullptr;
     }
     auto renderer = GFCompositionRenderer::create(std::move(composition).value(), buffer->context());
-    if (!renderer)
+    if (!renderer) {
+        noteFailure(QStringLiteral("The effect %1 cannot be drawn: %2").arg(quartzName, renderer.error()));
         return nullptr;
+    }
     return std::move(renderer).value();
 }
 

@@ -130,6 +130,7 @@ public:
 
 private:
     // GFBuildSource, called by the loop on the build thread.
+    std::optional<QString> check() override;
     void prepare() override;
     double pictureLengthSeconds() override;
     int64_t soundLengthUs() override;
@@ -138,6 +139,8 @@ private:
     bool readFrame(uint8_t* bgra) override;
     int mixSound(int64_t timeUs, std::vector<uint8_t>& buffer) override;
     void finish() override;
+    QString failure() override;
+    void noteFailure(const QString& reason);
 
     void newMovieThread(const QString& title);
     void makeBannerRenderer();
@@ -161,6 +164,7 @@ private:
     std::recursive_mutex ownLock_;
 
     mutable std::mutex fieldsMutex_;
+    QString failure_; // why a frame could not be drawn (a composition that does not load)
     std::shared_ptr<GFVideoTrack> videoTrack_;
     std::shared_ptr<GFSubtitleTrackGroup> subtitleTrackGroup_;
     std::shared_ptr<GFAudioTrackGroup> audioTrackGroup_;

@@ -16,7 +16,8 @@ public:
     virtual void renderTimePast(double /*elapsedSeconds*/, double /*leftSeconds*/) {}
     virtual void renderEnd() = 0;
     virtual void renderSucceed(const QString& path) = 0;
-    // The writer's error when the file cannot be created; nothing otherwise.
+    // Why the build failed: the writer's error when the file cannot be created, the file that
+    // cannot be read, or what went wrong while building.
     virtual void renderFailed(const std::optional<QString>& error) = 0;
     virtual void renderCanceled() = 0;
 };

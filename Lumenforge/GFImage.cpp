@@ -43,12 +43,29 @@ bool GFImage::isVideo() const
     return path().contains(QLatin1String("_movie_flag_"));
 }
 
-QImage GFImage::readPhoto(const GFPhotoReader& reader, double scale) const
+QImage GFImage::readPhoto(const GFPhotoReader& reader, double scale, const QRect& part) const
 {
-    QImage photo = reader.read(scale);
+    QImage photo = reader.read(scale, part);
     if (photo.isNull())
         MV_LOG_WARN("Cannot read the photo {}: {}", path().toStdString(), reader.errorString().toStdString());
+    else if (!reader.errorString().isEmpty())
+        MV_LOG_WARN("The photo {} is damaged: {}", path().toStdString(), reader.errorString().toStdString());
     return photo;
+}
+
+GFImage::CropPart GFImage::cropPart(QSize photo, const QRectF& crop)
+{
+    const double w0 = photo.width();
+    const double h0 = photo.height();
+    const QRectF source(crop.x() * w0, h0 - (crop.y() + crop.height()) * h0, crop.width() * w0, crop.height() * h0);
+    const QRect pixels = source.toAlignedRect() & QRect(QPoint(0, 0), photo);
+    if (pixels.isEmpty())
+        return {};
+    const double w = pixels.width();
+    const double h = pixels.height();
+    return { pixels,
+        QRectF((source.x() - pixels.x()) / w, (pixels.y() + h - (source.y() + source.height())) / h, source.width() / w,
+            source.height() / h) };
 }
 
 double GFImage::scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture)
@@ -90,12 +107,14 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
     }
     const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
                                : scaleNeeded(full, crop, size);
-    const QImage photo = readPhoto(reader, scale);
+    // A crop reads only the part of the photo it shows.
+    const CropPart part = whole ? CropPart {} : cropPart(full, crop);
+    const QImage photo = readPhoto(reader, scale, part.pixels);
     if (photo.isNull())
         return emptyImage(size);
     if (whole)
         return inTextureOrder(fit ? quartz2DResizeImage(photo, size) : photo);
-    return inTextureOrder(cropped(photo, crop, size));
+    return inTextureOrder(cropped(photo, part.pixels.isEmpty() ? crop : part.crop, size));
 }
 
 bool GFImage::hasPixelsFor(QSizeF source, const QRectF& crop, QSize size)

@@ -63,13 +63,22 @@ public:
     // (fractions; an empty crop takes the whole photo) at `picture` pixels: never above 1.
     static double scaleNeeded(QSize photo, const QRectF& crop, QSizeF picture);
 
+    // The whole pixels of a photo of `photo` size (top row first) that hold `crop` (y-up
+    // fractions), and the crop as fractions of that part; an empty part when the crop misses the
+    // photo.
+    struct CropPart {
+        QRect pixels;
+        QRectF crop;
+    };
+    static CropPart cropPart(QSize photo, const QRectF& crop);
+
 private:
     // Whether `crop` of a picture of `source` pixels holds at least `size` pixels.
     static bool hasPixelsFor(QSizeF source, const QRectF& crop, QSize size);
     // `crop` of the photo (y-up fractions) stretched over exactly `size`.
     static QImage cropped(const QImage& photo, const QRectF& crop, QSize size);
     // The photo read at `scale` of its size or more; logged when it cannot be read.
-    QImage readPhoto(const GFPhotoReader& reader, double scale) const;
+    QImage readPhoto(const GFPhotoReader& reader, double scale, const QRect& part = {}) const;
     static QImage emptyImage(QSize size);
 
     mutable std::mutex mutex_;

@@ -1,5 +1,7 @@
 #include "GFPhotoReader.h"
 
+#include <LocalFile.h>
+
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "libjpeg writes BGRA bytes, QImage keeps 32-bit pixels in memory order");
 
@@ -32,6 +35,7 @@ struct JpegDecoding {
     std::jmp_buf failed {};
     char message[JMSG_LENGTH_MAX] = {};
     bool created = false;
+    bool damaged = false; // the data ended early: the rest of the picture is grey
     QImage picture;
 
     JpegDecoding() = default;
@@ -51,8 +55,35 @@ struct JpegDecoding {
     std::longjmp(decoding->failed, 1);
 }
 
-// Warnings about data the decoder recovered from are not printed.
-void keepQuiet(j_common_ptr) { }
+// Warnings about data the decoder recovered from are not printed; data that ends before the
+// picture does is remembered.
+void noteWarning(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
+        static_cast<JpegDecoding*>(info->client_data)->damaged = true;
+    ++info->err->num_warnings;
+}
+
+// A file's bytes as a regular local file, within the size a photo may have.
+QByteArray photoBytes(const QString& path, QString* error)
+{
+    auto file = codara::openLocalFile(path);
+    if (!file) {
+        *error = file.error();
+        return {};
+    }
+    if (file.value()->size() > kMaxFileBytes) {
+        *error = QStringLiteral("The photo file is too large");
+        return {};
+    }
+    QByteArray data = file.value()->readAll();
+    if (data.isEmpty())
+        *error = QStringLiteral("The photo file is empty");
+    return data;
+}
 
 QImage oriented(QImage picture, int transformation)
 {
@@ -72,17 +103,49 @@ QImage oriented(QImage picture, int transformation)
 GFPhotoReader::GFPhotoReader(QString path)
     : path_(std::move(path))
 {
-    QImageReader reader(path_);
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        error_ = reader.errorString();
+    auto file = codara::openLocalFile(path_);
+    if (!file) {
+        error_ = file.error();
         return;
     }
-    jpeg_ = reader.format() == "jpeg";
-    transformation_ = static_cast<int>(reader.transformation());
+    // The content tells the format; a format that only its name tells comes second.
+    QSize size;
+    for (const QByteArray& format : { QByteArray(), codara::imageFormatHint(path_) }) {
+        file.value()->seek(0);
+        QImageReader reader(file.value().get(), format);
+        size = reader.size();
+        if (!size.isValid()) {
+            if (error_.isEmpty())
+                error_ = reader.errorString();
+            continue;
+        }
+        error_.clear();
+        format_ = reader.format();
+        transformation_ = static_cast<int>(reader.transformation());
+        break;
+    }
+    if (!size.isValid())
+        return;
+    jpeg_ = format_ == "jpeg";
+    storedSize_ = size;
     if (transformation_ & QImageIOHandler::TransformationRotate90)
         size.transpose();
     size_ = size;
+}
+
+QTransform GFPhotoReader::shownFromStored(QSize stored, int transformation)
+{
+    // The order of oriented(): mirrored, flipped, then turned a quarter clockwise.
+    const double w = stored.width();
+    const double h = stored.height();
+    QTransform transform;
+    if (transformation & QImageIOHandler::TransformationMirror)
+        transform *= QTransform(-1, 0, 0, 1, w, 0);
+    if (transformation & QImageIOHandler::TransformationFlip)
+        transform *= QTransform(1, 0, 0, -1, 0, h);
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        transform *= QTransform(0, 1, -1, 0, h, 0);
+    return transform;
 }
 
 int GFPhotoReader::eighthsFor(double scale)
@@ -93,39 +156,66 @@ int GFPhotoReader::eighthsFor(double scale)
     return std::clamp(static_cast<int>(std::ceil(scale * 8.0 - 1e-9)), 1, 8);
 }
 
-QImage GFPhotoReader::read(double scale) const
+QImage GFPhotoReader::read(double scale, const QRect& part) const
 {
     if (size_.isEmpty())
         return {};
+    error_.clear();
+    const QRect whole(QPoint(0, 0), storedSize_);
+    QRect stored = whole;
+    if (!part.isEmpty()) {
+        const QTransform back = shownFromStored(storedSize_, transformation_).inverted();
+        stored = back.mapRect(QRectF(part)).toAlignedRect() & whole;
+        if (stored.isEmpty()) {
+            error_ = QStringLiteral("The part asked for lies outside the photo");
+            return {};
+        }
+    }
     if (jpeg_) {
-        QImage picture = readJpeg(eighthsFor(scale));
+        QImage picture = readJpeg(eighthsFor(scale), stored);
         if (!picture.isNull())
             return oriented(std::move(picture), transformation_);
+        if (!error_.isEmpty()) // a CMYK photo leaves no error and is read by Qt
+            return {};
     }
-    return readOther();
+    QImage picture = readOther(scale, stored);
+    return picture.isNull() ? picture : oriented(std::move(picture), transformation_);
 }
 
-QImage GFPhotoReader::readOther() const
+QImage GFPhotoReader::readOther(double scale, const QRect& storedPart) const
 {
-    QImageReader reader(path_);
-    reader.setAutoTransform(true);
+    auto file = codara::openLocalFile(path_);
+    if (!file) {
+        error_ = file.error();
+        return {};
+    }
+    QImageReader reader(file.value().get(), format_);
+    // The reader's own limit is the size of the whole picture; a photo the program takes may
+    // need more, up to the pixels it accepts.
+    reader.setAllocationLimit(static_cast<int>(kMaxSourcePixels * 4 / (1024 * 1024) + 1));
+    if (storedPart != QRect(QPoint(0, 0), storedSize_))
+        reader.setClipRect(storedPart);
+    if (std::isfinite(scale) && scale > 0 && scale < 1) {
+        const QSize scaled(std::max(1, static_cast<int>(std::ceil(storedPart.width() * scale))),
+            std::max(1, static_cast<int>(std::ceil(storedPart.height() * scale))));
+        reader.setScaledSize(scaled);
+    }
     QImage picture = reader.read();
     if (picture.isNull())
         error_ = reader.errorString();
     return picture;
 }
 
-QImage GFPhotoReader::readJpeg(int eighths) const
+QImage GFPhotoReader::readJpeg(int eighths, const QRect& storedPart) const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    const QByteArray data = photoBytes(path_, &error_);
+    if (data.isEmpty())
         return {};
-    const QByteArray data = file.readAll();
     const auto decoding = std::make_unique<JpegDecoding>();
     JpegDecoding& d = *decoding;
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = stopDecoding;
-    d.errors.output_message = keepQuiet;
+    d.errors.emit_message = noteWarning;
     d.info.client_data = &d;
     if (setjmp(d.failed)) {
         error_ = QString::fromLatin1(d.message);
@@ -147,22 +237,46 @@ QImage GFPhotoReader::readJpeg(int eighths) const
     d.info.scale_denom = 8;
     d.info.out_color_space = JCS_EXT_BGRA; // QImage's 32-bit pixels in memory on little-endian machines
     jpeg_calc_output_dimensions(&d.info);
-    const qint64 bytes = static_cast<qint64>(d.info.output_width) * d.info.output_height * 4;
+    // The part in the pixels of the decoded size.
+    const auto scaledDown = [eighths](int pixels) { return static_cast<JDIMENSION>(pixels * eighths / 8); };
+    const auto scaledUp = [eighths](int pixels) { return static_cast<JDIMENSION>((pixels * eighths + 7) / 8); };
+    const JDIMENSION left = scaledDown(storedPart.left());
+    const JDIMENSION top = scaledDown(storedPart.top());
+    const JDIMENSION right = std::min(d.info.output_width, std::max(left + 1, scaledUp(storedPart.left() + storedPart.width())));
+    const JDIMENSION bottom = std::min(d.info.output_height, std::max(top + 1, scaledUp(storedPart.top() + storedPart.height())));
+    if (left >= right || top >= bottom) {
+        error_ = QStringLiteral("The part asked for lies outside the photo");
+        return {};
+    }
+    const qint64 bytes = static_cast<qint64>(right - left) * (bottom - top) * 4;
     if (bytes > kMaxPictureBytes) {
         error_ = QStringLiteral("The photo is too large");
         return {};
     }
-    d.picture = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height),
-        QImage::Format_RGB32);
+    jpeg_start_decompress(&d.info);
+    // Only the columns of the part are decoded (from the block boundary before it) ...
+    JDIMENSION firstColumn = left;
+    JDIMENSION columns = right - left;
+    if (columns < d.info.output_width)
+        jpeg_crop_scanline(&d.info, &firstColumn, &columns);
+    d.picture = QImage(static_cast<int>(columns), static_cast<int>(bottom - top), QImage::Format_RGB32);
     if (d.picture.isNull()) {
         error_ = QStringLiteral("Out of memory");
         return {};
     }
-    jpeg_start_decompress(&d.info);
-    while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW row = d.picture.scanLine(static_cast<int>(d.info.output_scanline));
-        jpeg_read_scanlines(&d.info, &row, 1);
+    // ... and only its rows.
+    if (top > 0)
+        jpeg_skip_scanlines(&d.info, top);
+    while (d.info.output_scanline < bottom) {
+        JSAMPROW row = d.picture.scanLine(static_cast<int>(d.info.output_scanline - top));
+        if (jpeg_read_scanlines(&d.info, &row, 1) != 1)
+            break;
     }
-    jpeg_finish_decompress(&d.info);
-    return std::move(d.picture);
+    if (d.info.output_scanline == d.info.output_height)
+        jpeg_finish_decompress(&d.info);
+    if (d.damaged)
+        error_ = QStringLiteral("The photo file is damaged: its picture data ends early");
+    if (firstColumn == left && columns == right - left)
+        return std::move(d.picture);
+    return d.picture.copy(static_cast<int>(left - firstColumn), 0, static_cast<int>(right - left), d.picture.height());
 }

@@ -1,11 +1,11 @@
 #include "GFVideoComposer.h"
 
 #include "GFInputKeys.h"
+#include "GFPhotoReader.h"
 
 #include <Check.h>
 #include <IndexSet.h>
 #include <Log.h>
-#include <QImageReader>
 #include <QuartzManager.h>
 #include <RendererLock.h>
 #include <algorithm>
@@ -573,7 +573,8 @@ void GFVideoComposer::fixMotion()
     const auto first = firstObject();
     if (!first)
         return;
-    const QSize photo = QImageReader(first->path()).size();
+    // The photo as the motion shows it (turned by its camera's orientation), read from its header.
+    const QSize photo = GFPhotoReader(first->path()).size();
     if (photo.isEmpty())
         return; // an unreadable photo leaves the rectangles as they are
     setBeginPosition(fixMotionRect(beginPosition(), photo, picture));

@@ -313,14 +313,15 @@ KDQuartzObjectPtr KDVideoTrack::newTransAtTrackStart(double start) const
 
 bool KDVideoTrack::invalidVideo(const QString& path)
 {
+    // A sound-only file (a cover picture is no video) is never a movie clip.
     const MovieFileInfo info = ModelServices::movieInfo(path);
-    return !info.readable || !(info.durationSeconds > 0);
+    return !info.readable || !info.hasVideo || !(info.durationSeconds > 0);
 }
 
 KDQuartzMoviePtr KDVideoTrack::newMovie(const QString& path, double atTrackStart) const
 {
     const MovieFileInfo info = ModelServices::movieInfo(path);
-    if (!info.readable || !(info.durationSeconds > 0))
+    if (!info.readable || !info.hasVideo || !(info.durationSeconds > 0))
         return nullptr;
     auto movie = std::make_shared<KDQuartzMovie>();
     movie->setMovieLocation(path);

@@ -1,5 +1,6 @@
 #include "ModelServices.h"
 
+#include <LocalFile.h>
 #include <QMMediaInfoManager.h>
 
 #include <QImageIOHandler>
@@ -26,14 +27,23 @@ Services& services()
 
 QSize headerPhotoSize(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
+    // Only a regular local file: a FIFO or device named like a photo would stall the reader.
+    const auto file = codara::openLocalFile(path);
+    if (!file)
         return {};
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    return size;
+    // The content tells the format; a format that only its name tells comes second.
+    for (const QByteArray& format : { QByteArray(), codara::imageFormatHint(path) }) {
+        file.value()->seek(0);
+        QImageReader reader(file.value().get(), format);
+        reader.setAutoTransform(true);
+        QSize size = reader.size();
+        if (!size.isValid())
+            continue;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+        return size;
+    }
+    return {};
 }
 
 MovieFileInfo codecMovieInfo(const QString& path)

@@ -3,6 +3,7 @@
 #include "TimeRules.h"
 
 #include <KeyedArchive.h>
+#include <LocalFile.h>
 #include <Log.h>
 
 #include <QFile>
@@ -703,12 +704,13 @@ Result<bool> ProjectArchive::writeDocumentFile(const QString& path, const std::v
 
 Result<std::vector<KDSlideshowPtr>> ProjectArchive::readDocumentFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return mv::fail(QStringLiteral("The project %1 cannot be opened: %2").arg(path, file.errorString()));
-    if (file.size() > mv::kMaxPlistBytes)
+    // A regular file only: a FIFO or device would stall the read.
+    const auto file = codara::openLocalFile(path);
+    if (!file)
+        return mv::fail(QStringLiteral("The project %1 cannot be opened: %2").arg(path, file.error()));
+    if (file.value()->size() > mv::kMaxPlistBytes)
         return mv::fail(QStringLiteral("The project %1 is too large.").arg(path));
-    auto slideshows = decodeDocument(file.readAll());
+    auto slideshows = decodeDocument(file.value()->readAll());
     if (!slideshows) {
         MV_LOG_WARN("refused the project {}: {}", path.toStdString(), slideshows.error().toStdString());
         return mv::fail(QStringLiteral("The project %1 cannot be read: %2").arg(path, slideshows.error()));

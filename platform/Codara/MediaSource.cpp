@@ -1,12 +1,18 @@
 #include "MediaSource.h"
 
+#include "LocalFile.h"
+
 #include <Log.h>
 
-#include <QFile>
+extern "C" {
+#include <libavutil/display.h>
+}
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cmath>
+#include <string_view>
 #include <unistd.h>
 
 namespace codara {
@@ -20,6 +26,26 @@ int refuseFurtherFile(AVFormatContext*, AVIOContext**, const char* url, int, AVD
 {
     MV_LOG_WARN("refused to open '{}' from inside a media file", url ? url : "");
     return AVERROR(EPERM);
+}
+
+// Demuxers whose files name other files or network addresses (lists, play lists, manifests,
+// numbered picture sequences, session descriptions, scripts). Some of them open what they name
+// on their own, past the I/O callbacks, so they are never handed a file.
+constexpr std::array<std::string_view, 11> kReferringDemuxers {
+    "concat", "hls", "dash", "image2", "imf", "sdp", "rtsp", "rtp", "avisynth", "vapoursynth", "tee",
+};
+
+bool refersToOtherFiles(const AVInputFormat* demuxer)
+{
+    const std::string_view names = demuxer->name;
+    for (std::size_t from = 0; from <= names.size();) {
+        const std::size_t to = std::min(names.find(',', from), names.size());
+        const std::string_view name = names.substr(from, to - from);
+        if (std::find(kReferringDemuxers.begin(), kReferringDemuxers.end(), name) != kReferringDemuxers.end())
+            return true;
+        from = to + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -36,19 +62,14 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
     std::unique_ptr<MediaSource> source(new MediaSource);
     source->path_ = path;
     const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK keeps a FIFO from stalling the open; only regular files are read.
-    source->fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (source->fd_ < 0)
-        return failWith(QString::fromLocal8Bit(strerror(errno)));
-    struct stat info {};
-    if (fstat(source->fd_, &info) != 0 || !S_ISREG(info.st_mode))
-        return failWith(QStringLiteral("not a regular file"));
-    if (info.st_size == 0)
+    auto file = openLocalFile(path);
+    if (!file)
+        return failWith(file.error());
+    source->file_ = std::move(file).value();
+    source->fd_ = source->file_->handle();
+    source->size_ = source->file_->size();
+    if (source->size_ == 0)
         return failWith(QStringLiteral("empty file"));
-    source->size_ = info.st_size;
-    const int flags = fcntl(source->fd_, F_GETFL);
-    if (flags >= 0)
-        fcntl(source->fd_, F_SETFL, flags & ~O_NONBLOCK);
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer)
@@ -66,7 +87,24 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->io_open = &refuseFurtherFile;
     // The name only helps the probe by its extension; it is never opened.
-    int code = avformat_open_input(&format, native.constData(), nullptr, nullptr);
+    const AVInputFormat* demuxer = nullptr;
+    int code = av_probe_input_buffer2(source->io_, &demuxer, native.constData(), nullptr, 0, 0);
+    if (code < 0 || !demuxer) {
+        avformat_free_context(format);
+        return failWith(code < 0 ? QString::fromStdString(errorText(code)) : QStringLiteral("unknown format"));
+    }
+    if (refersToOtherFiles(demuxer)) {
+        avformat_free_context(format);
+        return failWith(QStringLiteral("the file is a %1 (%2), which refers to other files or addresses; only a "
+                                       "single media file is read")
+                            .arg(QString::fromLatin1(demuxer->long_name ? demuxer->long_name : demuxer->name),
+                                 QString::fromLatin1(demuxer->name)));
+    }
+    // No protocol at all may open a file past the callbacks, whatever a demuxer tries.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    code = avformat_open_input(&format, native.constData(), demuxer, &options);
+    av_dict_free(&options);
     if (code < 0) // avformat_open_input frees the context on failure
         return failWith(QString::fromStdString(errorText(code)));
     source->format_ = format;
@@ -88,8 +126,6 @@ MediaSource::~MediaSource()
         av_freep(&io_->buffer);
         avio_context_free(&io_);
     }
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 int MediaSource::readPacket(void* opaque, uint8_t* buffer, int size)
@@ -178,34 +214,12 @@ bool MediaSource::seek(int64_t fileTimeUs, int streamIndex)
 
 mv::Result<QByteArray> readLocalFile(const QString& path, qint64 maxBytes)
 {
-    const int fd = path.isEmpty() ? -1
-                                  : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return mv::fail(path.isEmpty() ? QStringLiteral("no path") : QString::fromLocal8Bit(strerror(errno)));
-    struct stat info {};
-    QByteArray data;
-    QString problem;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        problem = QStringLiteral("not a regular file");
-    else if (info.st_size > maxBytes)
-        problem = QStringLiteral("too large");
-    else {
-        data.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t count = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                break;
-            done += count;
-        }
-        data.truncate(done);
-    }
-    ::close(fd);
-    if (!problem.isEmpty())
-        return mv::fail(problem);
-    return data;
+    auto file = openLocalFile(path);
+    if (!file)
+        return mv::fail(file.error());
+    if (file.value()->size() > maxBytes)
+        return mv::fail(QStringLiteral("too large"));
+    return file.value()->readAll();
 }
 
 int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex)
@@ -229,6 +243,34 @@ int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex)
             return static_cast<int>(i);
     }
     return -1;
+}
+
+bool isReadablePictureSize(int width, int height)
+{
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384 && int64_t(width) * height <= 8192 * 4320;
+}
+
+int displayRotation(const AVStream* stream)
+{
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+    const AVPacketSideData* data = av_packet_side_data_get(stream->codecpar->coded_side_data,
+                                                           stream->codecpar->nb_coded_side_data,
+                                                           AV_PKT_DATA_DISPLAYMATRIX);
+    const uint8_t* matrix = data && data->size >= 9 * sizeof(int32_t) ? data->data : nullptr;
+#else
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (size < 9 * sizeof(int32_t))
+        matrix = nullptr;
+#endif
+    if (!matrix)
+        return 0;
+    // The matrix turns counter-clockwise; the picture is shown turned the other way.
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(counterClockwise))
+        return 0;
+    const int quarters = static_cast<int>(std::lround(-counterClockwise / 90.0));
+    return ((quarters % 4 + 4) % 4) * 90;
 }
 
 bool isPictureStream(const AVStream* stream)

@@ -6,6 +6,7 @@
 
 #include "FFmpegHandles.h"
 
+#include <QFile>
 #include <QString>
 
 #include <Result.h>
@@ -51,7 +52,8 @@ private:
     static int64_t seekFile(void* opaque, int64_t offset, int whence);
 
     QString path_;
-    int fd_ = -1;
+    std::unique_ptr<QFile> file_;
+    int fd_ = -1; // file_'s descriptor, read directly
     int64_t size_ = 0;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
@@ -68,5 +70,12 @@ int chooseStream(AVFormatContext* format, AVMediaType type, int requestedIndex);
 
 // A video stream that carries moving pictures (an attached cover picture does not).
 bool isPictureStream(const AVStream* stream);
+
+// Up to 8K pictures; a larger size in a header is not believed, and an empty one is no picture.
+bool isReadablePictureSize(int width, int height);
+
+// The clockwise turn (0, 90, 180 or 270 degrees) that shows the stream's pictures upright, from
+// the display matrix the file keeps for it.
+int displayRotation(const AVStream* stream);
 
 } // namespace codara

@@ -73,11 +73,21 @@ QMMediaInfoManager::QMMediaInfoManager(const QString& path)
                 coverStream_ = static_cast<int>(i);
         }
     }
+    // Pictures count only when a decoder exists and the size is one that can be read: a broken
+    // file or a picture header of absurd size is no movie.
     const int video = codara::chooseStream(format, AVMEDIA_TYPE_VIDEO, -1);
     if (video >= 0 && avcodec_find_decoder(format->streams[video]->codecpar->codec_id)) {
-        hasVideo_ = true;
-        width_ = format->streams[video]->codecpar->width;
-        height_ = format->streams[video]->codecpar->height;
+        const AVStream* stream = format->streams[video];
+        if (codara::isReadablePictureSize(stream->codecpar->width, stream->codecpar->height)) {
+            hasVideo_ = true;
+            rotation_ = codara::displayRotation(stream);
+            const bool sideways = rotation_ == 90 || rotation_ == 270;
+            width_ = sideways ? stream->codecpar->height : stream->codecpar->width;
+            height_ = sideways ? stream->codecpar->width : stream->codecpar->height;
+        } else {
+            MV_LOG_WARN("'{}' has a picture size of {} x {} that cannot be read", path.toStdString(),
+                        stream->codecpar->width, stream->codecpar->height);
+        }
     }
     audioStreams_ = decodableStreams(format, AVMEDIA_TYPE_AUDIO);
     subtitleStreams_ = decodableStreams(format, AVMEDIA_TYPE_SUBTITLE);

@@ -23,8 +23,11 @@ public:
     int64_t duration() const { return durationUs_; }
     bool hasVideo() const { return hasVideo_; }
     bool hasAudio() const { return hasAudio_; }
+    // The picture size as shown, turned by the rotation the file keeps.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Clockwise degrees (0, 90, 180, 270) the stored pictures are turned by to show them upright.
+    int rotation() const { return rotation_; }
     // File stream indexes, in the order of the names.
     const QList<int>& subtitleStreamIndexs() const { return subtitleStreams_; }
     const QList<int>& audioStreamIndexs() const { return audioStreams_; }
@@ -41,6 +44,7 @@ private:
     bool hasAudio_ = false;
     int width_ = 0;
     int height_ = 0;
+    int rotation_ = 0;
     int coverStream_ = -1;
     QList<int> subtitleStreams_;
     QList<int> audioStreams_;

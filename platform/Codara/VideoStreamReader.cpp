@@ -51,21 +51,27 @@ std::unique_ptr<VideoStreamReader> VideoStreamReader::open(std::unique_ptr<Media
     if (!reader->decoder_)
         return {};
     const AVStream* stream = format->streams[reader->streamIndex_];
-    reader->width_ = reader->decoder_->width;
-    reader->height_ = reader->decoder_->height;
-    // Up to 8K pictures; a larger size in a header is not believed.
-    if (reader->width_ <= 0 || reader->height_ <= 0 || reader->width_ > 16384 || reader->height_ > 16384
-        || int64_t(reader->width_) * reader->height_ > 8192 * 4320) {
-        MV_LOG_WARN("'{}' has a picture size of {} x {}", path.toStdString(), reader->width_, reader->height_);
+    reader->storedWidth_ = reader->decoder_->width;
+    reader->storedHeight_ = reader->decoder_->height;
+    if (!isReadablePictureSize(reader->storedWidth_, reader->storedHeight_)) {
+        MV_LOG_WARN("'{}' has a picture size of {} x {}", path.toStdString(), reader->storedWidth_,
+                    reader->storedHeight_);
         return {};
     }
+    reader->rotation_ = displayRotation(stream);
+    const bool sideways = reader->rotation_ == 90 || reader->rotation_ == 270;
+    reader->width_ = sideways ? reader->storedHeight_ : reader->storedWidth_;
+    reader->height_ = sideways ? reader->storedWidth_ : reader->storedHeight_;
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         reader->defaultFrameUs_ = std::max<int64_t>(1, av_rescale(1000000, rate.den, rate.num));
-    reader->argb_ = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(reader->width_) * reader->height_ * 4));
+    const size_t pictureBytes = static_cast<size_t>(reader->width_) * reader->height_ * 4;
+    reader->argb_ = static_cast<uint8_t*>(av_mallocz(pictureBytes));
+    if (reader->rotation_ != 0)
+        reader->stored_ = static_cast<uint8_t*>(av_mallocz(pictureBytes));
     reader->packet_ = makePacket();
     reader->frame_ = makeFrame();
-    if (!reader->argb_ || !reader->packet_ || !reader->frame_)
+    if (!reader->argb_ || (reader->rotation_ != 0 && !reader->stored_) || !reader->packet_ || !reader->frame_)
         return {};
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = static_cast<int>(i) == reader->streamIndex_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
@@ -75,6 +81,7 @@ std::unique_ptr<VideoStreamReader> VideoStreamReader::open(std::unique_ptr<Media
 VideoStreamReader::~VideoStreamReader()
 {
     av_free(argb_);
+    av_free(stored_);
 }
 
 void VideoStreamReader::setSubtitleStream(int index)
@@ -218,8 +225,8 @@ void VideoStreamReader::convertFrame()
     const AVPixelFormat wanted = text.isEmpty() ? AV_PIX_FMT_ARGB : kPainterFormat;
     if (!scaler_ || scalerOutput_ != wanted || scalerInput_ != frame_->format || scalerWidth_ != frame_->width
         || scalerHeight_ != frame_->height) {
-        scaler_.reset(sws_getContext(frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width_,
-                                     height_, wanted, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        scaler_.reset(sws_getContext(frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                                     storedWidth_, storedHeight_, wanted, SWS_BICUBIC, nullptr, nullptr, nullptr));
         scalerOutput_ = wanted;
         scalerInput_ = frame_->format;
         scalerWidth_ = frame_->width;
@@ -229,11 +236,40 @@ void VideoStreamReader::convertFrame()
         MV_LOG_WARN("cannot convert the pictures of '{}'", source_->path().toStdString());
         return;
     }
-    uint8_t* planes[4] = {argb_, nullptr, nullptr, nullptr};
-    const int strides[4] = {width_ * 4, 0, 0, 0};
+    uint8_t* planes[4] = {rotation_ != 0 ? stored_ : argb_, nullptr, nullptr, nullptr};
+    const int strides[4] = {storedWidth_ * 4, 0, 0, 0};
     sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+    if (rotation_ != 0)
+        turnPicture(reinterpret_cast<const uint32_t*>(stored_), storedWidth_, storedHeight_, rotation_,
+                    reinterpret_cast<uint32_t*>(argb_));
     if (!text.isEmpty())
         drawSubtitle(text);
+}
+
+void VideoStreamReader::turnPicture(const uint32_t* stored, int width, int height, int clockwise, uint32_t* shown)
+{
+    // Each shown row is read from a stored column (90, 270) or the stored rows backwards (180).
+    const bool sideways = clockwise == 90 || clockwise == 270;
+    const int shownWidth = sideways ? height : width;
+    const int shownHeight = sideways ? width : height;
+    for (int y = 0; y < shownHeight; ++y) {
+        uint32_t* row = shown + static_cast<std::size_t>(y) * shownWidth;
+        for (int x = 0; x < shownWidth; ++x) {
+            int storedX = x;
+            int storedY = y;
+            if (clockwise == 90) {
+                storedX = y;
+                storedY = height - 1 - x;
+            } else if (clockwise == 180) {
+                storedX = width - 1 - x;
+                storedY = height - 1 - y;
+            } else if (clockwise == 270) {
+                storedX = width - 1 - y;
+                storedY = x;
+            }
+            row[x] = stored[static_cast<std::size_t>(storedY) * width + storedX];
+        }
+    }
 }
 
 void VideoStreamReader::drawSubtitle(const QString& text)
@@ -254,9 +290,10 @@ void VideoStreamReader::drawSubtitle(const QString& text)
             path.addText(QPointF(x, baseline), font, line);
             baseline += metrics.lineSpacing();
         }
-        painter.setPen(QPen(QColor(0, 0, 0, 200), std::max(1.0, font.pixelSize() / 12.0)));
-        painter.setBrush(QColor::fromRgba(style_.color));
-        painter.drawPath(path);
+        // The outline goes under the fill, so the letters keep their colour and their full width.
+        painter.strokePath(path, QPen(QColor(0, 0, 0, 200), std::max(1.0, font.pixelSize() / 6.0), Qt::SolidLine,
+                                      Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, QColor::fromRgba(style_.color));
     }
     // The painter's layout to A, R, G, B bytes.
     auto* pixels = reinterpret_cast<uint32_t*>(argb_);

@@ -33,8 +33,15 @@ public:
     VideoStreamReader& operator=(VideoStreamReader&&) = delete;
     ~VideoStreamReader();
 
+    // The size of the pictures as shown: turned by the rotation the file keeps for the stream.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Clockwise degrees (0, 90, 180, 270) each decoded picture is turned by.
+    int rotation() const { return rotation_; }
+
+    // Turns a picture of 32-bit pixels, `width` x `height` as stored, clockwise by a quarter's
+    // multiple into `shown` (height x width for a quarter turn).
+    static void turnPicture(const uint32_t* stored, int width, int height, int clockwise, uint32_t* shown);
     int streamIndex() const { return streamIndex_; }
     int64_t fileDurationUs() const { return source_->durationUs(); }
 
@@ -73,9 +80,13 @@ private:
     int subtitleIndex_ = -1;
     int width_ = 0;
     int height_ = 0;
+    int storedWidth_ = 0;
+    int storedHeight_ = 0;
+    int rotation_ = 0;
     int64_t defaultFrameUs_ = 40000;
 
     uint8_t* argb_ = nullptr; // av_malloc'd, width x height x 4
+    uint8_t* stored_ = nullptr; // av_malloc'd, the picture before its turn; none when not turned
     AVPixelFormat scalerOutput_ = AV_PIX_FMT_NONE;
     int scalerInput_ = -1;
     int scalerWidth_ = 0;

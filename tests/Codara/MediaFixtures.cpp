@@ -1,8 +1,15 @@
 #include "MediaFixtures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QMWriteFile.h>
 #include <QProcess>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+}
 
 #include <gtest/gtest.h>
 
@@ -80,6 +87,71 @@ bool writeMovie(const QString& path, int width, int height, int frames, const QS
             return false;
     }
     return writer.endOfFile();
+}
+
+bool remuxTurned(const QString& from, const QString& to, int clockwise)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(from).constData(), nullptr, nullptr) < 0)
+        return false;
+    AVFormatContext* output = nullptr;
+    bool ok = avformat_find_stream_info(input, nullptr) >= 0
+        && avformat_alloc_output_context2(&output, nullptr, "mov", QFile::encodeName(to).constData()) >= 0;
+    for (unsigned i = 0; ok && i < input->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        ok = stream && avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) >= 0;
+        if (!ok)
+            break;
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = input->streams[i]->time_base;
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            auto* matrix = reinterpret_cast<int32_t*>(
+                av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+            ok = matrix != nullptr;
+            if (ok)
+                // This FFmpeg's setter turns clockwise (its getter answers counter-clockwise),
+                // so a phone's upright movie reads back as -90.
+                av_display_rotation_set(matrix, clockwise);
+        }
+    }
+    ok = ok && avio_open(&output->pb, QFile::encodeName(to).constData(), AVIO_FLAG_WRITE) >= 0
+        && avformat_write_header(output, nullptr) >= 0;
+    AVPacket* packet = av_packet_alloc();
+    while (ok && av_read_frame(input, packet) >= 0) {
+        av_packet_rescale_ts(packet, input->streams[packet->stream_index]->time_base,
+                             output->streams[packet->stream_index]->time_base);
+        packet->pos = -1;
+        ok = av_interleaved_write_frame(output, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (ok)
+        ok = av_write_trailer(output) >= 0;
+    if (output) {
+        avio_closep(&output->pb);
+        avformat_free_context(output);
+    }
+    avformat_close_input(&input);
+    return ok;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QByteArray jpegPhoto(int width, int height)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 Library& Library::shared()

@@ -21,6 +21,16 @@ std::vector<uint8_t> testPicture(int width, int height, int frameNumber);
 // of the same length, 48 kHz stereo.
 bool writeMovie(const QString& path, int width, int height, int frames, const QString& container = "mov");
 
+// A copy of a movie whose picture stream carries a display matrix that turns it `clockwise`
+// degrees, as a phone writes a movie shot upright.
+bool remuxTurned(const QString& from, const QString& to, int clockwise);
+
+// Writes bytes to a file; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// A JPEG of `size` with a colour gradient, made by Qt.
+QByteArray jpegPhoto(int width, int height);
+
 // A small folder of fixtures, made once per test program.
 class Library {
 public:

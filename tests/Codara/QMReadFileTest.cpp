@@ -286,6 +286,29 @@ TEST_F(QMReadFileTest, SubtitlesOfTheStreamOrOfAFileAreDrawnInTheirTimes)
     EXPECT_FALSE(subtitled.loadPluginSubtitleFile(Library::shared().path(QStringLiteral("missing.srt"))));
 }
 
+TEST_F(QMReadFileTest, SubtitleLettersAreInTheirColourOverTheOutline)
+{
+    CodaraConfig::setSubtitleFontSize(90); // letters with stems several pixels wide at 240 lines
+    const QString movie = Library::shared().movieWithSubtitles();
+    QMReadFile plain;
+    plain.setDisableAudio(true);
+    ASSERT_TRUE(plain.openFile(movie));
+    QMReadFile subtitled;
+    subtitled.setDisableAudio(true);
+    subtitled.setSubtitleIndex(3);
+    ASSERT_TRUE(subtitled.openFile(movie));
+    subtitled.getVideoARGBFrame(nullptr, nullptr, false);
+    const std::vector<uint8_t> with = bottomBand(subtitled, 1'000'000);
+    const std::vector<uint8_t> without = bottomBand(plain, 1'000'000);
+    ASSERT_EQ(with.size(), without.size());
+    // White letters (the default colour): pixels that turned white where the picture was not.
+    const auto white = [](const uint8_t* argb) { return argb[1] >= 230 && argb[2] >= 230 && argb[3] >= 230; };
+    int letters = 0;
+    for (std::size_t i = 0; i < with.size(); i += 4)
+        letters += white(&with[i]) && !white(&without[i]) ? 1 : 0;
+    EXPECT_GE(letters, 20);
+}
+
 TEST_F(QMReadFileTest, SoundStreamsCanBeChosenAndChanged)
 {
     const QString movie = Library::shared().movieWithSubtitles();

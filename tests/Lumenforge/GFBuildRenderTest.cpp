@@ -59,7 +59,7 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         bool missingFolder;
         std::function<void(Project&)> setUp;
         std::vector<QString> events;
-        bool errorText;
+        QString errorNames; // a text the reason holds
     };
     const auto nothing = [](Project&) {};
     // A title over a composer whose composition cannot be loaded: the picture under the title
@@ -69,13 +69,30 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         project.titleTracks = 1;
         project.titles = { { 0, 0.0, 0.3, QStringLiteral("Over") } };
     };
+    const auto movieClip = [](const QString& name, const QByteArray& content) {
+        return [name, content](Project& project) {
+            const QString file = project.folder.filePath(name);
+            if (!content.isNull()) {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(content);
+            }
+            project.composers.push_back(
+                { QStringLiteral("Movie"), 0.3, 0.5, {}, GFVideoComposer::kMovieType, {}, {}, file });
+        };
+    };
     const Case cases[] = {
-        { "a file that cannot be created", { 64, 48 }, true, nothing, { "failed" }, true },
+        { "a file that cannot be created", { 64, 48 }, true, nothing, { "failed" }, QString() },
         { "no off-screen buffer below 16 pixels", { 64, 8 }, false, nothing, { "begin", "title", "end", "failed" },
-            false },
+            QStringLiteral("off-screen") },
         { "a frame that does not render", { 64, 48 }, false, brokenUnderTitle, { "begin", "title", "end", "failed" },
-            false },
-        { "a whole build", { 64, 48 }, false, nothing, { "begin", "title", "end", "succeed" }, false },
+            QStringLiteral("Missing") },
+        { "a movie clip whose file is gone", { 64, 48 }, false, movieClip(QStringLiteral("gone.mov"), QByteArray()),
+            { "failed" }, QStringLiteral("gone.mov") },
+        { "a movie clip that is no movie", { 64, 48 }, false,
+            movieClip(QStringLiteral("note.mov"), QByteArrayLiteral("not a movie")), { "failed" },
+            QStringLiteral("note.mov") },
+        { "a whole build", { 64, 48 }, false, nothing, { "begin", "title", "end", "succeed" }, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +105,13 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         GFBuildRender builder(path, QStringLiteral("mp4"), c.size, 256);
         Events events;
         EXPECT_EQ(build(builder, project, events), c.events);
-        EXPECT_EQ(events.failure.has_value(), c.errorText);
         const bool built = c.events.back() == QLatin1String("succeed");
+        // Every failure says why.
+        EXPECT_EQ(events.failure.has_value(), !built);
+        if (events.failure) {
+            EXPECT_FALSE(events.failure->isEmpty());
+            EXPECT_TRUE(events.failure->contains(c.errorNames)) << events.failure->toStdString();
+        }
         EXPECT_EQ(filesIn(out.path()), built ? QStringList { QStringLiteral("out.mp4") } : QStringList {});
         if (built) {
             EXPECT_EQ(events.title, QStringLiteral("Writing out.mp4"));

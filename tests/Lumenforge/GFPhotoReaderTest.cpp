@@ -1,15 +1,24 @@
-// Photos read at the size a picture needs: JPEG decoded at eighths of its size, the camera's
-// orientation, other formats read whole, and broken or oversized files refused.
+// Photos read at the size a picture needs and only the part a crop needs: JPEG decoded at
+// eighths of its size, the camera's orientation, every format Qt's plug-ins read, and broken,
+// oversized or non-regular files refused with the reason.
 #include "StoryboardFixture.h"
 
 #include <GFImage.h>
 #include <GFPhotoReader.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <vector>
+
+#include <jpeglib.h>
+#include <sys/stat.h>
 
 using storyboard::quarterPhoto;
 
@@ -86,11 +95,154 @@ TEST_F(GFPhotoReaderTest, CameraOrientationTurnsThePhoto)
     EXPECT_TRUE(near(photo.pixelColor(10, 10), Qt::red));
 }
 
-TEST_F(GFPhotoReaderTest, OtherFormatsAreReadWhole)
+TEST_F(GFPhotoReaderTest, OtherFormatsAreReadAtTheScaleAskedFor)
 {
     const QString path = folder.filePath(QStringLiteral("photo.png"));
     quarterPhoto({ 160, 120 }).save(path);
-    EXPECT_EQ(GFPhotoReader(path).read(0.25).size(), QSize(160, 120));
+    EXPECT_EQ(GFPhotoReader(path).read(0.25).size(), QSize(40, 30));
+    EXPECT_EQ(GFPhotoReader(path).read(1.0).size(), QSize(160, 120));
+}
+
+// Every format the image plug-ins can write is read back, whole and in part.
+TEST_F(GFPhotoReaderTest, EveryWritableFormatIsRead)
+{
+    const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+    EXPECT_TRUE(formats.contains("webp"));
+    EXPECT_TRUE(formats.contains("tiff"));
+    for (const QByteArray& format : formats) {
+        SCOPED_TRACE(format.toStdString());
+        const QString path = folder.filePath(QStringLiteral("photo.%1").arg(QString::fromLatin1(format)));
+        QImageWriter writer(path, format);
+        // Some formats take only some sizes (icons): what Qt cannot read back by the name is skipped.
+        if (!writer.write(quarterPhoto({ 64, 48 })) || QImageReader(path).size() != QSize(64, 48))
+            continue;
+        const GFPhotoReader reader(path);
+        EXPECT_EQ(reader.size(), QSize(64, 48));
+        EXPECT_EQ(reader.read(1.0).size(), QSize(64, 48)) << reader.errorString().toStdString();
+        EXPECT_EQ(reader.read(1.0, QRect(32, 24, 32, 24)).size(), QSize(32, 24));
+    }
+    // A name that does not match the content is no obstacle.
+    const GFPhotoReader misnamed(write(QStringLiteral("jpeg.png"), jpegOf(quarterPhoto({ 64, 48 }))));
+    EXPECT_EQ(misnamed.read(1.0).size(), QSize(64, 48));
+}
+
+TEST_F(GFPhotoReaderTest, APartIsReadAsItIsShownWhateverTheOrientation)
+{
+    const QByteArray photo = jpegOf(quarterPhoto({ 400, 240 }));
+    // Orientations: none, half a turn, a quarter clockwise, a quarter counter-clockwise.
+    for (const char orientation : { 1, 3, 6, 8 }) {
+        SCOPED_TRACE(int(orientation));
+        const GFPhotoReader reader(write(QStringLiteral("o%1.jpg").arg(int(orientation)), withOrientation(photo, orientation)));
+        const QImage whole = reader.read(1.0);
+        const QSize shown = reader.size();
+        ASSERT_EQ(whole.size(), shown);
+        const QRect parts[] = { QRect(0, 0, shown.width() / 4, shown.height() / 3),
+            QRect(shown.width() / 3, shown.height() / 5, shown.width() / 2, shown.height() / 2),
+            QRect(shown.width() - 37, shown.height() - 29, 37, 29) };
+        for (const QRect& part : parts) {
+            const QImage read = reader.read(1.0, part);
+            ASSERT_EQ(read.size(), part.size());
+            for (const QPoint at : { QPoint(2, 2), QPoint(part.width() - 3, 2), QPoint(2, part.height() - 3),
+                     QPoint(part.width() - 3, part.height() - 3) })
+                EXPECT_TRUE(near(read.pixelColor(at), whole.pixelColor(part.topLeft() + at)));
+            // At half the size, the part comes at half its size or a little more.
+            const QImage half = reader.read(0.5, part);
+            EXPECT_GE(half.width(), part.width() / 2);
+            EXPECT_LE(half.width(), part.width() / 2 + 8);
+        }
+    }
+}
+
+TEST_F(GFPhotoReaderTest, ErrorsSayWhatWentWrongAndLastUntilTheNextRead)
+{
+    const QByteArray photo = jpegOf(quarterPhoto({ 1200, 800 }));
+    const GFPhotoReader truncated(write(QStringLiteral("truncated.jpg"), photo.left(photo.size() / 5)));
+    ASSERT_EQ(truncated.size(), QSize(1200, 800));
+    EXPECT_FALSE(truncated.read(1.0).isNull()) << "what the file holds is shown";
+    EXPECT_FALSE(truncated.errorString().isEmpty()) << "and the damage is reported";
+
+    const GFPhotoReader reader(write(QStringLiteral("photo.jpg"), photo));
+    EXPECT_TRUE(reader.read(1.0, QRect(5000, 5000, 10, 10)).isNull());
+    EXPECT_FALSE(reader.errorString().isEmpty());
+    EXPECT_FALSE(reader.read(0.5).isNull());
+    EXPECT_TRUE(reader.errorString().isEmpty());
+}
+
+TEST_F(GFPhotoReaderTest, OnlyRegularFilesOfTheDiskAreRead)
+{
+    const QString fifo = folder.filePath(QStringLiteral("x.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const GFPhotoReader pipe(fifo);
+    EXPECT_FALSE(pipe.size().isValid());
+    EXPECT_TRUE(pipe.read(1.0).isNull());
+    EXPECT_EQ(pipe.errorString(), QStringLiteral("not a regular file"));
+
+    // A relative path that starts with a colon names a file of the folder, not a Qt resource.
+    {
+        QFile file(folder.path() + QStringLiteral("/:photo.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpegOf(quarterPhoto({ 64, 48 })));
+    }
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const GFPhotoReader colon(QStringLiteral(":photo.jpg"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(colon.size(), QSize(64, 48));
+}
+
+// A JPEG of about 96 megapixels written row by row, a quarter of each colour.
+static void writeHugeJpeg(const QString& path, QSize size)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(size.width());
+    info.image_height = static_cast<JDIMENSION>(size.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(size.width()) * 3);
+    while (info.next_scanline < info.image_height) {
+        const bool top = info.next_scanline < info.image_height / 2;
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = top ? (x < size.width() / 2 ? QColor(Qt::blue) : QColor(Qt::white))
+                                      : (x < size.width() / 2 ? QColor(Qt::red) : QColor(Qt::green));
+            row[size_t(x) * 3] = static_cast<unsigned char>(colour.red());
+            row[size_t(x) * 3 + 1] = static_cast<unsigned char>(colour.green());
+            row[size_t(x) * 3 + 2] = static_cast<unsigned char>(colour.blue());
+        }
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
+TEST_F(GFPhotoReaderTest, AnyCropOfAHugePhotoRenders)
+{
+    const QString path = folder.filePath(QStringLiteral("huge.jpg"));
+    writeHugeJpeg(path, { 12000, 8000 });
+    GFImage image;
+    image.setPath(path);
+    const QSize screen(1920, 1080);
+    // y-up crops: a fifth around the middle, a fifth of the bottom-right (green) corner.
+    const std::pair<QRectF, QColor> crops[] = { { QRectF(0.4, 0.4, 0.2, 0.2), QColor() },
+        { QRectF(0.8, 0.0, 0.2, 0.2), QColor(Qt::green) }, { QRectF(0.0, 0.8, 0.2, 0.2), QColor(Qt::blue) } };
+    for (const auto& [crop, colour] : crops) {
+        const QImage picture = image.updateCropImage(screen, crop);
+        ASSERT_EQ(picture.size(), screen);
+        EXPECT_EQ(picture.pixelColor(960, 540).alpha(), 255) << "not the empty picture";
+        if (colour.isValid()) {
+            EXPECT_TRUE(near(picture.pixelColor(960, 540), colour));
+        }
+    }
 }
 
 TEST_F(GFPhotoReaderTest, BrokenAndOversizedFilesGiveNoPicture)

@@ -2,10 +2,12 @@
 
 #include <KDQuartzMovie.h>
 #include <KDSlideshow.h>
+#include <KDVideoTrack.h>
 #include <ProjectArchive.h>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -202,6 +204,31 @@ TEST(ModelServicesTest, UnreadableMoviesHaveNoFacts)
     EXPECT_FALSE(info.readable);
     EXPECT_EQ(info.durationSeconds, 0.0);
     EXPECT_TRUE(ModelServices::movieThumbnail(QStringLiteral("/no/such/movie.mov"), {800, 600}).isNull());
+}
+
+TEST(ModelServicesTest, SoundOnlyFilesAreNoMovieClips)
+{
+    ModelServices::setMovieInfoReader([](const QString& path) {
+        MovieFileInfo info;
+        info.readable = info.hasAudio = true;
+        info.hasVideo = path.endsWith(QLatin1String(".mov"));
+        info.durationSeconds = 4;
+        return info;
+    });
+    EXPECT_TRUE(KDVideoTrack::invalidVideo(QStringLiteral("/music/song.mp3")));
+    EXPECT_FALSE(KDVideoTrack::invalidVideo(QStringLiteral("/movies/clip.mov")));
+    ModelServices::setMovieInfoReader({});
+}
+
+// A FIFO named like a photo has no size and does not stall the reader.
+TEST(ModelServicesTest, OnlyRegularFilesArePhotos)
+{
+    ModelServices::setPhotoSizeReader({});
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("x.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ModelServices::photoSize(fifo).isValid());
+    EXPECT_FALSE(ModelServices::photoSize(folder.path()).isValid());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 KDImagePtr cell(const QString& path)
@@ -193,6 +195,11 @@ TEST_F(ProjectArchiveTest, FilesAreWrittenWholeAndReadBack)
     EXPECT_EQ(read.value().size(), 2u);
     EXPECT_TRUE(read.value()[1]->isEmpty());
     EXPECT_FALSE(ProjectArchive::readDocumentFile(dir.filePath(QStringLiteral("missing"))));
+    // Only a regular file is read: a FIFO would stall the read, a folder holds no project.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.montavio"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ProjectArchive::readDocumentFile(fifo));
+    EXPECT_FALSE(ProjectArchive::readDocumentFile(dir.path()));
 }
 
 // ---- an archive laid out by hand, as another archiver writes it -------------------------------
