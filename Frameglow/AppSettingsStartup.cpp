@@ -28,7 +28,7 @@ QString systemFontName()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-void keepPositive(double (*get)(), void (*set)(double), double fallback)
+void keepPositive(double (*get)(), bool (*set)(double), double fallback)
 {
     if (!(get() > 0.0))
         set(fallback);

@@ -74,8 +74,9 @@ TEST_F(StartupSettingsTest, ALaterStartWritesOnlyWhatEveryStartWritesAndRemakesM
 TEST_F(StartupSettingsTest, WhatTheUserStoredSurvivesTheFirstRun)
 {
     JYConfig::setTitleDefaultDuration(7.0);
-    JYConfig::setImageDefaultDuration(0.0);
-    JYConfig::setTransitionDefaultDuration(-1.0);
+    // Values the setters refuse, as an older settings file may still hold them.
+    defaults().setDouble(QStringLiteral("Data_imageDefaultDuration"), 0.0);
+    defaults().setDouble(QStringLiteral("Data_transitionDefaultDuration"), -1.0);
     KDConfig::setExportDirectory(QStringLiteral("/exports"));
     defaults().setString(QStringLiteral("timeline_downloadFolderPath"), QStringLiteral("/downloads"));
 
