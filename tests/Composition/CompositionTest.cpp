@@ -73,12 +73,14 @@ TEST(Composition, RefusesBrokenFilesWithAMessage)
         {"patch without name", compositionXml({}, "<dict><key>Type</key><string>patch</string></dict>"),
          "needs a Patch name"},
         {"title-safe flag that is no boolean",
-         compositionXml(input("T", "string"), "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
-                                              "<key>TitleSafe</key><string>yes</string></dict>"),
+         compositionXml(input("T", "string"),
+                        "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
+                        "<key>TitleSafe</key><string>yes</string></dict>"),
          "TitleSafe must be a boolean"},
         {"text width of no size",
-         compositionXml(input("T", "string"), "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
-                                              "<key>MaxWidth</key><real>0</real></dict>"),
+         compositionXml(input("T", "string"),
+                        "<dict><key>Type</key><string>text</string><key>Text</key><string>T</string>"
+                        "<key>MaxWidth</key><real>0</real></dict>"),
          "MaxWidth must be a positive number"},
     };
     for (const auto& c : cases) {

@@ -271,7 +271,8 @@ TEST(CompositionRenderer, TitleSafeTextShrinksAndMovesInsideTheSafeArea)
         for (int x = 0; x < frame.width(); ++x)
             if (pixelAt(frame, x, y).green() > 64)
                 box |= QRect(x, y, 1, 1);
-    EXPECT_TRUE(QRect(10, 5, 180, 90).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_TRUE(QRect(10, 5, 180, 90).contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     EXPECT_LE(box.width(), 121);
     EXPECT_GE(box.width(), 100);
     const int scale = pixelAt(frame, 0, 0).red();

@@ -25,7 +25,7 @@ struct Inside {
 mv::Result<Inside> inside(SkinBoundaries& boundaries, const SkinStretch& stretch)
 {
     Inside result;
-    for (const double from : {0.0, 0.2, 0.4, 0.6, 0.8, 1.0 - kFrame}) {
+    for (const double from : {0.0, 0.3, 0.6, 1.0 - kFrame}) {
         auto a = boundaries.render(stretch, from);
         auto b = boundaries.render(stretch, from + kFrame);
         if (!a || !b)

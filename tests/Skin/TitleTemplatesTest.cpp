@@ -118,12 +118,14 @@ TEST(TitleTemplatesTest, LongCaptionsStayInsideTheTitleSafeArea)
     const QString second = QStringLiteral("and a second line that is every bit as long as the first one is");
     const double margin = mv::TextPicture::kTitleSafeMargin;
     for (const QSize size : {QSize(640, 360), QSize(480, 360)}) {
-        const QRect safe(int(size.width() * margin), int(size.height() * margin),
-                         size.width() - 2 * int(size.width() * margin), size.height() - 2 * int(size.height() * margin));
+        const int across = int(size.width() * margin);
+        const int down = int(size.height() * margin);
+        const QRect safe(across, down, size.width() - 2 * across, size.height() - 2 * down);
         for (const SkinEntry& entry : SkinFixture::catalogue().entries()) {
             if (entry.kind != SkinEntry::Kind::Title)
                 continue;
-            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(entry.name).arg(size.width()).arg(size.height()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2x%3").arg(entry.name).arg(size.width()).arg(size.height()).toStdString());
             // Typewriter has typed its caption by 0.6; the others show it whole halfway.
             const double whole = entry.name == QLatin1String("Typewriter") ? 0.7 : 0.5;
             const auto frame = renderTitle(entry,

@@ -91,8 +91,10 @@ mv::Result<QImage> ContactSheet::drawJoins(const SkinCatalogue& catalogue, SkinR
             const auto [from, to] = joins[j];
             auto end = boundaries.render(*from, 1.0);
             auto start = boundaries.render(*to, 0.0);
-            if (!end || !start)
-                return mv::fail(QStringLiteral("%1 / %2: %3").arg(from->name, to->name, end ? start.error() : end.error()));
+            if (!end || !start) {
+                const QString error = end ? start.error() : end.error();
+                return mv::fail(QStringLiteral("%1 / %2: %3").arg(from->name, to->name, error));
+            }
             const int x = kGap + j * (joinWidth + kJoinGap);
             painter.setPen(QColor(235, 235, 240));
             const int shown = to->photos.front();

@@ -62,7 +62,7 @@ mv::Result<QImage> SkinBoundaries::render(const SkinStretch& stretch, double per
         const int shape = stretch.photos[size_t(i)];
         const QString path = photoPath(shape);
         if (path.isEmpty())
-            return mv::fail(QStringLiteral("cannot write the sample photo of %1").arg(QLatin1String(kShapes[shape].name)));
+            return mv::fail(QStringLiteral("cannot write the %1 sample photo").arg(QLatin1String(kShapes[shape].name)));
         GFImage photo;
         photo.setPath(path);
         const QSize size = kShapes[shape].size;
@@ -87,7 +87,12 @@ mv::Result<QImage> SkinBoundaries::render(const SkinStretch& stretch, double per
             crop = endPosition(stretch.before, size);
         else if (i == count - 1 && i > 0 && isMotion(stretch.after))
             crop = beginPosition(stretch.after, size);
-        const QString key = QStringLiteral("%1 %2 %3 %4 %5").arg(shape).arg(crop.x()).arg(crop.y()).arg(crop.width()).arg(crop.height());
+        const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(shape)
+                                .arg(crop.x())
+                                .arg(crop.y())
+                                .arg(crop.width())
+                                .arg(crop.height());
         if (!prepared_.contains(key))
             prepared_.insert(key, photo.updateCropImage(picture_, crop));
         inputs.insert(QStringLiteral("Image%1").arg(i), prepared_.value(key));
