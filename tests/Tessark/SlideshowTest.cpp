@@ -69,6 +69,52 @@ TEST_F(SlideshowTest, AddingATrackIsAnObservedInsertion)
     EXPECT_EQ(slideshow.countOfSoundTrack(), 3);
 }
 
+TEST_F(SlideshowTest, TrackListsTakeIndexedChangesEachReportedOnce)
+{
+    KDSlideshow slideshow;
+    slideshow.addSoundTrack();
+    slideshow.addSoundTrack(); // a, b, c
+    const auto held = slideshow.audioTracks();
+    struct Recorder final : mv::Observer {
+        void observeValue(const QString&, mv::Observable&, const mv::Change& change) override
+        {
+            changes.push_back(change);
+        }
+        std::vector<mv::Change> changes;
+    } recorder;
+    slideshow.addObserver(&recorder);
+    slideshow.removeAudioTracksAtIndexes({0, 2});
+    EXPECT_EQ(slideshow.audioTracks(), (std::vector {held[1]}));
+    slideshow.insertAudioTracks({held[0], held[2]}, {0, 2});
+    EXPECT_EQ(slideshow.audioTracks(), held);
+    const auto fresh = std::make_shared<KDAudioTrack>();
+    slideshow.replaceObjectInAudioTracksAtIndex(1, fresh);
+    EXPECT_EQ(slideshow.getAudioTracks(1, 2), (std::vector {fresh, held[2]}));
+    slideshow.removeObjectFromTitleTracksAtIndex(0);
+    EXPECT_EQ(slideshow.countOfTitleTracks(), 0);
+    slideshow.removeObserver(&recorder);
+
+    ASSERT_EQ(recorder.changes.size(), 4u);
+    EXPECT_EQ(recorder.changes[0].kind, mv::ChangeKind::Removal);
+    EXPECT_EQ(recorder.changes[0].indexes, (std::vector<int64_t> {0, 2}));
+    EXPECT_EQ(std::any_cast<KDTrackPtr>(recorder.changes[0].oldItems[1]), held[2]);
+    EXPECT_EQ(recorder.changes[1].kind, mv::ChangeKind::Insertion);
+    EXPECT_EQ(recorder.changes[2].kind, mv::ChangeKind::Replacement);
+    EXPECT_EQ(std::any_cast<KDTrackPtr>(recorder.changes[2].newItems[0]), fresh);
+}
+
+TEST_F(SlideshowTest, TitleLinesTakeIndexedChanges)
+{
+    KDTitle title;
+    title.setTextArray({QStringLiteral("b")});
+    title.insertTextArray({QStringLiteral("a"), QStringLiteral("c")}, {0, 2});
+    EXPECT_EQ(title.textArray(), (QStringList {"a", "b", "c"}));
+    EXPECT_EQ(title.textArrayAtIndexes({0, 2}), (QStringList {"a", "c"}));
+    EXPECT_EQ(title.getTextArray(1, 2), (QStringList {"b", "c"}));
+    title.removeTextArrayAtIndexes({0, 2});
+    EXPECT_EQ(title.textArray(), QStringList {"b"});
+}
+
 TEST_F(SlideshowTest, CopiesShareTheItemsAndCopyFromEmptiesMissingTracks)
 {
     KDSlideshow source;
