@@ -4,6 +4,8 @@
 #include "TLPasteboard.h"
 #include "TimelineDataSource.h"
 
+#include <Check.h>
+
 #include <QVariantMap>
 
 namespace {
@@ -74,6 +76,7 @@ TLDragDescription askedDescription(TimelineDataSource& dataSource, const QMimeDa
 
 TLDragDescription TLDescribePasteboard(const QMimeData* pasteboard, const TLFileTypeCheck& fileTypeOfPath)
 {
+    MV_CHECK(fileTypeOfPath);
     TLDragDescription description;
     if (!pasteboard)
         return description;

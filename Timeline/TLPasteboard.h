@@ -27,6 +27,11 @@ inline constexpr QLatin1String TLPasteboardTypeTimeLine {"timeLine"};
 inline constexpr QLatin1String TLPasteboardTypeString {"text/plain"};
 inline constexpr QLatin1String TLPasteboardTypeFileNames {"text/uri-list"};
 
+// The class names that lanes declare for their moves, fixed texts whatever the lanes' C++ types.
+inline constexpr QLatin1String TLVideoTrackViewClassName {"TLVideoTrackView"};
+inline constexpr QLatin1String TLAudioTrackViewClassName {"TLAudioTrackView"};
+inline constexpr QLatin1String TLTitleTrackViewClassName {"TLTitleTrackView"};
+
 // The types every lane accepts for drops: "timeLine", text, file names and the lane move type.
 QStringList TLLaneDraggedTypes();
 

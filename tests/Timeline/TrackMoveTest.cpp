@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSoundLane = QStringLiteral("TLAudioTrackView");
+const QString kSoundLane = TLAudioTrackViewClassName;
 
 TEST(TrackMove, DeclaresOnlyTheMoveTypeWithTheLaneClassName)
 {
@@ -23,7 +23,7 @@ TEST(TrackMove, DeclaresOnlyTheMoveTypeWithTheLaneClassName)
     EXPECT_EQ(pasteboard.formats(), QStringList { QStringLiteral("talwyn.TimeLine") });
     const auto plist = mv::readPropertyList(pasteboard.data(QStringLiteral("talwyn.TimeLine")));
     ASSERT_TRUE(plist.ok()) << plist.error().toStdString();
-    EXPECT_EQ(plist.value(), QVariant(QVariantList { kSoundLane }));
+    EXPECT_EQ(plist.value(), QVariant(QVariantList { QStringLiteral("TLAudioTrackView") }));
     EXPECT_EQ(TLTrackMoveClassName(pasteboard), kSoundLane);
 }
 
@@ -63,7 +63,7 @@ TEST(TrackMove, InternalOnlyForTheVeryLane)
         bool internal;
     };
     const auto sound = declared(kSoundLane);
-    const auto title = declared(QStringLiteral("TLTitleTrackView"));
+    const auto title = declared(TLTitleTrackViewClassName);
     const Case cases[] = {
         { "from the lane itself", sound.get(), &lane, &lane, kSoundLane, true },
         { "from another lane of the same class", sound.get(), &otherSoundLane, &lane, kSoundLane, false },
