@@ -16,10 +16,13 @@ VRTextField::VRTextField(QWidget* parent)
 void VRTextField::setBackgroundImage(const QImage& image)
 {
     backgroundImage_ = image;
-    // The image stands in for the field's own frame and base colour.
+    // The image stands in for the field's own frame and base colour; the skin is dark, so its
+    // text is light.
     setFrame(image.isNull());
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, image.isNull() ? QPalette().color(QPalette::Base) : QColor(Qt::transparent));
+    const QPalette standard;
+    colours.setColor(QPalette::Base, image.isNull() ? standard.color(QPalette::Base) : QColor(Qt::transparent));
+    colours.setColor(QPalette::Text, image.isNull() ? standard.color(QPalette::Text) : QColor(0xe0, 0xe0, 0xe0));
     setPalette(colours);
 }
 
