@@ -107,7 +107,8 @@ TEST(ViewPlansTest, ThreePartHorizontalByFrameWidth)
     // Wider: overlapping tiles while the previous one ends before the last part (x + 50), which
     // also steps back one pixel; the frame's last column stays undrawn.
     EXPECT_EQ(ViewPlans::constHeight(kImage30, {0, 0, 60, 30}).ops,
-              horizontal({{0, 10, 0}, {10, 10, 9}, {10, 10, 18}, {10, 10, 27}, {10, 10, 36}, {10, 10, 45}, {20, 10, 49}},
+              horizontal({{0, 10, 0}, {10, 10, 9}, {10, 10, 18}, {10, 10, 27}, {10, 10, 36}, {10, 10, 45},
+                          {20, 10, 49}},
                          0, 30));
 }
 

@@ -1,3 +1,4 @@
+#include "KDConstHeightView.h"
 #include "VRLabel.h"
 #include "VRView.h"
 #include "VRCommon.h"
@@ -95,7 +96,8 @@ TEST(VRViewTest, MovesAreReportedInWindowCoordinatesUpwardsAndWheelsOnlyWhenAske
     view.setDelegate(&delegate);
 
     const auto move = [&] {
-        QMouseEvent event(QEvent::MouseMove, QPointF(5, 6), QPointF(15, 26), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, QPointF(5, 6), QPointF(15, 26), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &event);
     };
     move();
@@ -117,6 +119,26 @@ TEST(VRViewTest, MovesAreReportedInWindowCoordinatesUpwardsAndWheelsOnlyWhenAske
     view.setBUseScrollWheel(true);
     QCoreApplication::sendEvent(&view, &wheel);
     EXPECT_EQ(delegate.wheels, 1);
+}
+
+TEST(KDConstHeightViewTest, DragsGoToTheDelegateAndPlainMovesDoNot)
+{
+    struct Drags final : KDConstHeightViewDelegate {
+        int count = 0;
+        void viewMouseUpDownDragged(QMouseEvent*) override { ++count; }
+    } drags;
+    KDConstHeightView view;
+    view.resize(50, 10);
+    view.setDelegate(&drags);
+    const auto move = [&](Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    view.setMouseTracking(true);
+    move(Qt::NoButton);
+    move(Qt::LeftButton);
+    move(Qt::LeftButton);
+    EXPECT_EQ(drags.count, 2);
 }
 
 } // namespace

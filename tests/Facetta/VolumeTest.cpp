@@ -199,7 +199,8 @@ TEST(PulseVolumeTest, TheDefaultDeviceIsTheServersDefaultSink)
     const QString name = pactl({QStringLiteral("get-default-sink")});
     ASSERT_FALSE(name.isEmpty());
     std::optional<int> index;
-    for (const QString& line : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).split(QLatin1Char('\n'))) {
+    const QString sinks = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    for (const QString& line : sinks.split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() > 1 && fields[1] == name)
             index = fields[0].toInt();

@@ -59,7 +59,10 @@ public:
         path.closeSubpath();
         painter_.fillPath(path, color);
     }
-    void box(double x, double y, double w, double h, const QColor& color) { painter_.fillRect(rect(x, y, w, h), color); }
+    void box(double x, double y, double w, double h, const QColor& color)
+    {
+        painter_.fillRect(rect(x, y, w, h), color);
+    }
     void ellipse(double x, double y, double w, double h, const QColor& color)
     {
         QPainterPath path;

@@ -148,7 +148,8 @@ GallerySheet constHeightSheet()
     GallerySheet sheet(QStringLiteral("KDConstHeightView"));
     QWidget window;
     KDConstHeightView view(&window);
-    for (const char* name : {"Top_Bar.png", "Slider_Background.png", "Slider_Foreground.png", "TL_Scroller_Foreground.png"}) {
+    for (const char* name :
+         {"Top_Bar.png", "Slider_Background.png", "Slider_Foreground.png", "TL_Scroller_Foreground.png"}) {
         view.setImage(skin(name));
         for (int width : {20, 30, 240}) {
             view.resize(width, view.image().height());
@@ -216,7 +217,8 @@ GallerySheet drawingSheet()
     sheet.add(QStringLiteral("centred"), canvas(QSize(60, 60), [&](YUpPainter& p) {
                   NSImageDraw::drawCenterAtFrame(p, skin("Slider_Normal.png"), QRectF(0, 0, 60, 60));
               }));
-    sheet.add(QStringLiteral("rounded copy"), NSImageDraw::roundCornersImageCornerRadius(skin("Lost.png").scaled(160, 90), 12));
+    sheet.add(QStringLiteral("rounded copy"),
+              NSImageDraw::roundCornersImageCornerRadius(skin("Lost.png").scaled(160, 90), 12));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     sheet.add(QStringLiteral("shadowed title, time text"), canvas(QSize(220, 30), [&](YUpPainter& p) {
@@ -290,7 +292,8 @@ int main(int argc, char** argv)
     if (skinNames.isEmpty())
         missingImages << QStringLiteral("(the skin's control images)");
     if (!missingImages.isEmpty()) {
-        std::fprintf(stderr, "montavio-gallery: the skin lacks %s\n", qPrintable(missingImages.join(QStringLiteral(", "))));
+        std::fprintf(stderr, "montavio-gallery: the skin lacks %s\n",
+                     qPrintable(missingImages.join(QStringLiteral(", "))));
         ++failures;
     }
     return failures == 0 ? 0 : 1;
