@@ -1,0 +1,45 @@
+#include "EditShortcuts.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+std::optional<EditAction> editActionForKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The keypad flag tells where a key sits, not a modifier held down.
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_X:
+        return EditAction::Cut;
+    case Qt::Key_C:
+        return EditAction::Copy;
+    case Qt::Key_V:
+        return EditAction::Paste;
+    case Qt::Key_A:
+        return EditAction::SelectAll;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool performKeyEquivalent(QLineEdit& field, const QKeyEvent& event)
+{
+    const std::optional<EditAction> action = editActionForKey(event.key(), event.modifiers());
+    if (!action)
+        return false;
+    switch (*action) {
+    case EditAction::Cut:
+        field.cut();
+        break;
+    case EditAction::Copy:
+        field.copy();
+        break;
+    case EditAction::Paste:
+        field.paste();
+        break;
+    case EditAction::SelectAll:
+        field.selectAll();
+        break;
+    }
+    return true;
+}

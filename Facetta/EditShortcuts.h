@@ -1,0 +1,17 @@
+#pragma once
+// The text fields' own editing shortcuts: Ctrl with exactly X, C, V or A (no other modifier)
+// cuts, copies, pastes or selects all; every other key goes to the field's own handling.
+
+#include <Qt>
+
+#include <optional>
+
+class QKeyEvent;
+class QLineEdit;
+
+enum class EditAction { Cut, Copy, Paste, SelectAll };
+
+std::optional<EditAction> editActionForKey(int key, Qt::KeyboardModifiers modifiers);
+
+// Carries out the shortcut of `event` on `field`; false when the event is not one.
+bool performKeyEquivalent(QLineEdit& field, const QKeyEvent& event);

@@ -1,0 +1,40 @@
+#include "VRSecureTextField.h"
+
+#include "EditShortcuts.h"
+
+#include <QKeyEvent>
+
+VRSecureTextField::VRSecureTextField(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setEchoMode(QLineEdit::Password);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (passwordDelegate_)
+            passwordDelegate_->textChanged(this);
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (passwordDelegate_)
+            passwordDelegate_->textDidEndEdited(this);
+    });
+}
+
+bool VRSecureTextField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (editActionForKey(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void VRSecureTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (performKeyEquivalent(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}

@@ -1,0 +1,300 @@
+// montavio-gallery: draws every control of the skinned-control library in each of its states,
+// one PNG per control, from the skin's own images.
+//   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
+//                          state draws nothing
+#include "GallerySheet.h"
+
+#include <KDConstHeightView.h>
+#include <KDConstWidthView.h>
+#include <KDCustomCell.h>
+#include <KDCustomView.h>
+#include <KDNinePartImageView.h>
+#include <KDSkin.h>
+#include <NSImageDraw.h>
+#include <VRCommon.h>
+#include <VRLabel.h>
+#include <VRSecureTextField.h>
+#include <VRTextField.h>
+#include <VRView.h>
+#include <YUpPainter.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+QStringList missingImages;
+
+QImage skin(const char* name)
+{
+    const QString fileName = QString::fromLatin1(name);
+    QImage image = KDSkin::imageNamed(fileName);
+    if (image.isNull() && !missingImages.contains(fileName))
+        missingImages << fileName;
+    return image;
+}
+
+// A picture drawn in y-up coordinates on the gallery's ground.
+QImage canvas(QSize size, const std::function<void(YUpPainter&)>& draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x24, 0x25, 0x28));
+    QPainter painter(&image);
+    YUpPainter yUp(painter, size.height());
+    draw(yUp);
+    return image;
+}
+
+GallerySheet viewSheet()
+{
+    GallerySheet sheet(QStringLiteral("VRView"));
+    QWidget window;
+    VRView view(&window);
+    view.resize(160, 60);
+    view.setBackGroundImage(skin("App_Background.png"));
+    sheet.add(QStringLiteral("skin background"), view);
+    view.setBackGroundImage(skin("FullBg.png"));
+    sheet.add(QStringLiteral("full-screen panel"), view);
+    view.setBackGroundImage({});
+    view.setBDrawBackground(true);
+    view.setBackGroundColor(QColor(0x30, 0x50, 0x70));
+    sheet.add(QStringLiteral("colour"), view);
+    view.setBackGroundColor(std::nullopt);
+    sheet.add(QStringLiteral("no colour: red"), view);
+    view.resize(400, 36);
+    view.setBackGroundImage(skin("ME_Volumn_Bg.png"));
+    sheet.add(QStringLiteral("wide and low"), view);
+    return sheet;
+}
+
+GallerySheet labelSheet()
+{
+    GallerySheet sheet(QStringLiteral("VRLabel"));
+    QWidget window;
+    VRLabel label(&window);
+    label.resize(200, 28);
+    label.setBackGroundImage(skin("ME_Time_BK.png"));
+    label.setTextTitle(QStringLiteral("Left aligned"));
+    sheet.add(QStringLiteral("left"), label);
+    label.setTextAlignment(VRLabel::kAlignCenter);
+    label.setTextTitle(QStringLiteral("Centred"));
+    sheet.add(QStringLiteral("centre"), label);
+    label.setTextAlignment(VRLabel::kAlignRight);
+    label.setTextTitle(QStringLiteral("Right aligned"));
+    sheet.add(QStringLiteral("right"), label);
+    label.setTextAlignment(VRLabel::kAlignCenter);
+    label.setBDrawShadow(true);
+    label.setTextColor(Qt::white);
+    label.setTextTitle(VRCommon::formatTimeDescStr(3725));
+    sheet.add(QStringLiteral("shadow, white"), label);
+    label.setBDrawShadow(false);
+    label.setTextColor(QColor(156, 156, 156));
+    label.setTextAlignment(0);
+    label.setBUseDot(true);
+    label.setTextTitle(QStringLiteral("A title far too long for the label it is shown in"));
+    sheet.add(QStringLiteral("shortened"), label);
+    label.resize(40, 28);
+    sheet.add(QStringLiteral("shortened, narrow"), label);
+    label.resize(200, 28);
+    label.setBUseDot(false);
+    sheet.add(QStringLiteral("too long, clipped"), label);
+    return sheet;
+}
+
+GallerySheet textFieldSheet()
+{
+    GallerySheet sheet(QStringLiteral("VRTextField"));
+    QWidget window;
+    VRTextField field(&window);
+    field.resize(200, 24);
+    field.setBackgroundImage(skin("OVQSearchFiled.png"));
+    sheet.add(QStringLiteral("empty"), field);
+    field.setText(QStringLiteral("Holiday 2026"));
+    sheet.add(QStringLiteral("text"), field);
+    field.selectAll();
+    field.setFocus();
+    sheet.add(QStringLiteral("selected"), field);
+    field.setEnabled(false);
+    sheet.add(QStringLiteral("disabled"), field);
+    VRTextField plain(&window);
+    plain.resize(200, 24);
+    plain.setText(QStringLiteral("No skin image"));
+    sheet.add(QStringLiteral("without image"), plain);
+    return sheet;
+}
+
+GallerySheet secureFieldSheet()
+{
+    GallerySheet sheet(QStringLiteral("VRSecureTextField"));
+    QWidget window;
+    VRSecureTextField field(&window);
+    field.resize(200, 24);
+    sheet.add(QStringLiteral("empty"), field);
+    field.setText(QStringLiteral("secret"));
+    sheet.add(QStringLiteral("password"), field);
+    field.setEnabled(false);
+    sheet.add(QStringLiteral("disabled"), field);
+    return sheet;
+}
+
+GallerySheet constHeightSheet()
+{
+    GallerySheet sheet(QStringLiteral("KDConstHeightView"));
+    QWidget window;
+    KDConstHeightView view(&window);
+    for (const char* name :
+         {"Top_Bar.png", "Slider_Background.png", "Slider_Foreground.png", "TL_Scroller_Foreground.png"}) {
+        view.setImage(skin(name));
+        for (int width : {20, 30, 240}) {
+            view.resize(width, view.image().height());
+            sheet.add(QStringLiteral("%1, %2 wide").arg(QLatin1String(name)).arg(width), view);
+        }
+    }
+    return sheet;
+}
+
+GallerySheet constWidthSheet()
+{
+    GallerySheet sheet(QStringLiteral("KDConstWidthView"));
+    QWidget window;
+    KDConstWidthView view(&window);
+    for (const char* name : {"VSlider_Background.png", "VSlider_Foreground.png", "OVQ_VScroller_Foreground.png"}) {
+        view.setImage(skin(name));
+        for (int height : {30, 160}) {
+            view.resize(view.image().width(), height);
+            sheet.add(QStringLiteral("%1, %2 high").arg(QLatin1String(name)).arg(height), view);
+        }
+    }
+    return sheet;
+}
+
+GallerySheet ninePartSheet()
+{
+    GallerySheet sheet(QStringLiteral("KDNinePartImageView"));
+    QWidget window;
+    KDNinePartImageView view(&window);
+    for (const char* name : {"TL_Image_Background.png", "TL_Image_Background_Selected.png", "TL_Sound_Background.png",
+                             "TL_Title_Background_Selected.png", "TL_Trans_Normal.png"}) {
+        view.setImage(skin(name));
+        view.resize(180, 48);
+        sheet.add(QLatin1String(name), view);
+    }
+    view.resize(2, 48);
+    sheet.add(QStringLiteral("under 3 points: nothing"), view);
+    return sheet;
+}
+
+GallerySheet drawingSheet()
+{
+    GallerySheet sheet(QStringLiteral("Drawing"));
+    const QImage clip = skin("TL_Music_Background_Selected.png");
+    const QImage bar = skin("Middle_Bar.png");
+    const QImage track = skin("ME_Trim_Background.png");
+    const QSize size(220, 60);
+    const QRectF frame(10, 10, 200, 40);
+    sheet.add(QStringLiteral("image: three-part"),
+              canvas(size, [&](YUpPainter& p) { NSImageDraw::drawConstHeightAtFrame(p, bar, frame); }));
+    sheet.add(QStringLiteral("image: nine-part"),
+              canvas(size, [&](YUpPainter& p) { NSImageDraw::drawAtViewFrame(p, clip, frame); }));
+    sheet.add(QStringLiteral("image: nine-part at 0.3"),
+              canvas(size, [&](YUpPainter& p) { NSImageDraw::drawAtViewFrame(p, clip, frame, 0.3); }));
+    sheet.add(QStringLiteral("view: three-part"),
+              canvas(size, [&](YUpPainter& p) { KDCustomView::drawConstHeightImage(p, bar, frame); }));
+    sheet.add(QStringLiteral("view: player frame, low"), canvas(QSize(220, 24), [&](YUpPainter& p) {
+                  KDCustomView::drawImageAtPlayerViewFrame(p, skin("ME_Background.png"), QRectF(10, 10, 200, 8));
+              }));
+    sheet.add(QStringLiteral("view: vertical"), canvas(QSize(40, 120), [&](YUpPainter& p) {
+                  KDCustomView::drawConstWidthImage(p, skin("VSlider_Foreground.png"), QRectF(17, 10, 6, 100));
+              }));
+    sheet.add(QStringLiteral("cell: trim track"),
+              canvas(size, [&](YUpPainter& p) { KDCustomCell::drawConstHeightImage(p, track, frame); }));
+    sheet.add(QStringLiteral("centred"), canvas(QSize(60, 60), [&](YUpPainter& p) {
+                  NSImageDraw::drawCenterAtFrame(p, skin("Slider_Normal.png"), QRectF(0, 0, 60, 60));
+              }));
+    sheet.add(QStringLiteral("rounded copy"),
+              NSImageDraw::roundCornersImageCornerRadius(skin("Lost.png").scaled(160, 90), 12));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    sheet.add(QStringLiteral("shadowed title, time text"), canvas(QSize(220, 30), [&](YUpPainter& p) {
+                  KDCustomView::drawTitle(p, QStringLiteral("Clip  ") + KDCustomView::stringFromTimeValue(123456),
+                                          QRectF(8, 4, 210, 22), Qt::white, Qt::black, font);
+              }));
+    return sheet;
+}
+
+// Every control image of the skin at its own size.
+GallerySheet skinSheet(const QStringList& names)
+{
+    GallerySheet sheet(QStringLiteral("Skin control images"));
+    for (const QString& name : names)
+        sheet.add(name, KDSkin::imageNamed(name).scaled(QSize(64, 64).boundedTo(KDSkin::imageNamed(name).size() * 2),
+                                                        Qt::KeepAspectRatio));
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: montavio-gallery DIR\n");
+        return 2;
+    }
+    const QDir out(arguments[1]);
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "montavio-gallery: cannot make %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    QStringList skinNames;
+    const QString skinImages = QFileInfo(KDSkin::imagePathNamed(QStringLiteral("Top_Bar.png"))).path();
+    if (!skinImages.isEmpty())
+        skinNames = QDir(skinImages).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+
+    const std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
+        {QStringLiteral("VRView"), viewSheet},
+        {QStringLiteral("VRLabel"), labelSheet},
+        {QStringLiteral("VRTextField"), textFieldSheet},
+        {QStringLiteral("VRSecureTextField"), secureFieldSheet},
+        {QStringLiteral("KDConstHeightView"), constHeightSheet},
+        {QStringLiteral("KDConstWidthView"), constWidthSheet},
+        {QStringLiteral("KDNinePartImageView"), ninePartSheet},
+        {QStringLiteral("Drawing"), drawingSheet},
+        {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
+    };
+    int failures = 0;
+    for (const auto& [name, make] : sheets) {
+        const GallerySheet sheet = make();
+        QStringList blank = sheet.blankStates();
+        blank.removeAll(QStringLiteral("under 3 points: nothing"));
+        if (!blank.isEmpty()) {
+            std::fprintf(stderr, "montavio-gallery: %s drew nothing in: %s\n", qPrintable(name),
+                         qPrintable(blank.join(QStringLiteral(", "))));
+            ++failures;
+        }
+        const QString path = out.filePath(name + QStringLiteral(".png"));
+        if (!sheet.render().save(path, "PNG")) {
+            std::fprintf(stderr, "montavio-gallery: cannot write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    if (skinNames.isEmpty())
+        missingImages << QStringLiteral("(the skin's control images)");
+    if (!missingImages.isEmpty()) {
+        std::fprintf(stderr, "montavio-gallery: the skin lacks %s\n",
+                     qPrintable(missingImages.join(QStringLiteral(", "))));
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
