@@ -1,5 +1,8 @@
 #include "GFRenderThread.h"
 
+#include <Log.h>
+
+#include <exception>
 #include <future>
 #include <pthread.h>
 
@@ -48,7 +51,15 @@ void GFRenderThread::run(const std::shared_ptr<State>& state, const QString& nam
             work = std::move(state->queue.front());
             state->queue.pop_front();
         }
-        work();
+        // Work nobody waits for has no one to report an error to: it is logged, and the thread
+        // goes on with the next work.
+        try {
+            work();
+        } catch (const std::exception& error) {
+            MV_LOG_ERROR("Work on the thread {} failed: {}", name.toStdString(), error.what());
+        } catch (...) {
+            MV_LOG_ERROR("Work on the thread {} failed", name.toStdString());
+        }
     }
 }
 
@@ -67,9 +78,14 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         std::lock_guard lock(state_->mutex);
         if (!state_->ended && !state_->cancelled) {
             if (wait) {
+                // The waiter gets the work's error, thrown again on its own thread.
                 state_->queue.emplace_back([&work, &done] {
-                    work();
-                    done.set_value();
+                    try {
+                        work();
+                        done.set_value();
+                    } catch (...) {
+                        done.set_exception(std::current_exception());
+                    }
                 });
             } else {
                 state_->queue.push_back(std::move(work));
@@ -84,7 +100,7 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
     }
     state_->wake.notify_one();
     if (wait)
-        finished.wait();
+        finished.get();
 }
 
 void GFRenderThread::cancel()
