@@ -71,15 +71,18 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         work();
         return;
     }
+    // The work may let go of the last owner of this thread object: what follows the hand-over
+    // uses the shared state only.
+    const std::shared_ptr<State> state = state_;
     std::promise<void> done;
     std::future<void> finished = done.get_future();
     bool queued = false;
     {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->ended && !state_->cancelled) {
+        std::lock_guard lock(state->mutex);
+        if (!state->ended && !state->cancelled) {
             if (wait) {
                 // The waiter gets the work's error, thrown again on its own thread.
-                state_->queue.emplace_back([&work, &done] {
+                state->queue.emplace_back([&work, &done] {
                     try {
                         work();
                         done.set_value();
@@ -88,7 +91,7 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
                     }
                 });
             } else {
-                state_->queue.push_back(std::move(work));
+                state->queue.push_back(std::move(work));
             }
             queued = true;
         }
@@ -98,7 +101,7 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         work();
         return;
     }
-    state_->wake.notify_one();
+    state->wake.notify_one();
     if (wait)
         finished.get();
 }
