@@ -1,9 +1,9 @@
 # Movie pictures: the reader of movie frames, the "VideoRender" composition patch and the
 # movie frame reader with its queue.
 target_sources(Lumenforge PRIVATE
-  GFImageLink.cpp
-  GFMovieReader.cpp
-  GFVideo.cpp
-  MovieFrameImage.cpp
-  VideoRenderPlugIn.cpp
+  compose/GFImageLink.cpp
+  compose/GFMovieReader.cpp
+  compose/GFVideo.cpp
+  compose/MovieFrameImage.cpp
+  compose/VideoRenderPlugIn.cpp
 )

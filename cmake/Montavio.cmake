@@ -14,6 +14,15 @@ if(MONTAVIO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer: a build of its own (it cannot be combined with AddressSanitizer).
+if(MONTAVIO_TSAN)
+  if(MONTAVIO_SANITIZE)
+    message(FATAL_ERROR "MONTAVIO_TSAN and MONTAVIO_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # montavio_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library whose public headers sit in its own folder.
 function(montavio_library name)

@@ -5,6 +5,7 @@ target_sources(Lumenforge PRIVATE
   AudioTool/GFAudioTrack.cpp
   AudioTool/GFAudioTrackGroup.cpp
   AudioTool/GFMultipleAudioTracksPlayer.cpp
+  AudioTool/GFSoundAhead.cpp
   AudioTool/MixSound2.cpp
 )
 target_include_directories(Lumenforge PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/AudioTool")

@@ -69,22 +69,28 @@ void GFAudioTrack::addAudio(const GFAudioPtr& clip)
         MV_LOG_WARN("Sound clip {} does not open; left out", clip->path().toStdString());
         return;
     }
-    std::lock_guard lock(trackLock());
-    addObject(clip);
-    if (auto* listener = delegate())
-        listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), countOfObjects() - 1);
+    {
+        std::lock_guard lock(trackLock());
+        addObject(clip);
+        if (auto* listener = delegate())
+            listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), countOfObjects() - 1);
+    }
+    tellContentChanged();
 }
 
 void GFAudioTrack::insertAudio(const tagAudioTrackObject& record, int64_t atIndex)
 {
     bool opened = false;
     const auto clip = makeClip(record, opened);
-    std::lock_guard lock(trackLock());
-    insertIntoList(atIndex, clip);
-    if (opened) {
-        if (auto* listener = delegate())
-            listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), atIndex);
+    {
+        std::lock_guard lock(trackLock());
+        insertIntoList(atIndex, clip);
+        if (opened) {
+            if (auto* listener = delegate())
+                listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), atIndex);
+        }
     }
+    tellContentChanged();
 }
 
 void GFAudioTrack::replaceAudio(const tagAudioTrackObject& record, int64_t atIndex)
@@ -92,15 +98,18 @@ void GFAudioTrack::replaceAudio(const tagAudioTrackObject& record, int64_t atInd
     bool opened = false;
     const auto clip = makeClip(record, opened);
     GFRenderObjectPtr replaced;
-    std::lock_guard lock(trackLock());
-    replaced = replaceInList(atIndex, clip);
-    if (!replaced)
-        return;
-    if (opened) {
-        if (auto* listener = delegate())
-            listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), atIndex);
-        MV_LOG_INFO("track replace {}", atIndex);
+    {
+        std::lock_guard lock(trackLock());
+        replaced = replaceInList(atIndex, clip);
+        if (!replaced)
+            return;
+        if (opened) {
+            if (auto* listener = delegate())
+                listener->audio(clip.get(), static_cast<int64_t>(trackIndex()), atIndex);
+            MV_LOG_INFO("track replace {}", atIndex);
+        }
     }
+    tellContentChanged();
 }
 
 void GFAudioTrack::removeAudioAtIndex(int64_t index)
@@ -110,7 +119,25 @@ void GFAudioTrack::removeAudioAtIndex(int64_t index)
         std::lock_guard lock(trackLock());
         removed = removeFromList(index);
     }
+    tellContentChanged();
     // The clip closes its reader here, outside the lock.
+}
+
+void GFAudioTrack::setContentChanged(std::function<void()> changed)
+{
+    std::lock_guard lock(changedMutex_);
+    contentChanged_ = std::move(changed);
+}
+
+void GFAudioTrack::tellContentChanged()
+{
+    std::function<void()> changed;
+    {
+        std::lock_guard lock(changedMutex_);
+        changed = contentChanged_;
+    }
+    if (changed)
+        changed();
 }
 
 void GFAudioTrack::removeObjectAtIndex(int64_t index)

@@ -12,6 +12,8 @@
 #include <GFTrack.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 class GFAudioTrack : public GFTrack {
 public:
@@ -52,6 +54,10 @@ public:
     GFAudioTrackGroupDatasource* datasource() const { return datasource_; }
     void setDatasource(GFAudioTrackGroupDatasource* datasource) { datasource_ = datasource; }
 
+    // Called after a clip was added, inserted, replaced or removed (sound mixed ahead is mixed
+    // again).
+    void setContentChanged(std::function<void()> changed);
+
     void removeObjectAtIndex(int64_t index) override;
     // Follows the model track's "medias": a replacement is a removal and an insertion.
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
@@ -59,6 +65,7 @@ public:
 private:
     GFAudioPtr makeClip(const tagAudioTrackObject& record, bool& opened) const;
     tagAudioTrackObject recordFor(const std::any& item) const;
+    void tellContentChanged();
 
     GFAudioReaderFactory readerFactory_;
     std::atomic<int> sample_rate_ { 48000 };
@@ -66,6 +73,8 @@ private:
     std::atomic<int> sample_fmt_ { 1 };
     std::atomic<GFAudioTrackGroupDelegate*> delegate_ { nullptr };
     std::atomic<GFAudioTrackGroupDatasource*> datasource_ { nullptr };
+    std::mutex changedMutex_;
+    std::function<void()> contentChanged_;
 };
 
 using GFAudioTrackPtr = std::shared_ptr<GFAudioTrack>;

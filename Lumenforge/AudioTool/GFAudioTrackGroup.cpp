@@ -14,6 +14,8 @@ void GFAudioTrackGroup::addTrack(const GFAudioTrackPtr& track)
 {
     track->setDelegate(delegate_);
     track->setDatasource(datasource_);
+    if (contentChanged_)
+        track->setContentChanged(contentChanged_);
     int64_t index = 0;
     {
         std::lock_guard lock(tracksMutex_);

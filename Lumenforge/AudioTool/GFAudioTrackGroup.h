@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // and 0 past it.
     int getAudioSamples(int16_t* buffer, int size, int64_t timestampUs);
 
+    // Called when a track's clips change; set before tracks are added.
+    void setContentChanged(std::function<void()> changed) { contentChanged_ = std::move(changed); }
+
     // Not owned.
     GFAudioTrackGroupDelegate* delegate() const { return delegate_; }
     void setDelegate(GFAudioTrackGroupDelegate* delegate) { delegate_ = delegate; }
@@ -45,4 +49,5 @@ private:
     std::vector<uint8_t> audio_buf_;
     std::atomic<GFAudioTrackGroupDelegate*> delegate_ { nullptr };
     std::atomic<GFAudioTrackGroupDatasource*> datasource_ { nullptr };
+    std::function<void()> contentChanged_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // Plays the mix of the preview's sound tracks through the sound device at 48,000 Hz, two
-// channels, signed 16-bit: the device pulls chunks on its own thread, and the player keeps the
-// play position, ends the sound where the picture ends, and reports progress.
+// channels, signed 16-bit: a thread of its own mixes the tracks ahead of the play position, the
+// device pulls the mixed chunks on its own thread, and the player keeps the play position, ends
+// the sound where the picture ends, and reports progress.
 
 #include "GFAudioTrackGroup.h"
+#include "GFSoundAhead.h"
 #include "QMAudioPlayerDelegate.h"
 
 #include <QMAudioDevice.h>
@@ -38,7 +40,8 @@ public:
     int audioDeviceWantedChannels() override { return channels_; }
     int audioDeviceWantedSamplerate() override { return sample_rate_; }
     void audioDeviceDidOpen(QMAudioDevice* device) override;
-    // Mixes `length` bytes at the play position and advances it; called on the device's thread.
+    // Copies the `length` bytes mixed ahead at the play position and advances it; called on the
+    // device's thread, which never reads a file or takes a track's lock.
     int audioDeviceFillBuffer(uint8_t* buffer, int length, void* attribute) override;
 
     int sample_rate() const { return sample_rate_; }
@@ -54,7 +57,11 @@ public:
     bool disable() const { return disable_; }
     void setDisable(bool disable) { disable_ = disable; }
     int64_t timeStamp() const { return timeStamp_; }
-    void setTimeStamp(int64_t timeUs) { timeStamp_ = timeUs; }
+    void setTimeStamp(int64_t timeUs);
+    // Waits until the chunk of `length` bytes at the play position is mixed; NO after `timeout`.
+    bool waitUntilMixed(int length, std::chrono::milliseconds timeout);
+    // Chunks the device asked for before they were mixed (played as silence).
+    int64_t underruns() const { return soundAhead_->underruns(); }
     GFAudioTrackGroup& audioSource() { return *audioSource_; }
     QMAudioDevice& audioDevice() { return *audioDevice_; }
 
@@ -69,7 +76,9 @@ private:
     std::atomic<bool> disable_ { false };
     std::atomic<QMAudioPlayerDelegate*> delegate_ { nullptr };
     std::mutex seekMutex_;
+    int64_t chunkUs(int bytes) const;
     // The group outlives the device, whose thread reads it.
     std::unique_ptr<GFAudioTrackGroup> audioSource_;
+    std::unique_ptr<GFSoundAhead> soundAhead_;
     std::unique_ptr<QMAudioDevice> audioDevice_;
 };

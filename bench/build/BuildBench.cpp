@@ -3,8 +3,8 @@
 // times the ffmpeg program encoding the same pictures (the built movie decoded to raw BGRA video
 // beforehand) with the same encoder settings, in the same run. Prints the build's time, its peak
 // memory, how far its memory grew between a quarter of the movie and its end, the ffmpeg program's
-// own time and peak memory, the processor time and the movie size of each, and the ratio of the
-// two times.
+// own time and peak memory, the processor time and the movie size of each, the ratio of the two
+// times, and how far the build's peak memory lies above the ffmpeg program's.
 
 #include <GFBuildRender.h>
 #include <GFImage.h>
@@ -363,6 +363,7 @@ int main(int argc, char** argv)
     std::printf("build-processor-seconds: %.1f\n", buildProcessorSeconds);
     std::printf("build-seconds: %.2f\n", buildSeconds);
     std::printf("build-peak-rss-mb: %.0f\n", peakMegabytes);
+    std::printf("build-rss-over-encoder-mb: %.0f\n", peakMegabytes - floorPeakMegabytes);
     std::printf("build-vs-encode-floor: %.3f\n", buildSeconds / floorSeconds);
     return 0;
 }

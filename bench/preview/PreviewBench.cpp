@@ -1,7 +1,9 @@
 // Plays a 30-second 1280x720 project of photos with Ken Burns motions and fade transitions in
 // the preview player view, counting the frames shown before the tick after their own, then
 // seeks to 50 places across it from a worker thread and times each seek until its frame is on
-// screen.
+// screen; then plays again while the main thread edits the project 100 times (effect changes,
+// deletions, insertions), timing how long the main thread is held up and counting the sound
+// chunks the device asked for before they were mixed.
 #include "PlayerViewFixture.h"
 
 #include <QApplication>
@@ -167,6 +169,69 @@ int main(int argc, char** argv)
         const double p95 = seekMs[static_cast<size_t>(std::ceil(0.95 * static_cast<double>(seekMs.size()))) - 1];
         std::printf("seek-p50-ms: %.1f\n", p50);
         std::printf("seek-p95-ms: %.1f\n", p95);
+        std::fflush(stdout);
+
+        // Edits from the main thread while it plays. A heartbeat timer measures how late the
+        // event loop runs; each edit's own time counts too.
+        view.stop();
+        view.seekTo(0.0);
+        waitFor([] { return false; }, 500);
+        auto* sound = view.musicPlayer();
+        const int64_t underrunsBefore = sound ? sound->underruns() : 0;
+        std::vector<double> stallMs;
+        constexpr double kBeatMs = 4.0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        double lastBeat = GFFrameClock::now();
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const double now = GFFrameClock::now();
+            stallMs.push_back(std::max(0.0, (now - lastBeat) * 1000.0 - kBeatMs));
+            lastBeat = now;
+        });
+        int edits = 0;
+        KDObjectPtr removed;
+        int64_t removedAt = -1;
+        QTimer editor;
+        QObject::connect(&editor, &QTimer::timeout, [&] {
+            if (edits >= 100)
+                return;
+            const double begin = GFFrameClock::now();
+            const int k = edits / 3;
+            switch (edits % 3) {
+            case 0: // an effect change: a motion becomes a still and back
+                if (const auto object
+                    = std::dynamic_pointer_cast<KDQuartzObject>(player.model->mediaAtIndex(2 * (k % kPhotos)))) {
+                    object->setQuartzName(
+                        object->quartzName() == QLatin1String("None") ? QStringLiteral("Ken Burns") : QStringLiteral("None"));
+                }
+                break;
+            case 1: // a deletion of a transition
+                removedAt = 1 + 2 * (k % (kPhotos - 1));
+                removed = player.model->mediaAtIndex(removedAt);
+                player.model->removeObjectFromMediasAtIndex(removedAt);
+                break;
+            default: // and its insertion back
+                player.model->insertObjectInMediasAtIndex(removed, removedAt);
+                break;
+            }
+            stallMs.push_back((GFFrameClock::now() - begin) * 1000.0);
+            ++edits;
+        });
+        view.play();
+        lastBeat = GFFrameClock::now();
+        heartbeat.start(static_cast<int>(kBeatMs));
+        editor.start(40);
+        waitFor([&] { return edits >= 100; }, 60000);
+        editor.stop();
+        heartbeat.stop();
+        view.stop();
+        std::sort(stallMs.begin(), stallMs.end());
+        const double stallP99
+            = stallMs.empty() ? 0.0
+                              : stallMs[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(stallMs.size()))) - 1];
+        std::printf("edits: %d\n", edits);
+        std::printf("main-thread-stall-p99-ms: %.1f\n", stallP99);
+        std::printf("sound-underruns: %lld\n", static_cast<long long>(sound ? sound->underruns() - underrunsBefore : 0));
         std::fflush(stdout);
     }
     QMUnInitCodec();

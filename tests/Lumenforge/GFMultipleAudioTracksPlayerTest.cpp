@@ -51,9 +51,10 @@ protected:
     }
     ~PlayerTest() override { player.setDelegate(nullptr); }
 
-    // Fills one buffer; answers whether it holds any sound.
+    // Fills one buffer once its sound is mixed; answers whether it holds any sound.
     bool fill(int& result)
     {
+        EXPECT_TRUE(player.waitUntilMixed(kLength, std::chrono::seconds(10)));
         std::vector<uint8_t> buffer(kLength, 0x55);
         result = player.audioDeviceFillBuffer(buffer.data(), kLength, nullptr);
         return std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != 0; });

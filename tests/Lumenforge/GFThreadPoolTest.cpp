@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -36,6 +37,17 @@ TEST(GFRenderThreadTest, WorkRunsOnTheThreadAndInlineFromIt)
         thread.perform([&order, i] { if (order == i - 1) order = i; }, false);
     thread.perform([] {}, true);
     EXPECT_EQ(order, 50) << "queued work runs in order";
+}
+
+TEST(GFRenderThreadTest, AWaiterGetsTheErrorOfItsWorkAndTheThreadGoesOn)
+{
+    GFRenderThread thread(QStringLiteral("render"));
+    EXPECT_THROW(thread.perform([] { throw std::runtime_error("no picture"); }, true), std::runtime_error);
+    // Work nobody waits for may fail too; the thread stays alive for what follows.
+    thread.perform([] { throw std::runtime_error("no picture"); }, false);
+    bool ran = false;
+    thread.perform([&] { ran = true; }, true);
+    EXPECT_TRUE(ran);
 }
 
 TEST(GFRenderThreadTest, AfterTheThreadEndsTheCallerRunsTheWork)

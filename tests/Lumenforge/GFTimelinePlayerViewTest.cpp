@@ -51,7 +51,9 @@ struct ShownPlayer {
     {
         const int before = framesShown;
         player.view.seekTo(time);
-        EXPECT_TRUE(waitFor([&] { return framesShown > before; })) << "no frame shown for " << time;
+        // Drawn on the seeking thread: the frame of the sought time comes after any before it.
+        EXPECT_TRUE(waitFor([&] { return framesShown > before && lastShownTime == time; }))
+            << "no frame shown for " << time;
         const QImage shown = player.view.grab().toImage();
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }

@@ -98,13 +98,16 @@ TEST(GFVideoComposerMovie, MovieInputsFollowTheClip)
     };
     for (const Case& c : { Case { -1, 9223372036854775807ULL }, Case { 2, 2 }, Case { -1, 9223372036854775807ULL } }) {
         clip->setSubtitleIndex(c.index);
+        sb.settle();
         EXPECT_EQ(recorder.valueForInputKey("SubtitleIndex").toULongLong(), c.expected) << c.index;
     }
     clip->setPluginSubtitle(QStringLiteral("/movies/clip.srt"));
+    sb.settle();
     EXPECT_EQ(recorder.valueForInputKey("PluginSubtitle").toString(), QStringLiteral("/movies/clip.srt"));
 
     // A new trim start renders the movie's new first frame at once.
     clip->setTrimStart(4);
+    sb.settle();
     EXPECT_EQ(recorder.renderTimes().back(), 4.0);
     EXPECT_TRUE(composer->seekSnapshotImage().isNull());
 }
@@ -152,6 +155,7 @@ TEST(GFVideoComposerKenBurns, LoadingFixesTheComposersRectanglesAndSetsTheInputs
     EXPECT_EQ(motion->beginPosition(), QRectF(0, 0, 1, 1)) << "the model keeps its values";
 
     motion->setInterpolation(1);
+    sb.settle();
     EXPECT_FLOAT_EQ(recorder.valueForInputKey("Interpolation").toFloat(), 1.0F);
     EXPECT_EQ(recorder.image("Image0").size(), QSize(128, 64)) << "a motion's photo is fitted into twice the preview";
 }
@@ -191,6 +195,7 @@ TEST(GFVideoComposerBoundary, TransitionAfterKenBurnsCropsItsFirstPhotoWithTheMo
     auto opened = gate.get_future().share();
     fade->performOnRenderThread([opened] { opened.wait(); }, false);
     motion->setEndPosition(QRectF(0, 0, 0.5, 0.5));
+    Storyboard::drain(*kenBurns);
     EXPECT_FLOAT_EQ(Storyboard::recorder(*kenBurns).valueForInputKey("End_X").toFloat(), 0.0F);
     gate.set_value();
     Storyboard::drain(*fade);
@@ -208,6 +213,7 @@ TEST(GFVideoComposerBoundary, CropChangeReloadsThePhotoThatHoldsIt)
     photoB.setPath(b->path());
     EXPECT_EQ(recorder.image("Image1"), photoB.updateCropImage(sb.previewSize, {}));
     b->setCropRect(QRectF(0, 0, 0.5, 0.5));
+    sb.settle();
     EXPECT_EQ(recorder.image("Image1"), photoB.updateCropImage(sb.previewSize, QRectF(0, 0, 0.5, 0.5)));
 }
 
@@ -279,13 +285,16 @@ TEST(GFVideoComposerPhotos, PhotoListChangesShiftThePhotoInputs)
     EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 48, 48 }, { 64, 21 } }));
 
     theme->removeObjectFromImagesAtIndex(1);
+    sb.settle();
     EXPECT_EQ(composer->countOfImageObject(), 2);
     EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 64, 21 }, { 0, 0 } }));
 
     theme->insertObjectInImagesAtIndex(sb.cell("d", { 160, 120 }), 1);
+    sb.settle();
     EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 32 }, { 64, 48 }, { 64, 21 } }));
 
     theme->replaceObjectInImagesAtIndex(0, sb.cell("e", { 400, 100 }));
+    sb.settle();
     EXPECT_EQ(sizes(), (std::vector<QSize> { { 64, 16 }, { 64, 48 }, { 64, 21 } }));
     EXPECT_EQ(composer->objectEqaulToPath(theme->imageAtIndex(0)->path()), composer->firstObject());
 }

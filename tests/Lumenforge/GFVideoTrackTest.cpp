@@ -114,11 +114,13 @@ TEST(GFVideoTrackModel, RemovingAMotionBetweenTransitionsReloadsBothOfThem)
     const int afterSets = setsOf(after, "Image0");
 
     sb.model->removeObjectFromMediasAtIndex(1);
+    sb.settle();
     EXPECT_GT(setsOf(before, "Image1"), beforeSets);
     EXPECT_GT(setsOf(after, "Image0"), afterSets);
     EXPECT_EQ(sb.track->countOfObjects(), 2);
     // The shared photo now belongs to a live composer: its crop still reaches a transition.
     b->setCropRect(QRectF(0, 0, 0.5, 0.5));
+    sb.settle();
     EXPECT_GT(setsOf(after, "Image0"), afterSets + 1);
 }
 
@@ -137,6 +139,7 @@ TEST(GFVideoTrackModel, RemovingATransitionReloadsNeitherMotion)
     const int afterSets = setsOf(after, "Image0");
 
     sb.model->removeObjectFromMediasAtIndex(1);
+    sb.settle();
     EXPECT_EQ(setsOf(before, "Image0"), beforeSets);
     EXPECT_EQ(setsOf(after, "Image0"), afterSets);
 }
@@ -149,6 +152,7 @@ TEST(GFVideoTrackModel, ReplacementIsLoadedInsideTheRange)
     const auto old = sb.composer(0);
     ASSERT_TRUE(sb.track->renderAtTime(1.0, false));
     sb.model->replaceObjectInMediasAtIndex(0, Storyboard::effect("Zoom", 0, 4, { sb.cell("b") }));
+    sb.settle();
     const auto replacement = sb.composer(0);
     EXPECT_NE(replacement, old);
     Storyboard::drain(*replacement);
@@ -179,6 +183,48 @@ TEST(GFVideoTrackPool, ClearedPoolThreadsEnd)
     thread->perform([&] { ranOn = std::this_thread::get_id(); }, true);
     EXPECT_EQ(ranOn, std::this_thread::get_id()) << "an ended thread's work runs on the caller";
     EXPECT_EQ(pool.getThread()->name(), QStringLiteral("GFThreadPool thread 2"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GFVideoTrackModel, ModelChangesReturnWhileEveryRenderThreadIsBusy)
+{
+    Storyboard sb;
+    const auto a = sb.cell("a");
+    const auto b = sb.cell("b");
+    auto first = Storyboard::effect("Zoom", 0, 4, { a });
+    sb.add(first);
+    sb.add(Storyboard::effect("Fade", 4, 2, { a, b }));
+    sb.add(Storyboard::effect("Zoom", 6, 4, { b }));
+    sb.loadAll();
+    // Every composer's thread held up, as by a long frame.
+    std::promise<void> gate;
+    const auto opened = gate.get_future().share();
+    for (int64_t i = 0; i < sb.track->countOfObjects(); ++i)
+        sb.composer(i)->performOnRenderThread([opened] { opened.wait(); }, false);
+
+    auto edits = std::async(std::launch::async, [&] {
+        first->setQuartzName(QStringLiteral("Ken Burns")); // a reload
+        first->setInterpolation(2);
+        first->setBeginPosition(QRectF(0, 0, 0.5, 0.5));
+        b->setCropRect(QRectF(0, 0, 0.5, 0.5));
+        sb.model->insertObjectInMediasAtIndex(Storyboard::effect("Zoom", 10, 4, { sb.cell("c") }), 3);
+        sb.model->removeObjectFromMediasAtIndex(1);
+        sb.model->replaceObjectInMediasAtIndex(1, Storyboard::effect("Zoom", 4, 4, { sb.cell("d") }));
+    });
+    const bool returned = edits.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate.set_value();
+    edits.get();
+    EXPECT_TRUE(returned) << "a model change waited for a render thread";
+
+    // Once the threads are free, the track shows the model.
+    sb.settle();
+    EXPECT_EQ(sb.track->countOfObjects(), 3);
+    EXPECT_EQ(sb.renderersMade(QStringLiteral("Ken Burns")), 1);
+    for (const int64_t i : { 0, 1 }) // the one inserted lies outside the loaded range
+        EXPECT_NE(sb.composer(i)->renderer(), nullptr) << i;
 }
 
 } // namespace

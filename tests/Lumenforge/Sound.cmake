@@ -2,6 +2,7 @@
 target_sources(test_Lumenforge PRIVATE
   GFAudioTrackTest.cpp
   GFMultipleAudioTracksPlayerTest.cpp
+  GFSoundAheadTest.cpp
   SoundMixTest.cpp
 )
 target_sources(test_Lumenforge PRIVATE

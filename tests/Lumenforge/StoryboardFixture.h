@@ -115,6 +115,8 @@ public:
     {
         return static_cast<RecordingRenderer&>(*composer.renderer());
     }
+    // Model changes hand their reloads to the render threads: waits until those have run.
+    void settle() const { track->waitForModelChanges(); }
     // Waits until the work handed to a composer's thread so far has run.
     static void drain(GFVideoComposer& composer)
     {

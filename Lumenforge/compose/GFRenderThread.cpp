@@ -1,5 +1,8 @@
 #include "GFRenderThread.h"
 
+#include <Log.h>
+
+#include <exception>
 #include <future>
 #include <pthread.h>
 
@@ -48,7 +51,15 @@ void GFRenderThread::run(const std::shared_ptr<State>& state, const QString& nam
             work = std::move(state->queue.front());
             state->queue.pop_front();
         }
-        work();
+        // Work nobody waits for has no one to report an error to: it is logged, and the thread
+        // goes on with the next work.
+        try {
+            work();
+        } catch (const std::exception& error) {
+            MV_LOG_ERROR("Work on the thread {} failed: {}", name.toStdString(), error.what());
+        } catch (...) {
+            MV_LOG_ERROR("Work on the thread {} failed", name.toStdString());
+        }
     }
 }
 
@@ -60,19 +71,27 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         work();
         return;
     }
+    // The work may let go of the last owner of this thread object: what follows the hand-over
+    // uses the shared state only.
+    const std::shared_ptr<State> state = state_;
     std::promise<void> done;
     std::future<void> finished = done.get_future();
     bool queued = false;
     {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->ended && !state_->cancelled) {
+        std::lock_guard lock(state->mutex);
+        if (!state->ended && !state->cancelled) {
             if (wait) {
-                state_->queue.emplace_back([&work, &done] {
-                    work();
-                    done.set_value();
+                // The waiter gets the work's error, thrown again on its own thread.
+                state->queue.emplace_back([&work, &done] {
+                    try {
+                        work();
+                        done.set_value();
+                    } catch (...) {
+                        done.set_exception(std::current_exception());
+                    }
                 });
             } else {
-                state_->queue.push_back(std::move(work));
+                state->queue.push_back(std::move(work));
             }
             queued = true;
         }
@@ -82,9 +101,9 @@ void GFRenderThread::perform(std::function<void()> work, bool wait)
         work();
         return;
     }
-    state_->wake.notify_one();
+    state->wake.notify_one();
     if (wait)
-        finished.wait();
+        finished.get();
 }
 
 void GFRenderThread::cancel()

@@ -18,10 +18,11 @@ public:
     GFFrameClock(const GFFrameClock&) = delete;
     GFFrameClock& operator=(const GFFrameClock&) = delete;
 
+    enum class TickInProgress { Wait, Leave };
     void start();
-    // Returns after any tick in progress has ended; from the callback itself it only marks the
-    // clock stopped, and no further tick follows the current one.
-    void stop();
+    // No further tick follows. With Wait, returns after any tick in progress has ended (from the
+    // callback itself it only marks the clock stopped); with Leave, returns at once.
+    void stop(TickInProgress tick = TickInProgress::Wait);
     bool isRunning() const { return running_; }
     double refreshRate() const { return refreshRate_; }
 

@@ -4,13 +4,10 @@
 
 #include <Log.h>
 #include <any>
-#include <chrono>
 
 namespace {
 
 constexpr double kMicroseconds = 1000000.0;
-// How long the reading thread rests while the queue is full, or when the movie gave no frame.
-constexpr auto kRest = std::chrono::duration<double>(1.0 / 60.0);
 
 int64_t toMicroseconds(double seconds)
 {
@@ -89,16 +86,17 @@ void GFVideo::destroyData()
 
 void GFVideo::readImages(GFMovieReader* reader, std::shared_ptr<GFImageLink> queue)
 {
+    // Waits end at a stop (which aborts the queue) or at a seek to carry out.
+    const auto interrupted = [this] { return stopReading_ || seekRequests_ != seeksDone_; };
     while (!stopReading_) {
         const uint64_t request = seekRequests_;
         if (request != seeksDone_) {
             doSeekTo(*reader, *queue, seekPts_);
             seeksDone_ = request;
+            queue->wakeWaiters();
         }
-        if (queue->count() >= kQueuedFrames) {
-            std::this_thread::sleep_for(kRest);
+        if (!queue->waitForRoom(kQueuedFrames, interrupted))
             continue;
-        }
         const uint8_t* frame = nullptr;
         int64_t timeStamp = 0;
         if (reader->getVideoARGBFrame(&frame, &timeStamp, true)) {
@@ -110,7 +108,8 @@ void GFVideo::readImages(GFMovieReader* reader, std::shared_ptr<GFImageLink> que
         } else {
             readFinished_ = true;
             queue->writeImage(QImage(), 0, 0);
-            std::this_thread::sleep_for(kRest);
+            // Nothing more to read until the next seek: no room until then.
+            queue->waitForRoom(0, interrupted);
         }
     }
 }
@@ -132,7 +131,16 @@ void GFVideo::seekTo(double seconds)
             start = video_->start_time();
     }
     seekPts_ = start + pts_;
+    // A reader waiting for the seek's frames waits for them instead of an end already reached.
+    readFinished_ = false;
     ++seekRequests_;
+    std::shared_ptr<GFImageLink> queue;
+    {
+        std::lock_guard lock(mutex_);
+        queue = queue_;
+    }
+    if (queue)
+        queue->wakeWaiters();
 }
 
 void GFVideo::gotoBegin()
@@ -165,7 +173,8 @@ QImage GFVideo::imageAtTime(double)
         } else if (queue->abort()) {
             break;
         } else {
-            std::this_thread::yield(); // a seek is pending: its frames come soon
+            // A seek is pending: its frames, or the end of the movie, come next.
+            queue->waitForChange([this] { return !seekReq(); });
         }
     } while (seekReq());
     return answer;

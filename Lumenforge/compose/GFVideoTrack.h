@@ -44,12 +44,18 @@ public:
     // Resets the last composer (playing reached the end).
     void gotoBegin();
 
+    // Model changes: the list changes at once, loads and unloads are handed to the composers'
+    // threads and not waited for.
     void insertObjectAtIndex(int64_t index) override;
     void removeObjectAtIndex(int64_t index) override;
     void replaceObjectAtIndex(int64_t index) override;
 
-    // Loads the composers in `range` and unloads those that left it; with `wait`, returns once
-    // the new ones are loaded.
+    // Returns once the loads and reloads that model changes handed to the composers' threads
+    // have run (tests, benchmarks).
+    void waitForModelChanges() const;
+
+    // Unloads the composers that left `range`, waiting, and loads those in it; with `wait`,
+    // returns once they are loaded. Never on the main thread.
     void updateDataFromRange(GFIndexRange range, bool wait);
     GFIndexRange previewRange() const;
     void setPreviewRange(GFIndexRange range);
@@ -66,6 +72,8 @@ private:
     void handBackSharedPhotos(
         GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next);
     void setRenderVideoComposer(GFVideoComposerPtr composer);
+    // Lets go of a composer taken out of the list on its own render thread.
+    static void releaseOnRenderThread(GFRenderObjectPtr object);
 
     std::atomic<GFVideoTrackDataSource*> datasource_ { nullptr };
     std::atomic<bool> cancel_ { false };

@@ -728,7 +728,7 @@ void GFVideoComposer::insertObjectAtIndex(int64_t index)
         objects_.insert(objects_.begin() + at, std::move(object));
     }
     if (renderer())
-        performOnRenderThread([this, index] { updateInsert(index); }, true);
+        performOnRenderThread([this, index] { updateInsert(index); }, false);
 }
 
 void GFVideoComposer::removeObjectAtIndex(int64_t index)
@@ -742,7 +742,7 @@ void GFVideoComposer::removeObjectAtIndex(int64_t index)
         objects_.erase(objects_.begin() + index);
     }
     if (renderer())
-        performOnRenderThread([this, index] { updateRemove(index); }, true);
+        performOnRenderThread([this, index] { updateRemove(index); }, false);
 }
 
 void GFVideoComposer::replaceObjectAtIndex(int64_t index)
@@ -776,7 +776,7 @@ void GFVideoComposer::replaceObjectAtIndex(int64_t index)
     if (auto oldImage = std::dynamic_pointer_cast<GFImage>(old))
         oldImage->setDelegate(heir ? heir->selfAsDelegate() : std::weak_ptr<GFImageDelegate>());
     if (renderer())
-        performOnRenderThread([this, index] { updateReplace(index); }, true);
+        performOnRenderThread([this, index] { updateReplace(index); }, false);
 }
 
 void GFVideoComposer::imageDidCroped(GFImage& image)
@@ -796,26 +796,26 @@ void GFVideoComposer::imageDidCroped(GFImage& image)
             }
             if (index < 0)
                 return;
-            performOnRenderThread([this, index] { updateReplace(index); }, true);
+            performOnRenderThread([this, index] { updateReplace(index); }, false);
         }
     }
     if (lastObject().get() == &image) {
         if (const auto next = nextVideoComposer(); next && connectToVideoComposer(*next)) {
-            next->performUpdateFirstImage(true);
+            next->performUpdateFirstImage(false);
             if (next->needImageCount() == 1) {
                 if (const auto nextNext = next->nextVideoComposer();
                     nextNext && next->connectToVideoComposer(*nextNext))
-                    nextNext->performUpdateFirstImage(true);
+                    nextNext->performUpdateFirstImage(false);
             }
         }
     }
     if (firstObject().get() == &image) {
         if (const auto previous = previousVideoComposer(); previous && previous->connectToVideoComposer(*this)) {
-            previous->performUpdateLastImage(true);
+            previous->performUpdateLastImage(false);
             if (previous->needImageCount() == 1) {
                 if (const auto before = previous->previousVideoComposer();
                     before && before->connectToVideoComposer(*previous))
-                    before->performUpdateLastImage(true);
+                    before->performUpdateLastImage(false);
             }
         }
     }
@@ -839,64 +839,79 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
         if (auto* source = datasource())
             setActualNeedImageCount(source->actualNeedImageCountOfTransition(name));
         if (renderer()) {
-            performDestroyData(true);
-            performPrepareData(true);
-            if (needImageCount() == 1) {
-                if (const auto next = nextVideoComposer())
-                    next->performUpdateFirstImage(true);
-                if (const auto previous = previousVideoComposer())
-                    previous->performUpdateLastImage(true);
-            }
-        }
-        if (actualNeedImageCount() > needImageCount())
+            // The reload runs on the render thread; frames drawn before it show the old effect.
+            // The neighbours that frame their shared photo after this one follow it.
+            performOnRenderThread(
+                [this] {
+                    destroyData();
+                    prepareData();
+                    if (needImageCount() == 1) {
+                        if (const auto next = nextVideoComposer())
+                            next->performUpdateFirstImage(false);
+                        if (const auto previous = previousVideoComposer())
+                            previous->performUpdateLastImage(false);
+                    }
+                    if (actualNeedImageCount() > needImageCount())
+                        updateTemplateImage();
+                },
+                false);
+        } else if (actualNeedImageCount() > needImageCount()) {
             updateTemplateImage();
+        }
     } else if (key == QLatin1String("beginPosition")) {
         setBeginPosition(rectOf(change));
         if (renderer())
-            kenburnsSetting();
+            performOnRenderThread([this] { kenburnsSetting(); }, false);
         if (const auto previous = previousVideoComposer())
             previous->performUpdateLastImage(false);
     } else if (key == QLatin1String("endPosition")) {
         setEndPosition(rectOf(change));
         if (renderer())
-            kenburnsSetting();
+            performOnRenderThread([this] { kenburnsSetting(); }, false);
         if (const auto next = nextVideoComposer())
             next->performUpdateFirstImage(false);
     } else if (key == QLatin1String("interpolation")) {
         const auto value = static_cast<int32_t>(mv::newValueOf<qint64>(change).value_or(0));
         setInterpolation(value);
-        if (const auto renderer = this->renderer(); renderer && renderer->hasInputKey(InputParamInterpolation)) {
-            std::lock_guard lock(renderer->lock());
-            renderer->setValue(static_cast<float>(value), InputParamInterpolation);
-        }
+        setRendererValueLater(static_cast<float>(value), InputParamInterpolation);
     } else if (key == QLatin1String("realTrackStart")) {
         if (const auto value = mv::newValueOf<double>(change))
             setRealTrackStart(*value);
     } else if (key == QLatin1String("trimStart")) {
         if (const auto value = mv::newValueOf<double>(change))
             setTrimStart(*value);
-        seekMovieAtTime(trimStart(), false);
-        setSeekSnapshotImage({});
+        performOnRenderThread(
+            [this] {
+                seeking(trimStart(), false);
+                setSeekSnapshotImage({});
+            },
+            false);
     } else if (key == QLatin1String("trimStop")) {
         if (const auto value = mv::newValueOf<double>(change))
             setTrimStop(*value);
     } else if (key == QLatin1String("subtitleIndex")) {
         setSubtitleIndex(mv::newValueOf<qint64>(change).value_or(-1));
-        if (const auto renderer = this->renderer()) {
-            std::lock_guard lock(renderer->lock());
-            renderer->setValue(subtitleInputValue(subtitleIndex()), InputParamMovieSubtitleIndex);
-        }
+        setRendererValueLater(subtitleInputValue(subtitleIndex()), InputParamMovieSubtitleIndex);
     } else if (key == QLatin1String("pluginSubtitle")) {
         setPluginSubtitle(mv::newValueOf<QString>(change).value_or(QString()));
-        if (const auto renderer = this->renderer()) {
-            std::lock_guard lock(renderer->lock());
-            renderer->setValue(pluginSubtitle(), InputParamMoviePluginSubtitle);
-        }
+        setRendererValueLater(pluginSubtitle(), InputParamMoviePluginSubtitle);
     } else if (key == QLatin1String("rotation")) {
         setRotation(static_cast<float>(mv::newValueOf<int>(change).value_or(0)));
-        if (const auto renderer = this->renderer()) {
-            std::lock_guard lock(renderer->lock());
-            renderer->setValue(rotation(), InputParamMovieRotation);
-        }
+        setRendererValueLater(rotation(), InputParamMovieRotation);
     }
+}
+
+void GFVideoComposer::setRendererValueLater(const QVariant& value, const QString& key)
+{
+    if (!renderer())
+        return;
+    // The renderer's lock is held through a whole frame: the value is set on the render thread.
+    performOnRenderThread(
+        [this, value, key] {
+            if (const auto renderer = this->renderer(); renderer && renderer->hasInputKey(key)) {
+                std::lock_guard lock(renderer->lock());
+                renderer->setValue(value, key);
+            }
+        },
+        false);
 }

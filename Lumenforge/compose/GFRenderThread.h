@@ -24,7 +24,8 @@ public:
     const QString& name() const { return name_; }
     bool isCurrent() const;
 
-    // Runs `work` on this thread; with `wait`, returns when it has run.
+    // Runs `work` on this thread; with `wait`, returns when it has run and throws what it threw.
+    // An error of work nobody waits for is logged.
     void perform(std::function<void()> work, bool wait);
 
     // Asks the thread to end after the work already handed to it.

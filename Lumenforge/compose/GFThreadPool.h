@@ -5,6 +5,7 @@
 #include "GFRenderThread.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using GFRenderThreadPtr = std::shared_ptr<GFRenderThread>;
@@ -17,8 +18,14 @@ public:
     GFRenderThreadPtr getThread();
     // Asks every thread to end.
     void clear();
-    int count() const { return static_cast<int>(threads_.size()); }
+    int count() const;
+    // Returns once the work handed to every thread so far has run; `rounds` times over, for
+    // work that hands more work to another thread.
+    void waitForWork(int rounds = 1) const;
 
 private:
+    std::vector<GFRenderThreadPtr> threadsSnapshot() const;
+
+    mutable std::mutex mutex_;
     std::vector<GFRenderThreadPtr> threads_;
 };

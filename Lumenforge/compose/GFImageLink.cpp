@@ -30,7 +30,32 @@ bool GFImageLink::readImage(GFImageNode& node, const std::atomic<bool>& finished
     node = std::move(nodes_.front());
     nodes_.pop_front();
     --count_;
+    lock.unlock();
+    taken_.notify_all();
     return true;
+}
+
+bool GFImageLink::waitForRoom(int capacity, const std::function<bool()>& interrupted)
+{
+    std::unique_lock lock(mutex_);
+    taken_.wait(lock, [&] { return abort_ || static_cast<int>(nodes_.size()) < capacity || interrupted(); });
+    return !abort_ && static_cast<int>(nodes_.size()) < capacity;
+}
+
+void GFImageLink::waitForChange(const std::function<bool()>& interrupted)
+{
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return abort_ || !nodes_.empty() || interrupted(); });
+}
+
+void GFImageLink::wakeWaiters()
+{
+    {
+        // Taken so that a waiter between its question and its wait does not miss the wake.
+        std::lock_guard lock(mutex_);
+    }
+    written_.notify_all();
+    taken_.notify_all();
 }
 
 std::optional<GFImageNode> GFImageLink::firstNode() const
@@ -43,9 +68,12 @@ std::optional<GFImageNode> GFImageLink::firstNode() const
 
 void GFImageLink::clear()
 {
-    std::lock_guard lock(mutex_);
-    nodes_.clear();
-    count_ = 0;
+    {
+        std::lock_guard lock(mutex_);
+        nodes_.clear();
+        count_ = 0;
+    }
+    taken_.notify_all();
 }
 
 void GFImageLink::setAbort(bool abort)
@@ -55,4 +83,5 @@ void GFImageLink::setAbort(bool abort)
         abort_ = abort;
     }
     written_.notify_all();
+    taken_.notify_all();
 }

@@ -6,7 +6,9 @@
 // framing from the motion beside it and live frames from the movie clip beside it.
 //
 // Loading, unloading and rendering run on the composer's render thread; model changes arrive on
-// the changing thread. Locks, outermost first: the composer's own lock (crop reloads), the media
+// the changing thread, which never waits for the render thread: what a change asks of the
+// renderer is handed to the render thread, and a frame drawn before it ran shows the state before
+// the change. Locks, outermost first: the composer's own lock (crop reloads), the media
 // list lock (never held while another composer's lock is taken or a thread is waited for), the
 // renderer object's lock, the process-wide renderer lock.
 
@@ -166,6 +168,9 @@ private:
     void updateReplace(int64_t index);
     void dynamicUpdateMovieAtIndex(int64_t index, double seconds, bool playing);
     void setCancelLoading(bool cancel);
+    // Sets a renderer input on the render thread, when the composer is loaded and the input is
+    // there.
+    void setRendererValueLater(const QVariant& value, const QString& key);
     void setPhotoInput(GFRenderer& renderer, int64_t index, const QImage& image);
     std::weak_ptr<GFImageDelegate> selfAsDelegate();
 

@@ -39,12 +39,12 @@ void GFFrameClock::start()
     wake_.notify_all();
 }
 
-void GFFrameClock::stop()
+void GFFrameClock::stop(TickInProgress tick)
 {
     std::unique_lock lock(mutex_);
     running_ = false;
     wake_.notify_all();
-    if (std::this_thread::get_id() == thread_.get_id())
+    if (tick == TickInProgress::Leave || std::this_thread::get_id() == thread_.get_id())
         return; // the tick in progress is the caller's own
     tickEnded_.wait(lock, [this] { return !inTick_; });
 }

@@ -16,13 +16,16 @@ GFVideoTrack::~GFVideoTrack()
     if (const auto model = observedObj())
         model->removeObserver(this);
     setRenderVideoComposer(nullptr);
-    // Work handed to the composers' threads without waiting has run before the threads end.
+    // Work still queued for the composers asks the track nothing more; it has run before the
+    // threads end.
     for (const auto& object : objects()) {
         if (const auto composer = std::dynamic_pointer_cast<GFVideoComposer>(object))
-            composer->performOnRenderThread([] {}, true);
+            composer->setDatasource(nullptr);
     }
-    if (const auto pool = renderThreadPool())
+    if (const auto pool = renderThreadPool()) {
+        pool->waitForWork();
         pool->clear();
+    }
     setRenderThreadPool(nullptr);
 }
 
@@ -132,13 +135,18 @@ GFVideoComposerPtr GFVideoTrack::nextComposer(const GFVideoComposer& composer) c
 
 bool GFVideoTrack::renderAtTime(double seconds, bool playing)
 {
-    std::lock_guard lock(trackLock());
-    const auto composer = composerAtTime(seconds);
-    const auto previous = renderVideoComposer();
-    if (composer != previous) {
-        if (previous)
-            previous->gotoBegin();
-        setRenderVideoComposer(composer);
+    GFVideoComposerPtr composer;
+    {
+        // Held to choose the composer, not while it draws: a model change waits for no frame,
+        // and a composer removed meanwhile draws its last state once more.
+        std::lock_guard lock(trackLock());
+        composer = composerAtTime(seconds);
+        const auto previous = renderVideoComposer();
+        if (composer != previous) {
+            if (previous)
+                previous->gotoBegin();
+            setRenderVideoComposer(composer);
+        }
     }
     return composer ? composer->renderAtTime(seconds, playing) : false;
 }
@@ -184,13 +192,22 @@ void GFVideoTrack::insertObjectAtIndex(int64_t index)
     insertIntoList(index, composer);
     if (index < 0 || !previewRange().contains(static_cast<uint64_t>(index)))
         return;
-    composer->performPrepareData(false);
-    if (const auto previous = composerAtIndex(index - 1);
-        previous && previous->connectToVideoComposer(*composer) && previous->renderer())
-        previous->performUpdateLastImage(true);
-    if (const auto next = composerAtIndex(index + 1);
-        next && composer->connectToVideoComposer(*next) && next->renderer())
-        next->performUpdateFirstImage(true);
+    // The neighbours frame their shared photo once the new composer has loaded.
+    auto previous = composerAtIndex(index - 1);
+    if (!(previous && previous->connectToVideoComposer(*composer) && previous->renderer()))
+        previous.reset();
+    auto next = composerAtIndex(index + 1);
+    if (!(next && composer->connectToVideoComposer(*next) && next->renderer()))
+        next.reset();
+    composer->performOnRenderThread(
+        [composer = composer.get(), previous, next] {
+            composer->prepareData();
+            if (previous)
+                previous->performUpdateLastImage(false);
+            if (next)
+                next->performUpdateFirstImage(false);
+        },
+        false);
 }
 
 void GFVideoTrack::removeObjectAtIndex(int64_t index)
@@ -215,9 +232,24 @@ void GFVideoTrack::removeObjectAtIndex(int64_t index)
         removed = removeFromList(index);
     }
     if (reloadPrevious)
-        previous->performUpdateLastImage(true);
+        previous->performUpdateLastImage(false);
     if (reloadNext)
-        next->performUpdateFirstImage(true);
+        next->performUpdateFirstImage(false);
+    releaseOnRenderThread(std::move(removed));
+}
+
+void GFVideoTrack::releaseOnRenderThread(GFRenderObjectPtr object)
+{
+    // A composer unloads on its render thread as it goes: the last reference is let go there,
+    // after the work already handed to it, so the changing thread does not wait for the unload.
+    auto composer = std::dynamic_pointer_cast<GFVideoComposer>(object);
+    object.reset();
+    const auto thread = composer ? composer->renderThread() : nullptr;
+    if (!thread)
+        return;
+    // No longer on the track: work still queued for it asks the track nothing.
+    composer->setDatasource(nullptr);
+    thread->perform([composer = std::move(composer)]() mutable { composer.reset(); }, false);
 }
 
 void GFVideoTrack::replaceObjectAtIndex(int64_t index)
@@ -248,31 +280,51 @@ void GFVideoTrack::replaceObjectAtIndex(int64_t index)
     }
     if (previewRange().contains(static_cast<uint64_t>(index)))
         composer->performPrepareData(false);
+    releaseOnRenderThread(std::move(replaced));
+}
+
+void GFVideoTrack::waitForModelChanges() const
+{
+    // A reload may hand the neighbours' reloads on to their threads.
+    if (const auto pool = renderThreadPool())
+        pool->waitForWork(3);
 }
 
 // ---- preview range ----------------------------------------------------------------------------
 
 void GFVideoTrack::updateDataFromRange(GFIndexRange range, bool wait)
 {
-    std::lock_guard lock(trackLock());
-    const GFIndexRange old = previewRange();
-    if (range == old)
-        return;
-    MV_LOG_INFO("update qcrender at ({},{})", range.location, range.length);
-    const auto count = static_cast<uint64_t>(countOfObjects());
-    const auto endOf = [count](const GFIndexRange& r) {
-        return r.location >= count ? r.location : std::min(count, r.location + std::min(r.length, count));
-    };
-    for (uint64_t i = old.location; i < endOf(old); ++i) {
-        if (!range.contains(i))
-            composerAtIndex(static_cast<int64_t>(i))->performDestroyData(true);
+    // The composers to unload and load are chosen under the track's lock; the loads are handed
+    // over outside it, so that a model change never waits behind them.
+    std::vector<GFVideoComposerPtr> unload;
+    std::vector<GFVideoComposerPtr> load;
+    {
+        std::lock_guard lock(trackLock());
+        const GFIndexRange old = previewRange();
+        if (range == old)
+            return;
+        MV_LOG_INFO("update qcrender at ({},{})", range.location, range.length);
+        const auto count = static_cast<uint64_t>(countOfObjects());
+        const auto endOf = [count](const GFIndexRange& r) {
+            return r.location >= count ? r.location : std::min(count, r.location + std::min(r.length, count));
+        };
+        for (uint64_t i = old.location; i < endOf(old); ++i) {
+            if (!range.contains(i))
+                unload.push_back(composerAtIndex(static_cast<int64_t>(i)));
+        }
+        for (uint64_t i = range.location; i < endOf(range); ++i) {
+            auto composer = composerAtIndex(static_cast<int64_t>(i));
+            if (old.contains(i) && composer->renderer())
+                continue;
+            load.push_back(std::move(composer));
+        }
+        setPreviewRange(range);
     }
-    for (uint64_t i = range.location; i < endOf(range); ++i) {
-        const auto composer = composerAtIndex(static_cast<int64_t>(i));
-        if (old.contains(i) && composer->renderer())
-            continue;
+    // Unloads are waited for, so that no more composers are loaded at once than the range holds.
+    for (const auto& composer : unload)
+        composer->performDestroyData(true);
+    for (const auto& composer : load) {
         composer->waitWhileCancelLoading();
         composer->performPrepareData(wait);
     }
-    setPreviewRange(range);
 }
