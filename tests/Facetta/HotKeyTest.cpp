@@ -49,8 +49,8 @@ protected:
         VRCommon::setHotKeyBackend(keys);
         for (const QString* name : {&VRCommon::kStopCaptureNotification, &VRCommon::kExitKeyWindowNotification,
                                     &VRCommon::kStartCaptureNotification, &VRCommon::kPressFullScreenNotification}) {
-            observations.push_back(mv::NotificationCenter::defaultCenter().addObserver(
-                *name, [this](const QString& posted) { heard << posted; }));
+            mv::NotificationCenter::defaultCenter().addObserver(
+                this, *name, nullptr, [this](const mv::Notification& posted) { heard << posted.name; });
         }
     }
     void TearDown() override
@@ -60,10 +60,10 @@ protected:
         VRCommon::unRegisterStartHotKey();
         VRCommon::unRegisterPressFullScreenCaptureHotKey();
         VRCommon::setHotKeyBackend(nullptr);
+        mv::NotificationCenter::defaultCenter().removeObserver(this);
     }
 
     std::shared_ptr<FakeHotKeys> keys = std::make_shared<FakeHotKeys>();
-    std::vector<mv::NotificationCenter::Observation> observations;
     QStringList heard;
 };
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class RecordingDelegate final : public VRViewDelegate {
@@ -56,8 +58,11 @@ TEST(VRViewTest, BackgroundIsTheImageNinePartOrTheColourOrRed)
 TEST(VRViewTest, ClicksAreReportedOnlyWhileEnabledAndCloseOpenMenus)
 {
     int menuCloses = 0;
-    auto observation = mv::NotificationCenter::defaultCenter().addObserver(
-        VRCommon::kPopupDownMenuNotification, [&](const QString&) { ++menuCloses; });
+    const int observer = 0;
+    mv::NotificationCenter::defaultCenter().addObserver(
+        &observer, VRCommon::kPopupDownMenuNotification, nullptr, [&](const mv::Notification&) { ++menuCloses; });
+    const std::unique_ptr<const int, void (*)(const int*)> stopObserving(
+        &observer, [](const int* o) { mv::NotificationCenter::defaultCenter().removeObserver(o); });
     QWidget window;
     RecordingDelegate delegate;
     VRView view(&window);
