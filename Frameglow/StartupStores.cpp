@@ -1,36 +1,25 @@
 #include "StartupStores.h"
 
-#include <UserDefaults.h>
-
-namespace {
-
-mv::DefaultsStore timeline()
-{
-    return mv::DefaultsStore(QStringLiteral("timeline_"));
-}
-
-} // namespace
+#include <TLConfig.h>
 
 std::optional<QString> DefaultStartupStores::timelineDownloadFolder() const
 {
-    if (!timeline().contains(QStringLiteral("downloadFolderPath")))
-        return std::nullopt;
-    return timeline().stringFor(QStringLiteral("downloadFolderPath"));
+    return TLConfig::downloadFolderPath();
 }
 
 void DefaultStartupStores::setTimelineDownloadFolder(const QString& folder)
 {
-    timeline().setString(QStringLiteral("downloadFolderPath"), folder);
+    TLConfig::setDownloadFolderPath(folder);
 }
 
 void DefaultStartupStores::setTimelineImageAspect(double aspect)
 {
-    timeline().setDouble(QStringLiteral("imageAspect"), aspect);
+    TLConfig::setImageAspect(aspect);
 }
 
 void DefaultStartupStores::setTimelinePixelsPerSecond(double pixelsPerSecond)
 {
-    timeline().setDouble(QStringLiteral("pixelsPerSecond"), pixelsPerSecond);
+    TLConfig::setPixelsPerSecond(pixelsPerSecond);
 }
 
 void DefaultStartupStores::setMediaBrowserDownloadFolder(const QString& folder)
