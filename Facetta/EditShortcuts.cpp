@@ -22,6 +22,17 @@ std::optional<EditAction> editActionForKey(int key, Qt::KeyboardModifiers modifi
     }
 }
 
+bool claimEditShortcut(QEvent& event)
+{
+    if (event.type() != QEvent::ShortcutOverride)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (!editActionForKey(key.key(), key.modifiers()))
+        return false;
+    event.accept();
+    return true;
+}
+
 bool performKeyEquivalent(QLineEdit& field, const QKeyEvent& event)
 {
     const std::optional<EditAction> action = editActionForKey(event.key(), event.modifiers());

@@ -6,12 +6,17 @@
 
 #include <optional>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
 enum class EditAction { Cut, Copy, Paste, SelectAll };
 
 std::optional<EditAction> editActionForKey(int key, Qt::KeyboardModifiers modifiers);
+
+// Claims a shortcut override for the field's own shortcuts, before any window shortcut takes
+// the key; true when `event` was claimed.
+bool claimEditShortcut(QEvent& event);
 
 // Carries out the shortcut of `event` on `field`; false when the event is not one.
 bool performKeyEquivalent(QLineEdit& field, const QKeyEvent& event);

@@ -20,14 +20,7 @@ VRSecureTextField::VRSecureTextField(QWidget* parent)
 
 bool VRSecureTextField::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (editActionForKey(key->key(), key->modifiers())) {
-            event->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
+    return claimEditShortcut(*event) || QLineEdit::event(event);
 }
 
 void VRSecureTextField::keyPressEvent(QKeyEvent* event)

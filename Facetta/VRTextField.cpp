@@ -38,15 +38,7 @@ void VRTextField::paintEvent(QPaintEvent* event)
 
 bool VRTextField::event(QEvent* event)
 {
-    // Claim the shortcuts before any window shortcut does.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (editActionForKey(key->key(), key->modifiers())) {
-            event->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
+    return claimEditShortcut(*event) || QLineEdit::event(event);
 }
 
 void VRTextField::keyPressEvent(QKeyEvent* event)
