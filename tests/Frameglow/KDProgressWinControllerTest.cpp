@@ -68,8 +68,9 @@ TEST_F(ProgressSheetTest, AWorkersRunShowsTheSheetTakesValuesAndIsCancelled)
     ASSERT_TRUE(sheet().cancelButton()->isVisible());
 
     QTest::mouseClick(sheet().cancelButton(), Qt::LeftButton);
-    if (!sheet().bCanceled())
-        step = 3; // the click never arrived: let the worker end
+    int waiting = 2;
+    if (!sheet().bCanceled()) // the click never arrived, or the worker has already closed the run
+        step.compare_exchange_strong(waiting, 3); // let a waiting worker end; never undo its step 4
     ASSERT_TRUE(QTest::qWaitFor([&] { return step == 4; }));
     EXPECT_TRUE(sawCancel);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet().window()->isVisible(); }));
