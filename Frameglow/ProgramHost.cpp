@@ -1,11 +1,16 @@
 #include "ProgramHost.h"
 
+#include "HBDocument.h"
+#include "KDConfig.h"
 #include "KDProgressWinController.h"
+#include "RunningWork.h"
 
 #include <Localization.h>
 #include <Log.h>
 #include <QMCodec.h>
+#include <SystemPaths.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -21,63 +26,154 @@ void ProgramCodecLayer::shutDown()
     QMUnInitCodec();
 }
 
-ProgramDocumentHost::ProgramDocumentHost() = default;
-ProgramDocumentHost::~ProgramDocumentHost() = default;
+void ProgramOutputHost::unavailable(const QString& what, const QString& path)
+{
+    MV_LOG_WARN("{} is not available yet ({})", what.toStdString(), path.toStdString());
+    KDConfig::showFlowPlayAndFullButton(true);
+}
 
-void ProgramDocumentHost::makeDocumentController() { }
+void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr&, const QString& directory, const QString& fileName)
+{
+    unavailable(QStringLiteral("building a movie"), QDir(directory).filePath(fileName));
+}
+
+void ProgramOutputHost::buildToDisc(const MovieOutput& output)
+{
+    unavailable(QStringLiteral("burning a disc"), output.path);
+}
+
+void ProgramOutputHost::exportToMediaLibrary(const MovieOutput& output)
+{
+    unavailable(QStringLiteral("the media library export"), output.path);
+}
+
+void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&, const QString&)
+{
+    unavailable(QStringLiteral("the YouTube upload"), output.path);
+}
+
+void ProgramOutputHost::shareToFacebook(const MovieOutput& output)
+{
+    unavailable(QStringLiteral("the Facebook upload"), output.path);
+}
+
+ProgramDocumentHost::ProgramDocumentHost()
+{
+    QObject::connect(&autosaveTimer_, &QTimer::timeout, [this] {
+        if (controller_)
+            controller_->autosave();
+    });
+}
+
+ProgramDocumentHost::~ProgramDocumentHost()
+{
+    menus_.reset();
+    mainWindow_.reset();
+    controller_.reset();
+}
+
+void ProgramDocumentHost::makeDocumentController()
+{
+    if (controller_)
+        return;
+    controller_ = std::make_unique<MyDocumentController>(MyDocumentController::Parts {
+        questions_,
+        [this](SlideshowArrayPtr slideshows) {
+            return std::make_unique<HBDocument>(std::move(slideshows),
+                                                Document::Parts {progress_, questions_, &output_, &RunningWorkRegistry::shared()});
+        },
+        QDir(mv::privateCacheFolder()).filePath(QStringLiteral("Recovery"))});
+    controller_->setDocumentMade([this](Document& document) { documentMade(document); });
+    controller_->setStateChanged([this] {
+        if (menus_)
+            menus_->updateWindowState();
+    });
+}
+
+void ProgramDocumentHost::documentMade(Document& document)
+{
+    if (menus_) {
+        menus_->initLanguage();
+        menus_->setEffectChecks(document.setEffectOption());
+    }
+}
 
 void ProgramDocumentHost::openUntitledDocument()
 {
     if (mainWindow_)
         return;
+    makeDocumentController();
+    Document& document = controller_->openUntitledDocument();
     mainWindow_ = std::make_unique<QMainWindow>();
     mainWindow_->setObjectName(QStringLiteral("MainWindow"));
-    mainWindow_->setWindowTitle(QStringLiteral("Montavio"));
     auto* placeholder = new QLabel(QStringLiteral("Montavio"), mainWindow_.get());
     placeholder->setAlignment(Qt::AlignCenter);
     mainWindow_->setCentralWidget(placeholder);
     mainWindow_->resize(1024, 640);
+    questions_.setWindow(mainWindow_.get());
     KDProgressWinController::shareProgressController().setWindowForSheets(mainWindow_.get());
+    // The project's slideshow, with its second sound and title track, as the main window makes it.
+    if (document.slideshows()->count() == 0) {
+        auto slideshow = std::make_shared<KDSlideshow>();
+        slideshow->addSoundTrack();
+        slideshow->addTitleTrack();
+        document.slideshows()->append(slideshow);
+    }
+    menus_ = std::make_unique<DocumentMenus>(*mainWindow_, *controller_);
+    menus_->setEffectChecks(document.setEffectOption());
     mainWindow_->show();
+    QTimer::singleShot(0, mainWindow_.get(), [this] {
+        if (controller_)
+            controller_->offerRecovery();
+    });
+    autosaveTimer_.start(kAutosaveIntervalMs);
 }
 
 bool ProgramDocumentHost::isCurrentDocumentEdited() const
 {
-    return false;
+    const Document* document = controller_ ? controller_->currentDocument() : nullptr;
+    return document && document->isDocumentEdited();
 }
 
 void ProgramDocumentHost::reopenDocument(const QString& path)
 {
-    MV_LOG_WARN("projects cannot be read yet: {}", path.toStdString());
+    if (controller_)
+        controller_->reopenDocument(path);
 }
 
-void ProgramDocumentHost::saveCurrentDocument() { }
+void ProgramDocumentHost::saveCurrentDocument()
+{
+    if (controller_)
+        controller_->saveDocument();
+}
 
-void ProgramDocumentHost::clearCurrentDocumentChanges() { }
+void ProgramDocumentHost::clearCurrentDocumentChanges()
+{
+    if (Document* document = controller_ ? controller_->currentDocument() : nullptr)
+        document->updateChangeCount(Document::Change::Cleared);
+}
 
 void ProgramDocumentHost::askToSave(std::function<void(SavePromptAnswer)> answered)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, mv::localizedString(QStringLiteral("Lan_Information")),
-                                mv::localizedString(QStringLiteral("Lan_SavePromp")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    QPushButton* save = box->addButton(mv::localizedString(QStringLiteral("Lan_Save")), QMessageBox::AcceptRole);
-    QPushButton* dontSave = box->addButton(mv::localizedString(QStringLiteral("Lan_NoSave")), QMessageBox::DestructiveRole);
-    box->setDefaultButton(save);
-    QObject::connect(box, &QMessageBox::finished, box, [box, save, dontSave, answered = std::move(answered)] {
-        const auto* clicked = box->clickedButton();
-        answered(clicked == save ? SavePromptAnswer::Save
-                                 : clicked == dontSave ? SavePromptAnswer::DontSave : SavePromptAnswer::Other);
+    questions_.askToSave([answered = std::move(answered)](SaveAnswer answer) {
+        answered(answer == SaveAnswer::Save       ? SavePromptAnswer::Save
+                 : answer == SaveAnswer::DontSave ? SavePromptAnswer::DontSave
+                                                  : SavePromptAnswer::Other);
     });
-    box->open();
 }
 
 void ProgramDocumentHost::releaseMainWindowController()
 {
+    autosaveTimer_.stop();
+    menus_.reset();
+    questions_.setWindow(nullptr);
     mainWindow_.reset();
 }
 
-void ProgramDocumentHost::releaseCurrentDocument() { }
+void ProgramDocumentHost::releaseCurrentDocument()
+{
+    controller_.reset();
+}
 
 QMainWindow* ProgramDocumentHost::mainWindow() const
 {

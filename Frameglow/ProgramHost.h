@@ -1,11 +1,17 @@
 #pragma once
-// The program's own codec layer and document host. Until the project document and its main
-// window exist, the document host opens a plain main window and holds an untitled project that
-// is never edited.
+// The program's own codec layer and document host. The document host makes the document
+// controller, the main window (still a plain window with the main menu and the title; the
+// project's slideshow stands in for what the main window controller will show), the questions
+// and the autosave timer.
 
 #include "AppHost.h"
+#include "DocumentMenus.h"
+#include "DocumentPorts.h"
+#include "MyDocumentController.h"
+#include "WidgetDocumentQuestions.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -17,8 +23,25 @@ public:
     void shutDown() override;
 };
 
+// Until the build sheet and the upload windows exist: the output actions are logged and the
+// preview may go full screen again.
+class ProgramOutputHost final : public OutputHost {
+public:
+    void buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName) override;
+    void buildToDisc(const MovieOutput& output) override;
+    void exportToMediaLibrary(const MovieOutput& output) override;
+    void shareToYoutube(const MovieOutput& output, const QString& clientID, const QString& clientSecret) override;
+    void shareToFacebook(const MovieOutput& output) override;
+
+private:
+    void unavailable(const QString& what, const QString& path);
+};
+
 class ProgramDocumentHost final : public DocumentHost {
 public:
+    // How often an edited project is autosaved.
+    static constexpr int kAutosaveIntervalMs = 30000;
+
     ProgramDocumentHost();
     ~ProgramDocumentHost() override;
 
@@ -35,7 +58,16 @@ public:
     void releaseCurrentDocument() override;
 
     QMainWindow* mainWindow() const;
+    MyDocumentController* documentController() const { return controller_.get(); }
 
 private:
+    void documentMade(Document& document);
+
+    WidgetDocumentQuestions questions_;
+    SheetMergeProgress progress_;
+    ProgramOutputHost output_;
+    std::unique_ptr<MyDocumentController> controller_;
     std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<DocumentMenus> menus_;
+    QTimer autosaveTimer_;
 };

@@ -179,16 +179,23 @@ void Document::buildMovieAtIndex(int64_t index)
 {
     const auto first = firstSlideshow();
     const auto action = DocumentRules::outputActionForIndex(index);
-    if (!first || first->isEmpty() || !action || !parts_.output)
+    if (!first || first->isEmpty() || !action)
         return;
-    switch (*action) {
+    runOutput(*action);
+}
+
+void Document::runOutput(DocumentRules::OutputAction action)
+{
+    if (!parts_.output)
+        return;
+    switch (action) {
     case DocumentRules::OutputAction::LocalMovie:
         KDConfig::showFlowPlayAndFullButton(false);
         parts_.output->buildLocalMovie(slideshows_, KDConfig::exportDirectory().value_or(QString()), displayName());
         break;
     case DocumentRules::OutputAction::Disc:
     case DocumentRules::OutputAction::MediaLibrary:
-        doExportToFolder(*action);
+        doExportToFolder(action);
         break;
     case DocumentRules::OutputAction::YouTube:
         doShare(Upload::YouTube);

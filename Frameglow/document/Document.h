@@ -107,6 +107,8 @@ public:
 
     // The build pop-up's item; nothing for an empty project or an index that names no action.
     void buildMovieAtIndex(int64_t index);
+    // The Build menu's items: the output whatever the project holds.
+    void runOutput(DocumentRules::OutputAction action);
     enum class Upload { YouTube, Facebook };
     // An upload window ended: its temporary movie is removed.
     void uploadEnded(Upload upload);

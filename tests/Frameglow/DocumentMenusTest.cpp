@@ -1,0 +1,125 @@
+#include "DocumentFixture.h"
+
+#include <DocumentMenus.h>
+#include <JYConfig.h>
+#include <Localization.h>
+#include <RecentProjects.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace {
+
+using Item = DocumentMenus::Item;
+
+class DocumentMenusTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        menus_ = std::make_unique<DocumentMenus>(window_main_, *controller_);
+        controller_->setStateChanged([this] { menus_->updateWindowState(); });
+        window_main_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_main_));
+    }
+    void TearDown() override { menus_.reset(); }
+
+    QMainWindow window_main_;
+    std::unique_ptr<DocumentMenus> menus_;
+};
+
+TEST_F(DocumentMenusTest, TheTitleShowsTheProjectAndItsEditedMark)
+{
+    EXPECT_EQ(window_main_.windowTitle(), QStringLiteral("Untitled[*]"));
+    EXPECT_FALSE(window_main_.isWindowModified());
+    addWindowSlideshow()->copyFromSlideshow(*sampleProject(1, 0));
+    document().updateChangeCount(Document::Change::Done);
+    EXPECT_TRUE(window_main_.isWindowModified());
+
+    questions_.pathToSave = path(QStringLiteral("Trip.montavio"));
+    menus_->action(Item::Save)->trigger();
+    EXPECT_EQ(window_main_.windowTitle(), QStringLiteral("Trip[*]"));
+    EXPECT_FALSE(window_main_.isWindowModified());
+
+    // The project saved is offered again under Open Recent.
+    emit menus_->recentMenu()->aboutToShow();
+    ASSERT_FALSE(menus_->recentMenu()->actions().isEmpty());
+    EXPECT_EQ(menus_->recentMenu()->actions().front()->text(), QStringLiteral("Trip.montavio"));
+    EXPECT_EQ(RecentProjects::paths(), QStringList {path(QStringLiteral("Trip.montavio"))});
+}
+
+TEST_F(DocumentMenusTest, FileAndEditActionsCarryTheirShortcuts)
+{
+    const struct {
+        Item item;
+        QKeySequence keys;
+    } cases[] = {
+        {Item::New, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {Item::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Item::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Item::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {Item::Close, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {Item::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {Item::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {Item::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {Item::Delete, QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(menus_->action(c.item)->shortcut(), c.keys) << c.keys.toString().toStdString();
+    EXPECT_EQ(menus_->action(Item::New)->text(), mv::localizedString(QStringLiteral("Lan_New")));
+}
+
+TEST_F(DocumentMenusTest, DeleteAndSelectAllRunOnlyWhenTheToolBarAllows)
+{
+    addWindowSlideshow();
+    menus_->action(Item::Delete)->trigger();
+    menus_->action(Item::SelectAll)->trigger();
+    EXPECT_TRUE(window_.calls.isEmpty());
+    // The open menu shows them disabled; closed, their shortcuts ask again.
+    auto* edit = qobject_cast<QMenu*>(menus_->action(Item::Delete)->parent());
+    ASSERT_TRUE(edit);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(menus_->action(Item::Delete)->isEnabled());
+    emit edit->aboutToHide();
+    window_.canDelete = true;
+    window_.selected = true;
+    menus_->action(Item::Delete)->trigger();
+    menus_->action(Item::SelectAll)->trigger();
+    EXPECT_EQ(window_.calls, (QStringList {QStringLiteral("deleteSelected"), QStringLiteral("selectAll")}));
+}
+
+TEST_F(DocumentMenusTest, TheEffectMenuChecksTheStoredOption)
+{
+    menus_->setEffectChecks(document().setEffectOption());
+    auto checked = [this] {
+        QList<int> options;
+        for (QAction* action : menus_->effectGroup()->actions())
+            if (action->isChecked())
+                options.append(action->data().toInt());
+        return options;
+    };
+    EXPECT_EQ(checked(), QList<int> {5});
+    menus_->effectGroup()->actions().at(2)->trigger();
+    EXPECT_EQ(checked(), QList<int> {3});
+    EXPECT_EQ(JYConfig::effectOption(), 3u);
+}
+
+TEST_F(DocumentMenusTest, ClosingAnEditedProjectAsksFirst)
+{
+    addWindowSlideshow()->copyFromSlideshow(*sampleProject(1, 0));
+    document().updateChangeCount(Document::Change::Done);
+
+    questions_.saveAnswer = SaveAnswer::Cancel;
+    window_main_.close();
+    EXPECT_EQ(questions_.saveQuestions, 1);
+    EXPECT_TRUE(window_main_.isVisible());
+
+    questions_.saveAnswer = SaveAnswer::DontSave;
+    menus_->action(Item::Quit)->trigger();
+    EXPECT_EQ(questions_.saveQuestions, 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_main_.isVisible(); }));
+}
+
+} // namespace
