@@ -218,8 +218,10 @@ void DocumentMenus::initLanguage()
             actions_[entry.item]->setText(entry.withName ? label + QLatin1Char(' ') + name : label);
     }
     const auto options = effectGroup_->actions();
-    for (int i = 0; i < options.size(); ++i)
-        options[i]->setText(text(QStringLiteral("Lan_Effect_Option%1").arg(i + 1).toLatin1().constData(), "Option"));
+    for (int i = 0; i < options.size(); ++i) {
+        const QString label = mv::localizedString(QStringLiteral("Lan_Effect_Option%1").arg(i + 1));
+        options[i]->setText(label.isEmpty() ? QStringLiteral("Effect Option %1").arg(i + 1) : label);
+    }
 }
 
 void DocumentMenus::setEffectChecks(uint64_t option)

@@ -2,6 +2,7 @@
 // one PNG per control, from the skin's own images.
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
+#include "DocumentGallery.h"
 #include "GallerySheet.h"
 
 #include <KDConstHeightView.h>
@@ -270,6 +271,7 @@ int main(int argc, char** argv)
         {QStringLiteral("KDNinePartImageView"), ninePartSheet},
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
+        {QStringLiteral("DocumentMenus"), documentMenusSheet},
     };
     int failures = 0;
     for (const auto& [name, make] : sheets) {
