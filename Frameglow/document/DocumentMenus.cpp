@@ -383,6 +383,9 @@ bool DocumentMenus::eventFilter(QObject* watched, QEvent* event)
     if (watched != &window_ || event->type() != QEvent::Close || closeApproved_)
         return QObject::eventFilter(watched, event);
     event->ignore();
+    // While an opened project is merged the progress sheet holds the window; it stays.
+    if (controller_.isBusy())
+        return true;
     controller_.closeDocument([self = QPointer<DocumentMenus>(this)](bool proceed) {
         if (!proceed || !self)
             return;
