@@ -52,6 +52,8 @@ public:
 
     // The effect option stored when none is.
     virtual uint64_t effectOption() const { return 1; }
+    // Runs each time the controller hands this document out for a new or opened project.
+    virtual void documentWillBeReused() { }
 
     const SlideshowArrayPtr& slideshows() const { return slideshows_; }
     KDSlideshowPtr firstSlideshow() const { return slideshows_->at(0); }

@@ -7,3 +7,8 @@ HBDocument::HBDocument(SlideshowArrayPtr slideshows, Parts parts)
 {
     JYConfig::setExistThemes(true);
 }
+
+void HBDocument::documentWillBeReused()
+{
+    JYConfig::setExistThemes(true);
+}

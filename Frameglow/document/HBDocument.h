@@ -9,4 +9,5 @@ public:
     HBDocument(SlideshowArrayPtr slideshows, Parts parts);
 
     uint64_t effectOption() const override { return 5; }
+    void documentWillBeReused() override;
 };

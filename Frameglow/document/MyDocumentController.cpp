@@ -33,6 +33,7 @@ Document& MyDocumentController::makeDocument()
         current_->clearSlideshows();
         if (current_->documentPath().isEmpty()) {
             current_->updateChangeCount(Document::Change::Cleared);
+            current_->documentWillBeReused();
             return *current_;
         }
         // A fresh untitled document takes over the same list.
@@ -40,6 +41,7 @@ Document& MyDocumentController::makeDocument()
         current_ = std::move(fresh);
     } else if (current_) {
         current_->clearSlideshows();
+        current_->documentWillBeReused();
         return *current_;
     } else {
         current_ = parts_.makeDocument(std::make_shared<SlideshowArray>());

@@ -131,6 +131,11 @@ TEST_F(DocumentTest, TheEffectOptionDefaultsOnlyWhenNoneIsStored)
     EXPECT_EQ(plain.setEffectOption(), 1u);
     plain.effectOptionsClick(3);
     EXPECT_EQ(document().setEffectOption(), 3u);
+
+    // Every project the application's document takes turns the themes on again.
+    JYConfig::setExistThemes(false);
+    ASSERT_TRUE(controller_->openDocumentAtPath(writeProject(QStringLiteral("T.montavio"), {sampleProject(1, 0)})));
+    EXPECT_TRUE(JYConfig::existThemes());
 }
 
 TEST_F(DocumentTest, EditMenuItemsFollowTheToolBarAndTheProject)
