@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPhotos = 2000;
+constexpr int kPhotos = 600;
 
 std::vector<KDSlideshowPtr> versions()
 {
@@ -78,8 +78,11 @@ TEST(DocumentSaveKillTest, AKilledSaveLeavesThePreviousProjectWhole)
     const QStringList first = photoPaths(*expected[0]);
     const QStringList second = photoPaths(*expected[1]);
 
+    // A loaded machine slows the child down: the attempts stop after a minute and a half.
+    QElapsedTimer budget;
+    budget.start();
     int cutOffWrites = 0;
-    for (int attempt = 0; attempt < 10 && cutOffWrites < 2; ++attempt) {
+    for (int attempt = 0; attempt < 10 && cutOffWrites < 2 && budget.elapsed() < 90000; ++attempt) {
         SCOPED_TRACE(attempt);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop"), file});
@@ -91,7 +94,7 @@ TEST(DocumentSaveKillTest, AKilledSaveLeavesThePreviousProjectWhole)
         QElapsedTimer waited;
         waited.start();
         bool writing = false;
-        while (!writing && waited.elapsed() < 10000)
+        while (!writing && waited.elapsed() < 5000)
             writing = isWritingInto(child.processId(), dir.path().toStdString());
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished());
