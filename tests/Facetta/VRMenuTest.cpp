@@ -2,6 +2,7 @@
 #include "VRMenuGeometry.h"
 #include "VRPopUpButton.h"
 #include "VRCommon.h"
+#include "VRMultiPopUpButton.h"
 
 #include <QTest>
 
@@ -386,6 +387,72 @@ TEST(VRPopUpButtonTest, AnyControlsPressClosesTheOpenMenuAndAMoveOfItsWindowToo)
     EXPECT_FALSE(f.button->bPopuped());
     deleteClosedWindows();
     EXPECT_TRUE(menu.isNull());
+}
+
+class RecordingMultiDelegate : public VRMultiPopUpButtonDelegate {
+public:
+    std::vector<std::int64_t> rows;
+    void selectRowAtIndex(std::int64_t row, VRMultiPopUpButton*) override { rows.push_back(row); }
+};
+
+TEST(VRMultiPopUpButtonTest, TheListHangsUnderTheButtonAndAClickedRowIsShownAndReported)
+{
+    QWidget window;
+    window.setGeometry(50, 50, 300, 200);
+    auto* button = new VRMultiPopUpButton(&window);
+    button->setGeometry(20, 30, 120, 24);
+    RecordingMultiDelegate delegate;
+    button->setMultiPopupButtonDelegate(&delegate);
+    button->initItems({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 2);
+    window.show();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QPointer<VRMultiMenu> menu = button->menuWindow();
+    ASSERT_NE(menu, nullptr);
+    const QRect buttonOnScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_EQ(menu->geometry(), QRect(buttonOnScreen.left(), buttonOnScreen.bottom(), 120, 100));
+    QTableWidget* table = menu->tableview();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(2, 0)->foreground().color(), QColor(Qt::yellow));
+    EXPECT_EQ(table->item(3, 0)->foreground().color(), QColor(Qt::white));
+
+    const QRect row = table->visualRect(table->model()->index(3, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(delegate.rows, std::vector<std::int64_t> {3});
+    EXPECT_EQ(button->drawStr(), "d");
+    EXPECT_EQ(button->selectIndex(), 3);
+    EXPECT_FALSE(button->bPopuped());
+    EXPECT_EQ(button->menuWindow(), nullptr);
+    deleteClosedWindows();
+    EXPECT_TRUE(menu.isNull());
+}
+
+class RecordingListDelegate : public VRMultiMenuDelegate {
+public:
+    QStringList chosen;
+    int closed = 0;
+    void selectRowAtIndex(std::int64_t row, const QString& value) override
+    {
+        chosen << QStringLiteral("%1 %2").arg(row).arg(value);
+    }
+    bool answersMenuClosed() const override { return true; }
+    void menuClosed() override { ++closed; }
+};
+
+TEST(VRMultiPopUpButtonTest, AListReportsOnlyItsFirstChosenRowAndClosesOnTheSharedNotification)
+{
+    RecordingListDelegate delegate;
+    const QPointer<VRMultiMenu> list = new VRMultiMenu({"a", "b", "c"}, QPointF(0, 300), 0, 100);
+    list->setMultiMenuDelegate(&delegate);
+    list->show();
+    EXPECT_FALSE(list->tableViewShouldSelectRow(1));
+    EXPECT_FALSE(list->tableViewShouldSelectRow(2));
+    EXPECT_EQ(delegate.chosen, QStringList {"1 b"});
+
+    VRCommon::popupDownMenu();
+    EXPECT_EQ(delegate.closed, 1);
+    deleteClosedWindows();
+    EXPECT_TRUE(list.isNull());
 }
 
 } // namespace
