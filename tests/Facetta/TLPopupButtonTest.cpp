@@ -116,6 +116,14 @@ TEST(TLPopupButtonTest, ASecondPressClosesWithoutChoosingAndAClickElsewhereClose
     ASSERT_TRUE(f.button->status());
     f.click(&other, QPoint(5, 5));
     EXPECT_FALSE(f.button->status());
+
+    // Leaving its view takes the open list along.
+    f.clickButton();
+    ASSERT_TRUE(f.button->status());
+    f.button->removeFromSuperview();
+    EXPECT_FALSE(f.button->status());
+    EXPECT_EQ(f.button->parentWidget(), nullptr);
+    EXPECT_EQ(f.button->popupView()->parentWidget(), nullptr);
     f.button.reset(); // joins any action
     EXPECT_EQ(f.receiver->calls, 0);
 }

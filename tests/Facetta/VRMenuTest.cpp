@@ -350,6 +350,32 @@ TEST(VRPopUpButtonTest, WithoutItemsOrWhileDisabledNothingOpens)
     EXPECT_EQ(f.button->menuWindow(), nullptr);
 }
 
+TEST(VRPopUpButtonTest, ADisabledButtonDrawsItsSkinAtSixTenthsAndTheOpenOneItsPressedSkin)
+{
+    ButtonFixture f;
+    QImage normal(9, 9, QImage::Format_ARGB32);
+    normal.fill(Qt::blue);
+    QImage pressed(9, 9, QImage::Format_ARGB32);
+    pressed.fill(Qt::green);
+    f.button->setNormalImage(normal);
+    f.button->setPressImage(pressed);
+    const auto centre = [&] {
+        QImage picture(f.button->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        f.button->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture.pixelColor(60, 12);
+    };
+    EXPECT_EQ(centre(), QColor(Qt::blue));
+    f.button->setBEnabled(false);
+    EXPECT_NEAR(centre().blue(), 153, 2);
+    f.button->setBEnabled(true);
+    f.button->initItems({"Small"}, 0);
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    EXPECT_EQ(centre(), QColor(Qt::green));
+    f.button->setPressImage({});
+    EXPECT_EQ(centre(), QColor(Qt::red));
+}
+
 TEST(VRPopUpButtonTest, ADictionaryChoiceShowsItsTextAndClosesEveryMenuWithoutReporting)
 {
     ButtonFixture f;
