@@ -59,6 +59,11 @@ void VRMenuItem::mousePressEvent(QMouseEvent* event)
         delegate_->menuItemWillClick(this);
 }
 
+void VRMenuItem::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void VRMenuItem::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();

@@ -47,7 +47,8 @@ void VRPopupButtonCell::drawTitleWithFrame(YUpPainter& painter, const QRectF& fr
         KDCustomCell::drawTitle(painter, title_, frame, *titleColor_, QColor(), font_, Qt::AlignLeft);
         return;
     }
-    const QStyleOptionComboBox option = comboOption(YUpPainter::flipped(frame, painter.height()).toRect(), title_, view);
+    const QRect rect = YUpPainter::flipped(frame, painter.height()).toRect();
+    const QStyleOptionComboBox option = comboOption(rect, title_, view);
     painter.painter().save();
     painter.painter().setFont(font_);
     styleOf(view)->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter.painter(), view);

@@ -35,7 +35,11 @@ TEST(RegionPickerTest, ReleaseAlignsOnlyTheDimensionsThatAreNotWholeBlocks)
         {{1400, 800, 330, 190}, 1, {1088, 708, 352, 192}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 x %2 at scale %3").arg(c.region.width()).arg(c.region.height()).arg(c.scale).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 x %2 at scale %3")
+                         .arg(c.region.width())
+                         .arg(c.region.height())
+                         .arg(c.scale)
+                         .toStdString());
         EXPECT_EQ(RegionPicker::alignedOnRelease(c.region, c.scale, kScreen), c.aligned);
     }
 }

@@ -110,7 +110,10 @@ TEST(VRMenuTest, HighlightAtOpeningFollowsTheFormsIndexRule)
         {false, 5, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 form, index %2").arg(c.dictionary ? "dictionary" : "list").arg(c.selectIndex).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 form, index %2")
+                         .arg(c.dictionary ? "dictionary" : "list")
+                         .arg(c.selectIndex)
+                         .toStdString());
         const std::unique_ptr<VRMenu> menu(
             c.dictionary ? new VRMenu(fruitDictionary(), QPointF(0, 300), c.selectIndex, 100)
                          : new VRMenu(QStringList {"One", "Two", "Three"}, QPointF(0, 300), c.selectIndex, 100));

@@ -75,10 +75,11 @@ GallerySheet popUpButtonSheet(const GallerySkin& skin)
     click(&button);
     closeLeftovers();
 
+    const QVariantMap slides {{QStringLiteral("Left"), QStringLiteral("Left")},
+                              {QStringLiteral("Right"), QStringLiteral("Right")},
+                              {QStringLiteral("Up"), QStringLiteral("Up")}};
     button.initDicts(QVariantMap {{QStringLiteral("Fade"), QStringLiteral("Fade")},
-                                  {QStringLiteral("Slide"), QVariantMap {{QStringLiteral("Left"), QStringLiteral("Left")},
-                                                                         {QStringLiteral("Right"), QStringLiteral("Right")},
-                                                                         {QStringLiteral("Up"), QStringLiteral("Up")}}},
+                                  {QStringLiteral("Slide"), slides},
                                   {QStringLiteral("Zoom"), QStringLiteral("Zoom")}},
                      1);
     button.drawItemArrowWithImage(skin("Popup_Arrow.png"));
