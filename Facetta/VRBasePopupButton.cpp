@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 VRBasePopupButton::VRBasePopupButton(QWidget* parent)
     : QWidget(parent)
@@ -35,6 +36,28 @@ QRectF VRBasePopupButton::arrawRect() const
 {
     const QSizeF arrow = normalImage_.isNull() ? QSizeF(8, 8) : pointSize(normalImage_);
     return QRectF(width() - arrow.width() - 4, (height() - arrow.height()) / 2 - 2, arrow.width(), arrow.height());
+}
+
+void VRBasePopupButton::drawCenterImage(YUpPainter& painter, const QImage& image) const
+{
+    if (image.isNull())
+        return;
+    const QSizeF size = pointSize(image);
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    painter.painter().save();
+    painter.painter().setOpacity(bEnabled_ ? 1.0 : 0.3);
+    painter.painter().drawImage(YUpPainter::flipped(target, painter.height()), image);
+    painter.painter().restore();
+}
+
+void VRBasePopupButton::drawDefaultArrowAtFrame(YUpPainter& painter, const QRectF& frame)
+{
+    QPainterPath triangle;
+    triangle.moveTo(frame.x(), frame.y() + frame.height());
+    triangle.lineTo(frame.x() + frame.width(), frame.y() + frame.height());
+    triangle.lineTo(frame.x() + frame.width() / 2, frame.y());
+    triangle.closeSubpath();
+    painter.fillPath(triangle, Qt::white);
 }
 
 void VRBasePopupButton::paintEvent(QPaintEvent*)

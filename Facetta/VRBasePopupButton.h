@@ -2,6 +2,8 @@
 // The common base of the skinned pop-up buttons: the item texts, the selected index, the shown
 // text and the button's skin. An enabled press toggles the menu, which the subclasses make.
 
+#include "YUpPainter.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -53,6 +55,11 @@ protected:
     // The press in the main screen's y-up space less the press in the button: the button's
     // bottom-left corner on the screen, where its menu hangs from.
     QPointF menuStartPoint() const { return pressScreenPoint_ - viewPt_; }
+
+    // For subclasses: the whole image centred in the button (faded while disabled), and a white
+    // triangle pointing down filling `frame` (y-up).
+    void drawCenterImage(YUpPainter& painter, const QImage& image) const;
+    static void drawDefaultArrowAtFrame(YUpPainter& painter, const QRectF& frame);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
