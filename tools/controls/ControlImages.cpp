@@ -708,6 +708,13 @@ std::vector<ControlImage> drawControlImages()
     // Stand-ins for pictures: a blank slot and a missing file.
     t.add("Blank.png", Stretch::None, photo(320, 180, Glyph::None));
     t.add("Lost.png", Stretch::None, photo(320, 180, Glyph::Lost));
+
+    // Pop-up buttons, their menus and the image pop-up button's list.
+    t.add("Popup_Normal.png", Stretch::NinePart, panel(30, 24, kRaised, kEdge, 4));
+    t.add("Popup_Press.png", Stretch::NinePart, panel(30, 24, kDeep, kAccent, 4, false));
+    t.add("Popup_Menu_Background.png", Stretch::NinePart, panel(30, 30, kDeep, kEdge, 4, false));
+    t.icons("Popup_Arrow.png", nullptr, 8, 8, Glyph::Right);
+    t.add("TL_Popup_Background.png", Stretch::NinePart, panel(30, 30, kPanel, kEdge, 4, false));
     return std::move(t.images);
 }
 

@@ -4,6 +4,7 @@
 //                          state draws nothing
 #include "DocumentGallery.h"
 #include "GallerySheet.h"
+#include "MenuAndWindowSheets.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -261,7 +262,7 @@ int main(int argc, char** argv)
     if (!skinImages.isEmpty())
         skinNames = QDir(skinImages).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 
-    const std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
+    std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
         {QStringLiteral("VRView"), viewSheet},
         {QStringLiteral("VRLabel"), labelSheet},
         {QStringLiteral("VRTextField"), textFieldSheet},
@@ -273,6 +274,7 @@ int main(int argc, char** argv)
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
         {QStringLiteral("DocumentMenus"), documentMenusSheet},
     };
+    appendMenuAndWindowSheets(sheets, skin);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
