@@ -128,7 +128,7 @@ void TLTimeLineView::addLane(TLLaneKind kind)
         delegate_->timelineAudioTrackViewDidCreated(lane, index);
     else
         delegate_->timelineTitleTrackViewDidCreated(lane, index);
-    mv::runOnMainThread([this] { update(); }, false);
+    repaintSoon();
 }
 
 void TLTimeLineView::observeValue(const QString& key, mv::Observable& object, const mv::Change& change)
@@ -164,6 +164,12 @@ std::vector<TLTrackView*> TLTimeLineView::allLanes() const
     for (TLTrackView* lane : titleTrackGroup())
         lanes.push_back(lane);
     return lanes;
+}
+
+void TLTimeLineView::repaintSoon()
+{
+    // Queued on the view itself: dropped when the view goes first.
+    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 // ---- zoom and time ------------------------------------------------------------------------------
@@ -457,7 +463,7 @@ void TLTimeLineView::trackViewDidSelected(TLTrackView* lane)
         if (other != lane)
             other->unHightlightAll();
     }
-    mv::runOnMainThread([this] { update(); }, false);
+    repaintSoon();
 }
 
 void TLTimeLineView::deleteSelected()

@@ -151,6 +151,8 @@ private:
     void rulerMouseDragged(QPointF point);
     void sliderMouseDragged(QPointF point);
     void followScrolling();
+    // A redraw asked from any thread.
+    void repaintSoon();
 
     TimelineDelegate* delegate_ = nullptr;
     TimelineDataSource* datasource_ = nullptr;
