@@ -3,6 +3,7 @@
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
 #include "GallerySheet.h"
+#include "TimelineGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -270,6 +271,7 @@ int main(int argc, char** argv)
         {QStringLiteral("KDNinePartImageView"), ninePartSheet},
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
+        {QStringLiteral("Timeline"), timelineSheet},
     };
     int failures = 0;
     for (const auto& [name, make] : sheets) {
