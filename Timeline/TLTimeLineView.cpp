@@ -104,6 +104,7 @@ void TLTimeLineView::loadView()
         scrollConnection_ = connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                                     [this] { followScrolling(); });
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScrolling(); });
+        area->viewport()->installEventFilter(this);
     }
     update();
 }
@@ -438,6 +439,15 @@ void TLTimeLineView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (enabled_)
         resizeSubviews();
+}
+
+bool TLTimeLineView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (enabled_ && event->type() == QEvent::Resize && scrollArea() && watched == scrollArea()->viewport()) {
+        resizeSubviews();
+        updateTimelineViewFrame();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- selection and keys ---------------------------------------------------------------------------

@@ -133,6 +133,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The scroll area's viewport: a new visible width re-applies the width rule.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Target { None, Ruler, Slider, Lane };

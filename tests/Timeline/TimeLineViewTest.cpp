@@ -197,6 +197,16 @@ TEST_F(TimeLineViewTest, AnEmptyTimelineIsOneVisibleWidthAndKeepsThePlayHeadAtZe
     EXPECT_EQ(view.sliderView().centreX(), 0.0f);
 }
 
+TEST_F(TimeLineViewTest, ANewVisibleWidthKeepsTheWidthRule)
+{
+    TLTimeLineView& view = build(FakeStoryboard::K()); // 12 s, 362.9 pixels
+    EXPECT_EQ(view.width(), kVisibleWidth);
+    area_->resize(300, kViewHeight);
+    EXPECT_EQ(view.width(), 600);
+    area_->resize(500, kViewHeight);
+    EXPECT_EQ(view.width(), 500);
+}
+
 // The play-head never goes past the last clip, and neither does the seek.
 TEST_F(TimeLineViewTest, SeeksGoToTheTimeThePlayHeadShows)
 {
