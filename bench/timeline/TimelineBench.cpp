@@ -4,7 +4,8 @@
 //                                  brought to the middle) and the frame it draws; the median
 //   timeline-scroll-frame-p99-ms:  one scroll step of 40 pixels and the frame it draws, across
 //                                  the whole project; the 99th percentile
-// The same two figures for a project of 200 clips follow, for comparison.
+// The median scroll frame and the video clips a frame draws follow, then the same figures for a
+// project of 200 clips, for comparison.
 
 #include <FakeTimeline.h>
 #include <TLConfig.h>
@@ -49,7 +50,7 @@ struct Figures {
     double zoomMs = 0.0;
     double scrollP99Ms = 0.0;
     double scrollMedianMs = 0.0;
-    size_t visibleClips = 0;
+    double visibleClips = 0.0; // video clips drawn per scroll frame, on average
 };
 
 // `photos` photos with a transition between each two: 2 x photos - 1 clips on the video lane.
@@ -97,6 +98,7 @@ Figures measure(int photos)
     for (int round = 0; round < 4; ++round) {
         for (int progress = 0; progress <= 100; progress += 10) {
             fake.clearCalls(); // the fake's record of calls is no part of the cost
+            QCoreApplication::processEvents();
             const auto start = Clock::now();
             view->zoomBySliderProgress(round % 2 == 0 ? progress : 100 - progress);
             drawVisible();
@@ -108,18 +110,23 @@ Figures measure(int photos)
     view->zoomBySliderProgress(64.0);
     QScrollBar* bar = area.horizontalScrollBar();
     std::vector<double> frames;
+    double visibleClips = 0.0;
     for (int x = 0; x <= bar->maximum(); x += 40) {
         fake.clearCalls();
+        // The event loop's own turn between frames, as on screen (it settles what the move
+        // of the scrolled view left to repaint).
+        QCoreApplication::processEvents();
         const auto start = Clock::now();
         bar->setValue(x);
         drawVisible();
         frames.push_back(msSince(start));
+        const QRectF visible = view->visibleRect();
+        const auto shown = view->videoTrackView()->clipsInXSpan(visible.left(), visible.right());
+        visibleClips += static_cast<double>(shown.last - shown.first);
     }
     figures.scrollP99Ms = percentile(frames, 0.99);
     figures.scrollMedianMs = percentile(frames, 0.5);
-    const QRectF visible = view->visibleRect();
-    const auto shown = view->videoTrackView()->clipsInXSpan(visible.left(), visible.right());
-    figures.visibleClips = shown.last - shown.first;
+    figures.visibleClips = frames.empty() ? 0.0 : visibleClips / static_cast<double>(frames.size());
     return figures;
 }
 
@@ -144,10 +151,10 @@ int main(int argc, char** argv)
     std::printf("timeline-zoom-relayout-ms: %.2f\n", big.zoomMs);
     std::printf("timeline-scroll-frame-p99-ms: %.2f\n", big.scrollP99Ms);
     std::printf("timeline-scroll-frame-median-ms: %.2f\n", big.scrollMedianMs);
-    std::printf("timeline-visible-clips: %zu\n", big.visibleClips);
+    std::printf("timeline-visible-clips: %.1f\n", big.visibleClips);
     std::printf("timeline-zoom-relayout-ms-%zu-clips: %.2f\n", small.clips, small.zoomMs);
     std::printf("timeline-scroll-frame-p99-ms-%zu-clips: %.2f\n", small.clips, small.scrollP99Ms);
     std::printf("timeline-scroll-frame-median-ms-%zu-clips: %.2f\n", small.clips, small.scrollMedianMs);
-    std::printf("timeline-visible-clips-%zu-clips: %zu\n", small.clips, small.visibleClips);
+    std::printf("timeline-visible-clips-%zu-clips: %.1f\n", small.clips, small.visibleClips);
     return 0;
 }
