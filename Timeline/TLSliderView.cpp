@@ -8,11 +8,9 @@
 
 QRectF TLSliderView::initialFrame(const std::optional<QImage>& lineImage, double rootHeight)
 {
-    if (lineImage) {
-        const double width = pointSize(*lineImage).width();
-        return QRectF(-width / 2.0, 0.0, width, rootHeight);
-    }
-    return QRectF(0.0, 0.0, 2.0, rootHeight);
+    // Centred on time 0 either way, so that its centre line shows the time it stands for.
+    const double width = lineImage ? pointSize(*lineImage).width() : 2.0;
+    return QRectF(-width / 2.0, 0.0, width, rootHeight);
 }
 
 void TLSliderView::showSlider(TimelineDataSource& dataSource, double rootHeight)

@@ -13,8 +13,8 @@ class YUpPainter;
 
 class TLSliderView {
 public:
-    // The frame the play-head is made with: 2 wide at x 0, or the line image's width centred
-    // on 0, as high as the root view.
+    // The frame the play-head is made with: 2 wide, or as wide as the line image, centred on
+    // x 0 and as high as the root view.
     static QRectF initialFrame(const std::optional<QImage>& lineImage, double rootHeight);
 
     QRectF frame() const { return frame_; }

@@ -166,6 +166,9 @@ TEST_F(TimeLineViewTest, ZoomKeepsThePlayHeadOnItsTime)
     TLTimeLineView& view = build(FakeStoryboard::Long(20)); // 118 s
     EXPECT_NEAR(view.pixelsPerSecond(), 30.24, 1e-9) << "no stored ratio: 8.4";
     EXPECT_NEAR(view.zoomSlideProgress(), 64.0, 1e-9);
+    view.zoomBySliderProgress(80.0);
+    EXPECT_EQ(view.currentTime(), 0.0) << "a play-head never moved stays at 0";
+    EXPECT_EQ(view.sliderView().centreX(), 0.0f);
     view.moveSliderToTime(50.0);
     EXPECT_NEAR(view.currentTime(), 50.0, 1e-4);
 
