@@ -5,6 +5,7 @@
 #include "DocumentGallery.h"
 #include "GallerySheet.h"
 #include "MenuAndWindowSheets.h"
+#include "TimelineGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -273,6 +274,7 @@ int main(int argc, char** argv)
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
         {QStringLiteral("DocumentMenus"), documentMenusSheet},
+        {QStringLiteral("Timeline"), timelineSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     int failures = 0;

@@ -84,6 +84,58 @@ FakeStoryboard FakeStoryboard::K()
     return s;
 }
 
+FakeStoryboard FakeStoryboard::Long(int count)
+{
+    FakeStoryboard s;
+    double start = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const QString photo = QStringLiteral("/photos/p%1.jpg").arg(i);
+        const QString next = QStringLiteral("/photos/p%1.jpg").arg(i + 1);
+        s.objects.push_back(effect("Ken Burns", start, 4, { photo }));
+        s.objects.back().imagePaths = QStringList { photo };
+        start += 4;
+        if (i + 1 < count) {
+            s.objects.push_back(effect("Dissolve", start, 2, {}));
+            s.objects.back().imagePaths = QStringList { photo, next };
+            s.objects.back().needImageCount = 2;
+            start += 2;
+        }
+    }
+    for (double t = 0.0; t + 30.0 <= start; t += 40.0)
+        s.audioTracks[0].push_back(FakeAudioItem { t, 0.0, 30.0, 60.0, QStringLiteral("/music/song.mp3") });
+    for (double t = 2.0; t + 6.0 <= start; t += 20.0)
+        s.titleTracks[0].push_back(FakeTitleItem { t, 6.0, QStringLiteral("Banner"), { QStringLiteral("Title") } });
+    return s;
+}
+
+std::vector<TLTimeRange> FakeStoryboard::objectTimes() const
+{
+    std::vector<TLTimeRange> times;
+    for (const FakeEffectObject& o : objects)
+        times.push_back({ o.start, o.duration });
+    return times;
+}
+
+std::vector<TLTimeRange> FakeStoryboard::audioTimes(int64_t trackIndex) const
+{
+    std::vector<TLTimeRange> times;
+    if (trackIndex >= 0 && trackIndex < static_cast<int64_t>(audioTracks.size())) {
+        for (const FakeAudioItem& a : audioTracks[static_cast<size_t>(trackIndex)])
+            times.push_back({ a.trackStart, a.duration() });
+    }
+    return times;
+}
+
+std::vector<TLTimeRange> FakeStoryboard::titleTimes(int64_t trackIndex) const
+{
+    std::vector<TLTimeRange> times;
+    if (trackIndex >= 0 && trackIndex < static_cast<int64_t>(titleTracks.size())) {
+        for (const FakeTitleItem& t : titleTracks[static_cast<size_t>(trackIndex)])
+            times.push_back({ t.start, t.duration });
+    }
+    return times;
+}
+
 FakeStoryboard FakeStoryboard::M()
 {
     FakeStoryboard s;
@@ -181,15 +233,24 @@ const FakeTitleItem* FakeTimelineController::title(int64_t index, int64_t trackI
 
 // ---- counts and layout ----------------------------------------------------------------------------
 
+QRectF FakeTimelineController::span() const
+{
+    return visibleArea ? visibleArea() : QRectF(0, 0, kWidth, 0);
+}
+
 std::optional<int64_t> FakeTimelineController::timelineCountOfAudioTrack()
 {
     record("timelineCountOfAudioTrack");
+    if (!answersTrackCounts)
+        return std::nullopt;
     return static_cast<int64_t>(storyboard.audioTracks.size());
 }
 
 std::optional<int64_t> FakeTimelineController::timelineCountOfTitleTrack()
 {
     record("timelineCountOfTitleTrack");
+    if (!answersTrackCounts)
+        return std::nullopt;
     return static_cast<int64_t>(storyboard.titleTracks.size());
 }
 
@@ -197,7 +258,7 @@ std::optional<QRectF> FakeTimelineController::timelineFrameForRulerView()
 {
     record("timelineFrameForRulerView");
     const QRectF video = timelineFrameForVideoTrackView();
-    return QRectF(0, video.bottom() + kEffectHeight, kWidth + 1, kRulerHeight);
+    return QRectF(span().x(), video.bottom() + kEffectHeight, span().width() + 1, kRulerHeight);
 }
 
 std::optional<QRectF> FakeTimelineController::timelineFrameForAudioTrackViewAtIndex(int64_t trackIndex)
@@ -205,7 +266,8 @@ std::optional<QRectF> FakeTimelineController::timelineFrameForAudioTrackViewAtIn
     record("timelineFrameForAudioTrackViewAtIndex", { number(trackIndex) });
     const auto n = static_cast<double>(storyboard.audioTracks.size());
     const auto m = static_cast<double>(storyboard.titleTracks.size());
-    return QRectF(0, kTitleHeight * m + kSoundHeight * (n - 1 - static_cast<double>(trackIndex)), kWidth, kSoundHeight);
+    return QRectF(span().x(), kTitleHeight * m + kSoundHeight * (n - 1 - static_cast<double>(trackIndex)),
+                  span().width(), kSoundHeight);
 }
 
 QRectF FakeTimelineController::timelineFrameForVideoTrackView()
@@ -213,14 +275,14 @@ QRectF FakeTimelineController::timelineFrameForVideoTrackView()
     record("timelineFrameForVideoTrackView");
     const auto n = static_cast<double>(storyboard.audioTracks.size());
     const auto m = static_cast<double>(storyboard.titleTracks.size());
-    return QRectF(0, kTitleHeight * m + kSoundHeight * n, kWidth, kVideoHeight);
+    return QRectF(span().x(), kTitleHeight * m + kSoundHeight * n, span().width(), kVideoHeight);
 }
 
 QRectF FakeTimelineController::timelineFrameForTitleTrackViewAtIndex(int64_t trackIndex)
 {
     record("timelineFrameForTitleTrackViewAtIndex", { number(trackIndex) });
     const auto m = static_cast<double>(storyboard.titleTracks.size());
-    return QRectF(0, kTitleHeight * (m - 1 - static_cast<double>(trackIndex)), kWidth, kTitleHeight);
+    return QRectF(span().x(), kTitleHeight * (m - 1 - static_cast<double>(trackIndex)), span().width(), kTitleHeight);
 }
 
 QRectF FakeTimelineController::timelineFrameForEffectTrackView()
@@ -228,7 +290,8 @@ QRectF FakeTimelineController::timelineFrameForEffectTrackView()
     record("timelineFrameForEffectTrackView");
     const auto n = static_cast<double>(storyboard.audioTracks.size());
     const auto m = static_cast<double>(storyboard.titleTracks.size());
-    return QRectF(0, kTitleHeight * m + kSoundHeight * n + kVideoHeight - kEffectHeight, kWidth, kEffectHeight);
+    return QRectF(span().x(), kTitleHeight * m + kSoundHeight * n + kVideoHeight - kEffectHeight, span().width(),
+                  kEffectHeight);
 }
 
 double FakeTimelineController::timelineDuration()
@@ -561,6 +624,8 @@ void FakeTimelineController::timelineViewDidChanged()
 void FakeTimelineController::timelineGotoTime(double time)
 {
     record("timelineGotoTime", { time });
+    if (onGotoTime)
+        onGotoTime(time);
 }
 
 void FakeTimelineController::timelineScrollToBeginIndex(int64_t beginIndex, int64_t endIndex)

@@ -61,6 +61,14 @@ struct FakeStoryboard {
     static FakeStoryboard T();
     static FakeStoryboard K();
     static FakeStoryboard M();
+    // `count` photos of 4 s in a row, a transition between each two, with sound and titles
+    // along them: a long project for drawing and benchmarks.
+    static FakeStoryboard Long(int count);
+
+    // The times of the clips on each lane, in order.
+    std::vector<TLTimeRange> objectTimes() const;
+    std::vector<TLTimeRange> audioTimes(int64_t trackIndex) const;
+    std::vector<TLTimeRange> titleTimes(int64_t trackIndex) const;
 };
 
 struct FakeCall {
@@ -79,6 +87,13 @@ public:
     FakeStoryboard storyboard;
     bool running = false;
     std::set<TLDelegateRequest> answeredRequests;
+    // NO: the questions for the number of sound and title tracks go unanswered.
+    bool answersTrackCounts = true;
+    // The span lanes and the ruler lie across, as the application answers the root view's
+    // visible area; unset: 0 to 1000.
+    std::function<QRectF()> visibleArea;
+    // Runs inside every `timelineGotoTime`, on the thread it came on.
+    std::function<void(double time)> onGotoTime;
     // Rewrites the destination of a photo move, as the application may.
     std::function<void(int64_t& toIndex, int64_t& toOffset)> moveDestination;
 
@@ -209,6 +224,8 @@ private:
     const FakeEffectObject* object(int64_t index) const;
     const FakeAudioItem* audio(int64_t index, int64_t trackIndex) const;
     const FakeTitleItem* title(int64_t index, int64_t trackIndex) const;
+    // The x and width lanes take.
+    QRectF span() const;
 
     mutable std::mutex mutex_;
     std::vector<FakeCall> calls_;

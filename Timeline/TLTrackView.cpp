@@ -1,0 +1,324 @@
+#include "TLTrackView.h"
+
+#include "TLConfig.h"
+#include "TLTimeLineView.h"
+#include "TimelineDataSource.h"
+#include "TimelineDelegate.h"
+
+#include <Check.h>
+#include <YUpPainter.h>
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+// The place the last click selected, shared by every lane: a Shift-click selects from there.
+int64_t rememberedIndex = mv::kNotFound;
+
+QColor clipColour(TLLaneKind kind, bool selected)
+{
+    if (selected)
+        return QColor(0xe0, 0x8a, 0x2e);
+    switch (kind) {
+    case TLLaneKind::Video:
+        return QColor(0x4a, 0x6d, 0x94);
+    case TLLaneKind::Audio:
+        return QColor(0x3f, 0x86, 0x5a);
+    case TLLaneKind::Title:
+        return QColor(0x8a, 0x5a, 0x9c);
+    }
+    return Qt::gray;
+}
+
+} // namespace
+
+TLTrackView::TLTrackView(TLLaneKind kind)
+    : kind_(kind)
+{
+}
+
+TLTrackView::~TLTrackView() = default;
+
+TimelineDataSource* TLTrackView::dataSource() const
+{
+    return tlView_ ? tlView_->datasource() : nullptr;
+}
+
+TimelineDelegate* TLTrackView::delegate() const
+{
+    return tlView_ ? tlView_->delegate() : nullptr;
+}
+
+bool TLTrackView::enabled() const
+{
+    return tlView_ && tlView_->enabled();
+}
+
+float TLTrackView::time2Pixel(double time) const
+{
+    return tlView_ ? tlView_->time2Pixel(time) : 0.0f;
+}
+
+double TLTrackView::pixel2Time(float x) const
+{
+    return tlView_ ? tlView_->pixel2Time(x) : 0.0;
+}
+
+// ---- clips ------------------------------------------------------------------------------------
+
+TLTimeRange TLTrackView::clipTime(int64_t index) const
+{
+    MV_CHECK(index >= 0 && index < clipCount());
+    const auto i = static_cast<size_t>(index);
+    return TLTimeRange { starts_[i], ends_[i] - starts_[i] };
+}
+
+void TLTrackView::setClipTimes(const std::vector<TLTimeRange>& times)
+{
+    starts_.clear();
+    ends_.clear();
+    starts_.reserve(times.size());
+    ends_.reserve(times.size());
+    for (const TLTimeRange& t : times) {
+        starts_.push_back(t.start);
+        ends_.push_back(t.start + t.duration);
+    }
+    selected_.clear();
+}
+
+void TLTrackView::insertClipTime(int64_t index, TLTimeRange time)
+{
+    MV_CHECK(index >= 0 && index <= clipCount());
+    starts_.insert(starts_.begin() + index, time.start);
+    ends_.insert(ends_.begin() + index, time.start + time.duration);
+    mv::IndexSet shifted;
+    for (const int64_t s : selected_)
+        shifted.insert(s >= index ? s + 1 : s);
+    selected_ = std::move(shifted);
+}
+
+void TLTrackView::removeClipTime(int64_t index)
+{
+    MV_CHECK(index >= 0 && index < clipCount());
+    starts_.erase(starts_.begin() + index);
+    ends_.erase(ends_.begin() + index);
+    mv::IndexSet shifted;
+    for (const int64_t s : selected_) {
+        if (s != index)
+            shifted.insert(s > index ? s - 1 : s);
+    }
+    selected_ = std::move(shifted);
+}
+
+QRectF TLTrackView::clipFrameAtIndex(int64_t index) const
+{
+    const TLTimeRange t = clipTime(index);
+    const float x = time2Pixel(t.start);
+    const float right = time2Pixel(t.start + t.duration);
+    return QRectF(x, frame_.y(), right - x, frame_.height());
+}
+
+float TLTrackView::lastClipRight() const
+{
+    return ends_.empty() ? 0.0f : time2Pixel(ends_.back());
+}
+
+TLTimelineGeometry::ClipRange TLTrackView::clipsInXSpan(double fromX, double toX) const
+{
+    return TLTimelineGeometry::clipsInSpan(starts_, ends_, pixel2Time(static_cast<float>(fromX)),
+                                           pixel2Time(static_cast<float>(toX)));
+}
+
+int64_t TLTrackView::indexOfSubviewAtPoint(QPointF point) const
+{
+    if (point.y() < frame_.y() || point.y() > frame_.y() + frame_.height())
+        return mv::kNotFound;
+    return indexForXPoint(static_cast<float>(point.x()));
+}
+
+int64_t TLTrackView::indexForXPoint(float x) const
+{
+    // The first clip whose right end is at or after x, when it starts at or before x.
+    const auto it = std::lower_bound(ends_.begin(), ends_.end(), pixel2Time(x));
+    if (it == ends_.end())
+        return mv::kNotFound;
+    const auto index = static_cast<int64_t>(it - ends_.begin());
+    return clipFrameAtIndex(index).x() <= x ? index : mv::kNotFound;
+}
+
+// ---- selection ----------------------------------------------------------------------------------
+
+void TLTrackView::selectIndex(int64_t index, int64_t offset)
+{
+    (void)offset;
+    if (index == mv::kNotFound || index < 0 || index >= clipCount())
+        return;
+    selected_.insert(index);
+}
+
+void TLTrackView::selectAllSubViews()
+{
+    for (int64_t i = 0; i < clipCount(); ++i)
+        selectIndex(i, mv::kNotFound);
+}
+
+void TLTrackView::unHightlightAll()
+{
+    if (selected_.empty())
+        return;
+    for (const int64_t index : selected_)
+        unHightlightIndex(index);
+    selected_.clear();
+}
+
+void TLTrackView::unHightlightIndex(int64_t index)
+{
+    (void)index;
+}
+
+void TLTrackView::selectSubviewAtPoint(QPointF point)
+{
+    const int64_t index = indexOfSubviewAtPoint(point);
+    const int64_t offset = index == mv::kNotFound ? mv::kNotFound : offsetOfViewAtIndex(index, point);
+    if (tlView_)
+        tlView_->trackViewDidSelected(this);
+    if (index == mv::kNotFound) {
+        unHightlightAll();
+        return;
+    }
+    if (!selected_.contains(index)) {
+        unHightlightAll();
+        selectIndex(index, offset);
+    }
+}
+
+void TLTrackView::deleteSelectedViews()
+{
+    if (TimelineDelegate* d = delegate())
+        d->timelineDeleteSelectedMediasAtTrackView(this);
+    const mv::IndexSet doomed = selected_;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        removeMediaAtIndex(*it);
+    selected_.clear();
+}
+
+// ---- hooks --------------------------------------------------------------------------------------
+
+int64_t TLTrackView::offsetOfViewAtIndex(int64_t index, QPointF point) const
+{
+    (void)index;
+    (void)point;
+    return mv::kNotFound;
+}
+
+void TLTrackView::removeMediaAtIndex(int64_t index)
+{
+    (void)index;
+}
+
+void TLTrackView::resizeTrackView()
+{
+    TimelineDataSource* source = dataSource();
+    if (!source)
+        return;
+    switch (kind_) {
+    case TLLaneKind::Video:
+        frame_ = source->timelineFrameForVideoTrackView();
+        break;
+    case TLLaneKind::Audio:
+        if (const std::optional<QRectF> f = source->timelineFrameForAudioTrackViewAtIndex(trackIndex_))
+            frame_ = *f;
+        break;
+    case TLLaneKind::Title:
+        frame_ = source->timelineFrameForTitleTrackViewAtIndex(trackIndex_);
+        break;
+    }
+}
+
+bool TLTrackView::seekAble() const
+{
+    return kind_ == TLLaneKind::Video || TLConfig::mouseSeekAble();
+}
+
+// ---- mouse --------------------------------------------------------------------------------------
+
+void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey)
+{
+    if (!enabled())
+        return;
+    TimelineDataSource* source = dataSource();
+    const int64_t index = indexOfSubviewAtPoint(point);
+    const int64_t offset = index == mv::kNotFound ? mv::kNotFound : offsetOfViewAtIndex(index, point);
+    if (source && source->timelineIsRunning()) {
+        if (index != mv::kNotFound)
+            tlView_->subViewDidClick(this, index, offset, point);
+        return;
+    }
+    if (TimelineDelegate* d = delegate())
+        d->timelineMediaViewSelected(nullptr, trackIndex_, index, offset);
+    tlView_->trackViewDidSelected(this);
+    if (commandKey) {
+        selectIndex(index, offset);
+        rememberedIndex = index;
+    } else if (shiftKey) {
+        if (index != mv::kNotFound && rememberedIndex != mv::kNotFound && rememberedIndex < clipCount()) {
+            for (int64_t i = std::min(index, rememberedIndex); i <= std::max(index, rememberedIndex); ++i)
+                selectIndex(i, mv::kNotFound);
+        }
+    } else {
+        if (index == mv::kNotFound || !selected_.contains(index)) {
+            unHightlightAll();
+            selectIndex(index, offset);
+        }
+        rememberedIndex = index;
+    }
+    if (index != mv::kNotFound)
+        tlView_->subViewDidClick(this, index, offset, point);
+}
+
+void TLTrackView::draggedMouse(QPointF point)
+{
+    (void)point;
+}
+
+void TLTrackView::mouseMoved(QPointF point)
+{
+    if (!enabled())
+        return;
+    TimelineDataSource* source = dataSource();
+    if (source && source->timelineIsRunning())
+        return;
+    if (!tlView_->visibleRect().contains(point))
+        return;
+    tlView_->updateTimelineData();
+    if (tlView_->seekAble() && seekAble())
+        tlView_->sliderDidMoveToPosition(point);
+}
+
+// ---- painting -----------------------------------------------------------------------------------
+
+void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
+{
+    if (frame_.isEmpty())
+        return;
+    const QRectF band = frame_.intersected(QRectF(visible.x(), frame_.y(), visible.width(), frame_.height()));
+    painter.fillRect(band, kind_ == TLLaneKind::Video ? QColor(0x2c, 0x2f, 0x35) : QColor(0x28, 0x2a, 0x2f));
+    const TLTimelineGeometry::ClipRange visibleClips = clipsInXSpan(visible.left(), visible.right());
+    for (std::size_t i = visibleClips.first; i < visibleClips.last; ++i) {
+        const auto index = static_cast<int64_t>(i);
+        paintClip(painter, index, clipFrameAtIndex(index), selected_.contains(index));
+    }
+}
+
+void TLTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
+{
+    (void)index;
+    const QRectF box = frame.adjusted(1.0, 3.0, -1.0, -3.0);
+    if (box.width() <= 0.0 || box.height() <= 0.0)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(box, 3.0, 3.0);
+    painter.fillPath(path, clipColour(kind_, selected));
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The base of the timeline's lanes (video, sound, title). A lane is a horizontal band of the
+// root timeline view: it knows its clips' times in order, which of them are selected, and where
+// its insertion line stands; the root view places it, routes the mouse to it and asks it to
+// paint what lies in the visible area. The base draws its clips as plain boxes; the lanes of
+// each kind derive from it and override the hooks.
+//
+// Frames are in root coordinates, y up. A lane is used on the main thread.
+
+#include "TLInsertView.h"
+#include "TLTimelineGeometry.h"
+#include "TimelineTypes.h"
+
+#include <IndexSet.h>
+
+#include <QPointF>
+#include <QRectF>
+
+#include <cstdint>
+#include <vector>
+
+class TLTimeLineView;
+class TimelineDataSource;
+class TimelineDelegate;
+class YUpPainter;
+
+enum class TLLaneKind { Video, Audio, Title };
+
+class TLTrackView {
+public:
+    explicit TLTrackView(TLLaneKind kind);
+    virtual ~TLTrackView();
+    TLTrackView(const TLTrackView&) = delete;
+    TLTrackView& operator=(const TLTrackView&) = delete;
+
+    TLLaneKind kind() const { return kind_; }
+    // The lane's place among the lanes of its kind (0 for the video lane).
+    int64_t trackIndex() const { return trackIndex_; }
+    void setTrackIndex(int64_t index) { trackIndex_ = index; }
+
+    // The root view that holds the lane, and what it reaches through it.
+    TLTimeLineView* tlView() const { return tlView_; }
+    void setTimelineView(TLTimeLineView* view) { tlView_ = view; }
+    TimelineDataSource* dataSource() const;
+    TimelineDelegate* delegate() const;
+    bool enabled() const;
+
+    QRectF frame() const { return frame_; }
+    void setFrame(const QRectF& frame) { frame_ = frame; }
+    float childOriginY() const { return static_cast<float>(frame_.y()); }
+    float childHeight() const { return static_cast<float>(frame_.height()); }
+    TLInsertView& insertView() { return insertView_; }
+    const TLInsertView& insertView() const { return insertView_; }
+    // Hides the insertion line.
+    void removeInsertLine() { insertView_.setFrame(QRectF()); }
+
+    float time2Pixel(double time) const;
+    double pixel2Time(float x) const;
+
+    // ---- clips: their times, in order, not overlapping ------------------------------------
+    int64_t clipCount() const { return static_cast<int64_t>(starts_.size()); }
+    TLTimeRange clipTime(int64_t index) const;
+    void setClipTimes(const std::vector<TLTimeRange>& times);
+    void insertClipTime(int64_t index, TLTimeRange time);
+    void removeClipTime(int64_t index);
+    // A clip's frame in root coordinates: its time span across the lane's band.
+    QRectF clipFrameAtIndex(int64_t index) const;
+    // The right end of the last clip; 0 with none.
+    float lastClipRight() const;
+    // The clips an x span of the root view touches.
+    TLTimelineGeometry::ClipRange clipsInXSpan(double fromX, double toX) const;
+    // The first clip whose frame holds the point; kNotFound when none.
+    int64_t indexOfSubviewAtPoint(QPointF point) const;
+    // The clip under root x at any height; kNotFound when none.
+    int64_t indexForXPoint(float x) const;
+
+    // ---- selection ------------------------------------------------------------------------
+    const mv::IndexSet& selectedIndexSet() const { return selected_; }
+    int64_t selectedCount() const { return static_cast<int64_t>(selected_.size()); }
+    // Selects a clip (a lane with photo slots: the slot at `offset`); nothing for kNotFound.
+    virtual void selectIndex(int64_t index, int64_t offset);
+    void selectAllSubViews();
+    // Un-highlights every selected clip and empties the selection.
+    void unHightlightAll();
+    // A click's selection: the other lanes lose theirs, this one selects what lies under the
+    // point (or nothing).
+    void selectSubviewAtPoint(QPointF point);
+    // Tells the delegate, removes every selected clip from the highest index down, then
+    // empties the selection.
+    void deleteSelectedViews();
+
+    // ---- hooks the lanes override ----------------------------------------------------------
+    // The photo slot under the point; kNotFound for the clip as a whole.
+    virtual int64_t offsetOfViewAtIndex(int64_t index, QPointF point) const;
+    virtual void removeMediaAtIndex(int64_t index);
+    virtual void unHightlightIndex(int64_t index);
+    // Takes the frame the data source gives lanes of this kind.
+    virtual void resizeTrackView();
+    virtual void resizeAllSubViews() { }
+    // Whether hovering over the lane moves the play-head.
+    virtual bool seekAble() const;
+
+    // Mouse events the root view routes to the lane under the pointer (root coordinates).
+    virtual void mouseDown(QPointF point, bool commandKey, bool shiftKey);
+    virtual void draggedMouse(QPointF point);
+    virtual void updateForMouseDragged() { }
+    virtual void mouseMoved(QPointF point);
+
+    // The band, its clips in the visible x span and the insertion line (root coordinates).
+    virtual void paint(YUpPainter& painter, const QRectF& visible) const;
+
+protected:
+    virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
+
+private:
+    TLLaneKind kind_;
+    int64_t trackIndex_ = 0;
+    TLTimeLineView* tlView_ = nullptr;
+    QRectF frame_;
+    TLInsertView insertView_;
+    // Clip starts and ends in seconds, sorted: the visible clips are found by binary search.
+    std::vector<double> starts_;
+    std::vector<double> ends_;
+    mv::IndexSet selected_;
+};
