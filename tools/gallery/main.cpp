@@ -2,6 +2,7 @@
 // one PNG per control, from the skin's own images.
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
+#include "ButtonSliderSheets.h"
 #include "GallerySheet.h"
 
 #include <KDConstHeightView.h>
@@ -260,7 +261,7 @@ int main(int argc, char** argv)
     if (!skinImages.isEmpty())
         skinNames = QDir(skinImages).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 
-    const std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
+    std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
         {QStringLiteral("VRView"), viewSheet},
         {QStringLiteral("VRLabel"), labelSheet},
         {QStringLiteral("VRTextField"), textFieldSheet},
@@ -271,6 +272,7 @@ int main(int argc, char** argv)
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
     };
+    appendButtonAndSliderSheets(sheets, skin);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
