@@ -94,7 +94,7 @@ void VRButton::mouseReleaseEvent(QMouseEvent* event)
         // A delegate may close the window the button lives in.
         const QPointer<VRButton> alive(this);
         if (delegate_)
-            delegate_->buttonUp(this, event);
+            delegate_->buttonUpWithEvent(this, event);
         if (alive && delegate_)
             delegate_->buttonUp(this);
     } else {

@@ -23,7 +23,7 @@ public:
     virtual ~VRButtonDelegate() = default;
     virtual void buttonDown(VRButton* button) { (void)button; }
     // A release inside the button: first with the release event, then without.
-    virtual void buttonUp(VRButton* button, QMouseEvent* event)
+    virtual void buttonUpWithEvent(VRButton* button, QMouseEvent* event)
     {
         (void)button;
         (void)event;

@@ -77,7 +77,7 @@ public:
     std::vector<std::string> calls;
     VRButton* lastSender = nullptr;
     void buttonDown(VRButton* b) override { record("down", b); }
-    void buttonUp(VRButton* b, QMouseEvent* e) override { record(e ? "upWithEvent" : "upWithoutEvent", b); }
+    void buttonUpWithEvent(VRButton* b, QMouseEvent* e) override { record(e ? "upWithEvent" : "upWithoutEvent", b); }
     void buttonUp(VRButton* b) override { record("up", b); }
     void pressCanceled(VRButton* b) override { record("canceled", b); }
     void spaceKeyDown(VRButton* b) override { record("space", b); }
@@ -233,7 +233,7 @@ TEST(VRButtonTest, ADelegateMayDestroyTheButtonOnRelease)
     struct Closer final : VRButtonDelegate {
         std::unique_ptr<VRButton> owned;
         int ups = 0;
-        void buttonUp(VRButton*, QMouseEvent*) override { owned.reset(); }
+        void buttonUpWithEvent(VRButton*, QMouseEvent*) override { owned.reset(); }
         void buttonUp(VRButton*) override { ++ups; }
     } closer;
     closer.owned = std::make_unique<VRButton>();
