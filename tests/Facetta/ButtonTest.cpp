@@ -45,7 +45,7 @@ void release(QWidget& widget, QPointF at)
 // The widget drawn on a transparent ground.
 QImage drawn(QWidget& widget)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32);
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
@@ -226,6 +226,39 @@ TEST(VRButtonTest, ImagesByStateAndThirtyPercentWhenDisabled)
     EXPECT_EQ(disabledTitle.rgb(), QColor(10, 20, 30).rgb());
     EXPECT_NEAR(disabledTitle.alphaF(), 0.3, 1e-3);
     EXPECT_EQ(VRButton::CGColor(QColor(10, 20, 30, 20), true), QColor(10, 20, 30, 255));
+}
+
+TEST(VRButtonTest, ADisabledTitleIsFadedAndUnshadowed)
+{
+    QWidget window;
+    VRButton button(&window);
+    button.resize(80, 40);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    button.setTextFont(font);
+    button.setTextTitle(QStringLiteral("HH"));
+    button.setTextDisableColor(Qt::green);
+    // The most opaque black (shadow) and green (disabled title) pixels.
+    const auto strongest = [&] {
+        const QImage picture = drawn(button);
+        int black = 0;
+        int green = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.red() < 30 && pixel.green() < 30 && pixel.blue() < 30)
+                    black = std::max(black, pixel.alpha());
+                if (pixel.green() > 200 && pixel.red() < 30)
+                    green = std::max(green, pixel.alpha());
+            }
+        }
+        return std::pair(black, green);
+    };
+    EXPECT_EQ(strongest(), std::pair(255, 0)) << "enabled: white title over a black shadow";
+    button.setBEnabled(false);
+    const auto [shadow, title] = strongest();
+    EXPECT_EQ(shadow, 0);
+    EXPECT_NEAR(title, 77, 2);
 }
 
 TEST(VRButtonTest, ADelegateMayDestroyTheButtonOnRelease)
