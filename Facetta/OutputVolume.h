@@ -17,6 +17,12 @@ public:
     virtual bool muteSettable(std::uint32_t device) = 0;
     // The device's volume, nothing when it cannot be read.
     virtual std::optional<float> readVolume(std::uint32_t device) = 0;
+    // Whether the device is muted, nothing when that cannot be read.
+    virtual std::optional<bool> readMute(std::uint32_t device)
+    {
+        (void)device;
+        return std::nullopt;
+    }
     // Each answers whether the server took the value.
     virtual bool writeVolume(std::uint32_t device, float volume) = 0;
     virtual bool writeMute(std::uint32_t device, bool muted) = 0;

@@ -154,6 +154,17 @@ std::optional<float> PulseOutputVolume::readVolume(std::uint32_t device)
     return static_cast<float>(pa_cvolume_max(&answer.volume)) / static_cast<float>(PA_VOLUME_NORM);
 }
 
+std::optional<bool> PulseOutputVolume::readMute(std::uint32_t device)
+{
+    Connection* c = connection();
+    if (!c || device == 0)
+        return std::nullopt;
+    SinkAnswer answer;
+    if (!c->wait(pa_context_get_sink_info_by_index(c->context(), device - 1, onSinkInfo, &answer)) || !answer.found)
+        return std::nullopt;
+    return answer.muted;
+}
+
 bool PulseOutputVolume::writeVolume(std::uint32_t device, float volume)
 {
     Connection* c = connection();

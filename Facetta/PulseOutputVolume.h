@@ -20,6 +20,7 @@ public:
     bool volumeSettable(std::uint32_t device) override;
     bool muteSettable(std::uint32_t device) override;
     std::optional<float> readVolume(std::uint32_t device) override;
+    std::optional<bool> readMute(std::uint32_t device) override;
     bool writeVolume(std::uint32_t device, float volume) override;
     bool writeMute(std::uint32_t device, bool muted) override;
 

@@ -177,6 +177,21 @@ float VRCommon::getVolume()
     return *volume >= 0.0f && *volume <= 1.0f ? *volume : 0.0f;
 }
 
+bool VRCommon::getMute()
+{
+    const std::uint32_t device = getDefaultOutputDeviceID();
+    if (device == 0) {
+        MV_LOG_WARN("Unknown device");
+        return false;
+    }
+    const std::optional<bool> muted = services().volume->readMute(device);
+    if (!muted) {
+        MV_LOG_WARN("No mute state returned for device {}", device);
+        return false;
+    }
+    return *muted;
+}
+
 QString VRCommon::timeStringFromTimeIntValue(std::int32_t hundredths, bool showHundredths)
 {
     const std::int32_t t = hundredths < 0 ? 0 : hundredths;

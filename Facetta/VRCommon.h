@@ -61,6 +61,9 @@ public:
     static void setVolume(float volume);
     // The default output's volume 0..1; 0 when it cannot be read.
     static float getVolume();
+    // Whether the default output is muted: a mute leaves the level as it was, so the level
+    // cannot tell. False when it cannot be read.
+    static bool getMute();
 
     // "h:mm:ss" of hundredths of a second, "h:mm:ss.hh" with `showHundredths`; negative as 0.
     static QString timeStringFromTimeIntValue(std::int32_t hundredths, bool showHundredths);

@@ -180,10 +180,12 @@ TEST(PulseVolumeTest, TheServerAgreesWithWhatIsSetAndRead)
     VRCommon::setVolume(0.0005f);
     EXPECT_TRUE(pactlMuted(sink.name()));
     EXPECT_EQ(pactlPercent(sink.name()), 50);
+    EXPECT_TRUE(VRCommon::getMute());
 
     VRCommon::setVolume(0.25f);
     EXPECT_FALSE(pactlMuted(sink.name()));
     EXPECT_EQ(pactlPercent(sink.name()), 25);
+    EXPECT_FALSE(VRCommon::getMute());
 
     // Set behind the program's back, read back.
     pactl({QStringLiteral("set-sink-volume"), sink.name(), QStringLiteral("80%")});

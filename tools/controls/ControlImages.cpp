@@ -715,6 +715,78 @@ std::vector<ControlImage> drawControlImages()
     t.add("Popup_Menu_Background.png", Stretch::NinePart, panel(30, 30, kDeep, kEdge, 4, false));
     t.icons("Popup_Arrow.png", nullptr, 8, 8, Glyph::Right);
     t.add("TL_Popup_Background.png", Stretch::NinePart, panel(30, 30, kPanel, kEdge, 4, false));
+    // The check box, spin button, switch, animated sound button, pop-up label and round slider.
+    {
+        const auto rounded = [](int w, int h, double radius, const QColor& fill, const QColor& edge) {
+            QImage image = blank(w, h);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+            painter.fillPath(outline, fill);
+            painter.setPen(QPen(edge, 1));
+            painter.drawPath(outline);
+            return image;
+        };
+        QImage checked = rounded(14, 14, 3, kAccent, kEdge);
+        {
+            QPainter painter(&checked);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF {QPointF(3.5, 7.5), QPointF(6, 10), QPointF(10.5, 4)});
+        }
+        t.add("VR_Check_Normal.png", Stretch::None, rounded(14, 14, 3, kDeep, kSheen));
+        t.add("VR_Check_Checked.png", Stretch::None, checked);
+
+        // Spin button: the whole button, and each half lit while pressed.
+        QImage spin = rounded(14, 22, 4, kRaised, kEdge);
+        {
+            QPainter painter(&spin);
+            painter.setPen(QPen(kEdge, 1));
+            painter.drawLine(QPointF(1, 11), QPointF(13, 11));
+            Pen(painter, QRectF(3, 2, 8, 8)).polygon({{0.5, 0.25}, {0.9, 0.75}, {0.1, 0.75}}, kGlyph);
+            Pen(painter, QRectF(3, 12, 8, 8)).polygon({{0.1, 0.25}, {0.9, 0.25}, {0.5, 0.75}}, kGlyph);
+        }
+        const auto spinHalf = [](bool top) {
+            QImage half = blank(14, 11);
+            QPainter painter(&half);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillRect(QRectF(1, 0, 12, 11), QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 0x70));
+            Pen(painter, QRectF(3, 1.5, 8, 8))
+                .polygon(top ? std::initializer_list<QPointF> {{0.5, 0.25}, {0.9, 0.75}, {0.1, 0.75}}
+                             : std::initializer_list<QPointF> {{0.1, 0.25}, {0.9, 0.25}, {0.5, 0.75}},
+                         kAccentLight);
+            return half;
+        };
+        t.add("VR_Spin_Background.png", Stretch::None, spin);
+        t.add("VR_Spin_Top_Press.png", Stretch::None, spinHalf(true));
+        t.add("VR_Spin_Bottom_Press.png", Stretch::None, spinHalf(false));
+
+        // Switch: the track and the knob that slides along it.
+        t.add("VR_Switch_Track.png", Stretch::None, rounded(47, 17, 8.5, kDeep, kEdge));
+        t.add("VR_Switch_Knob.png", Stretch::None, knob(18, State::Normal).scaled(25, 18));
+
+        // The sound button's animation: the record glyph with one, two and three level arcs.
+        for (int frame = 1; frame <= 3; ++frame) {
+            QImage image = button(32, 32, Glyph::SoundRecord, State::Selected);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            Pen pen(painter, QRectF(0, 0, 32, 32));
+            for (int arc = 0; arc < frame; ++arc) {
+                const double inset = 0.3 - arc * 0.09;
+                pen.arc(inset, inset, 1 - 2 * inset, 1 - 2 * inset, -40, 80, kRecord, 0.05);
+            }
+            const QByteArray name = QByteArray("Middle_SoundRecord_") + QByteArray::number(frame) + ".png";
+            t.add(name.constData(), Stretch::None, image);
+        }
+
+        // Pop-up label: an arrow for the menu it opens.
+        t.icons("VR_Popup_Normal.png", "VR_Popup_Press.png", 12, 12, Glyph::Down);
+
+        // Round slider: its face (nine-part, so corners a third of the image) and the drag mark.
+        t.add("VR_Circle_Background.png", Stretch::NinePart, panel(30, 30, kPanel, kSheen, 8, false));
+        t.add("VR_Circle_Knob.png", Stretch::None, knob(8, State::Pressed));
+    }
     return std::move(t.images);
 }
 

@@ -3,6 +3,7 @@
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
 #include "DocumentGallery.h"
+#include "ButtonSliderSheets.h"
 #include "GallerySheet.h"
 #include "MenuAndWindowSheets.h"
 #include "TimelineGallery.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv)
         {QStringLiteral("Timeline"), timelineSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
+    appendButtonAndSliderSheets(sheets, skin);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
