@@ -296,6 +296,8 @@ void VRThumbImageTableView::resizeImageParentView()
     const double viewWidth = scrollViewWidth();
     const double content = maxWdt() > viewWidth ? maxWdt() : viewWidth;
     imageParentView_->resize(static_cast<int>(std::ceil(content)), scrollView_->height());
+    // The scroll view learns of the new width when it next lays out; the range is needed now.
+    scrollView_->horizontalScrollBar()->setRange(0, static_cast<int>(std::ceil(content - viewWidth)));
 }
 
 void VRThumbImageTableView::resetScrollImageView()
