@@ -59,11 +59,12 @@ void VRThumbImageTableView::addScrollViewWithBtnWdt(double buttonWidth)
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setGeometry(place(frame, height()));
     scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollView_->horizontalScrollBar()->setFixedHeight(static_cast<int>(L::kScrollerHeight));
     scrollView_->setWidgetResizable(false);
     imageParentView_ = new VRView;
-    imageParentView_->resize(frame.size().toSize());
+    // The cells stand on the scroller: the holder is as high as the part above it.
+    imageParentView_->resize(frame.size().toSize() - QSize(0, static_cast<int>(L::kScrollerHeight)));
     imageParentView_->setBDrawBackground(false);
     imageParentView_->setBUseScrollWheel(true);
     imageParentView_->setDelegate(this);
@@ -295,7 +296,7 @@ void VRThumbImageTableView::resizeImageParentView()
 {
     const double viewWidth = scrollViewWidth();
     const double content = maxWdt() > viewWidth ? maxWdt() : viewWidth;
-    imageParentView_->resize(static_cast<int>(std::ceil(content)), scrollView_->height());
+    imageParentView_->resize(static_cast<int>(std::ceil(content)), imageParentView_->height());
     // The scroll view learns of the new width when it next lays out; the range is needed now.
     scrollView_->horizontalScrollBar()->setRange(0, static_cast<int>(std::ceil(content - viewWidth)));
 }

@@ -98,9 +98,8 @@ VRTreeView::VRTreeView(QWidget* parent)
 void VRTreeView::setBackgroundWithImage(const QImage& image)
 {
     backgroundImage_ = image;
-    QPalette palette = viewport()->palette();
+    QPalette palette = this->palette();
     palette.setBrush(QPalette::Base, QBrush(image));
-    viewport()->setPalette(palette);
     setPalette(palette);
     viewport()->update();
 }

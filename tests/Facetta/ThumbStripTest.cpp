@@ -161,9 +161,9 @@ TEST_F(ThumbStripTest, ACategoryLoadsItsItemsInKeyOrderWithTitlesAndIcons)
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0]->cellTitle(), QStringLiteral("Soft dissolve"));
     EXPECT_EQ(cells[0]->textKey(), QStringLiteral("01--Dissolve"));
-    // 612 points of scroll view, 364 of content: the first cell starts 124 + 10 in, at y = 20.
-    const int holderHeight = strip.imageParentView()->height();
-    EXPECT_EQ(cells[0]->geometry(), QRect(134, holderHeight - 140, 108, 120));
+    // 612 points of scroll view, 364 of content: the first cell starts 124 + 10 in, 20 points
+    // above the scroller (the 151 points of the strip's 160 above it).
+    EXPECT_EQ(cells[0]->geometry(), QRect(134, 151 - 140, 108, 120));
     EXPECT_EQ(cells[2]->cellIndex(), 2);
     EXPECT_FALSE(strip.toLeftButton()->bEnabled());
     EXPECT_FALSE(strip.toRightButton()->bEnabled());

@@ -3,6 +3,7 @@
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
 #include "GallerySheet.h"
+#include "ListControlsGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -269,6 +270,9 @@ int main(int argc, char** argv)
         {QStringLiteral("KDConstWidthView"), constWidthSheet},
         {QStringLiteral("KDNinePartImageView"), ninePartSheet},
         {QStringLiteral("Drawing"), drawingSheet},
+        {QStringLiteral("VRImageBrowserView"), [] { return imageBrowserSheet(skin); }},
+        {QStringLiteral("VRTreeView"), [] { return treeViewSheet(skin); }},
+        {QStringLiteral("VRThumbImageTableView"), [] { return thumbStripSheet(skin); }},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
     };
     int failures = 0;
