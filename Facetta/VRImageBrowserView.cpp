@@ -354,6 +354,7 @@ void VRImageBrowserView::startItemDrag()
     drag->setPixmap(QPixmap::fromImage(picture));
     drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     drag->exec(Qt::CopyAction);
+    drag->deleteLater();
     viewport()->setCursor(Qt::OpenHandCursor);
 }
 
