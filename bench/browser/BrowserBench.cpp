@@ -4,6 +4,9 @@
 // item is its own file to read.
 //   browser-longest-stall-ms:       the longest time the main thread went without returning to
 //                                   its event loop while scrolling (goal: 16 or less)
+//   browser-longest-busy-ms:        the most processor time the main thread spent between two
+//                                   returns to its event loop: the stall less the time other
+//                                   processes took the processor (what a loaded machine adds)
 //   browser-first-screen-ms:        from showing the browser until every visible thumbnail is in
 //   browser-last-screen-ms:         from reaching the bottom until every visible thumbnail is in
 //   browser-scroll-ms:              how long the scroll took
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +91,14 @@ void waitUntil(const std::function<bool()>& done)
     loop.exec();
 }
 
+// The main thread's processor time in nanoseconds.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,15 +146,21 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     qint64 lastBeat = 0;
+    qint64 lastBeatCpu = 0;
     qint64 longestStall = 0;
+    qint64 longestBusy = 0;
     bool measuring = false;
     QTimer heartbeat;
     heartbeat.setInterval(0);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (measuring)
+        const qint64 cpu = threadCpuNanoseconds();
+        if (measuring) {
             longestStall = std::max(longestStall, now - lastBeat);
+            longestBusy = std::max(longestBusy, cpu - lastBeatCpu);
+        }
         lastBeat = now;
+        lastBeatCpu = cpu;
     });
 
     view.show();
@@ -167,6 +185,7 @@ int main(int argc, char** argv)
     });
     heartbeat.start();
     lastBeat = clock.nsecsElapsed();
+    lastBeatCpu = threadCpuNanoseconds();
     measuring = true;
     scroll.start();
     scroller.start();
@@ -183,6 +202,7 @@ int main(int argc, char** argv)
     for (const QString& path : photos.paths)
         read += view.loader().isCached(path) ? 1 : 0;
     std::printf("browser-longest-stall-ms: %.1f\n", double(longestStall) / 1e6);
+    std::printf("browser-longest-busy-ms: %.1f\n", double(longestBusy) / 1e6);
     std::printf("browser-first-screen-ms: %lld\n", static_cast<long long>(firstScreenMs));
     std::printf("browser-last-screen-ms: %lld\n", static_cast<long long>(lastScreenMs));
     std::printf("browser-scroll-ms: %lld\n", static_cast<long long>(scrollMs));
