@@ -787,6 +787,38 @@ std::vector<ControlImage> drawControlImages()
         t.add("VR_Circle_Background.png", Stretch::NinePart, panel(30, 30, kPanel, kSheen, 8, false));
         t.add("VR_Circle_Knob.png", Stretch::None, knob(8, State::Pressed));
     }
+    // The thumbnail strip's arrows, settings button and selected-cell pattern; the image
+    // browser's and the tree view's tiled backgrounds.
+    const auto faded = [](QImage image) {
+        QImage out = blank(image.width(), image.height());
+        QPainter painter(&out);
+        painter.setOpacity(0.35);
+        painter.drawImage(0, 0, image);
+        return out;
+    };
+    t.icons("Thumb_Left_Normal.png", "Thumb_Left_Press.png", 24, 24, Glyph::Left);
+    t.add("Thumb_Left_Disable.png", Stretch::None, faded(icon(24, 24, Glyph::Left, State::Normal)));
+    t.icons("Thumb_Right_Normal.png", "Thumb_Right_Press.png", 24, 24, Glyph::Right);
+    t.add("Thumb_Right_Disable.png", Stretch::None, faded(icon(24, 24, Glyph::Right, State::Normal)));
+    t.icons("Thumb_Setting.png", nullptr, 14, 14, Glyph::Setting);
+    QImage selectedCell = blank(8, 8);
+    selectedCell.fill(QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 0x60));
+    t.add("Thumb_Cell_Selected.png", Stretch::None, selectedCell);
+    QImage browserGround = blank(32, 32);
+    browserGround.fill(kDeep);
+    {
+        QPainter painter(&browserGround);
+        painter.fillRect(QRect(0, 0, 16, 16), kPanel);
+        painter.fillRect(QRect(16, 16, 16, 16), kPanel);
+    }
+    t.add("Browser_Background.png", Stretch::None, browserGround);
+    QImage treeGround = blank(16, 16);
+    treeGround.fill(kDeep);
+    {
+        QPainter painter(&treeGround);
+        painter.fillRect(QRect(0, 15, 16, 1), kPanel);
+    }
+    t.add("Tree_Background.png", Stretch::None, treeGround);
     return std::move(t.images);
 }
 

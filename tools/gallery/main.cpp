@@ -7,6 +7,7 @@
 #include "GallerySheet.h"
 #include "MenuAndWindowSheets.h"
 #include "TimelineGallery.h"
+#include "ListControlsGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -273,6 +274,9 @@ int main(int argc, char** argv)
         {QStringLiteral("KDConstWidthView"), constWidthSheet},
         {QStringLiteral("KDNinePartImageView"), ninePartSheet},
         {QStringLiteral("Drawing"), drawingSheet},
+        {QStringLiteral("VRImageBrowserView"), [] { return imageBrowserSheet(skin); }},
+        {QStringLiteral("VRTreeView"), [] { return treeViewSheet(skin); }},
+        {QStringLiteral("VRThumbImageTableView"), [] { return thumbStripSheet(skin); }},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
         {QStringLiteral("DocumentMenus"), documentMenusSheet},
         {QStringLiteral("Timeline"), timelineSheet},
