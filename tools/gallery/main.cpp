@@ -3,6 +3,7 @@
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
 #include "GallerySheet.h"
+#include "TrimAndScrollerSheets.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -260,7 +261,7 @@ int main(int argc, char** argv)
     if (!skinImages.isEmpty())
         skinNames = QDir(skinImages).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 
-    const std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
+    std::vector<std::pair<QString, std::function<GallerySheet()>>> sheets {
         {QStringLiteral("VRView"), viewSheet},
         {QStringLiteral("VRLabel"), labelSheet},
         {QStringLiteral("VRTextField"), textFieldSheet},
@@ -271,6 +272,8 @@ int main(int argc, char** argv)
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
     };
+    for (GallerySheetMaker& maker : trimAndScrollerSheets(skin))
+        sheets.push_back(std::move(maker));
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
