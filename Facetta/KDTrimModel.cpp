@@ -126,14 +126,14 @@ void KDTrimModel::setCurrentPosition(float value)
     redraw();
 }
 
-void KDTrimModel::restorePositions(float left, float right, float current)
+void KDTrimModel::restoreLeftPosition(float left, float right, float current)
 {
     if (undoManager_) {
         const float oldLeft = leftPosition();
         const float oldRight = rightPosition();
         const float oldCurrent = currentPosition();
         undoManager_->registerUndo(
-            this, [this, oldLeft, oldRight, oldCurrent] { restorePositions(oldLeft, oldRight, oldCurrent); });
+            this, [this, oldLeft, oldRight, oldCurrent] { restoreLeftPosition(oldLeft, oldRight, oldCurrent); });
     }
     // Each handle is clamped by the other one: moving the span wholly past the present right
     // handle must move that handle first, or the left one would stop at it.

@@ -71,7 +71,7 @@ public:
 
     // Sets the three positions, first registering the reverse restore on `undoManager` (when
     // there is one), so that undo and redo alternate; then tells the delegate the play-head.
-    void restorePositions(float left, float right, float current);
+    void restoreLeftPosition(float leftPosition, float rightPosition, float currentPosition);
     // The undo manager of the view's window (none: restores are not undoable).
     void setUndoManager(mv::UndoManager* undoManager);
     mv::UndoManager* undoManager() const { return undoManager_; }

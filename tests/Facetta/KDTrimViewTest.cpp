@@ -177,10 +177,10 @@ TEST_F(TrimFixture, RestoreIsUndoneAndRedoneThroughTheWindowsUndoManager)
     const auto positions = [&] {
         return std::vector<float> {model.leftPosition(), model.rightPosition(), model.currentPosition()};
     };
-    model.restorePositions(0.1F, 0.3F, 0.2F);
+    model.restoreLeftPosition(0.1F, 0.3F, 0.2F);
     QCoreApplication::processEvents();
     // The whole span moves past where the right handle is now.
-    model.restorePositions(0.6F, 0.9F, 0.7F);
+    model.restoreLeftPosition(0.6F, 0.9F, 0.7F);
     QCoreApplication::processEvents();
     EXPECT_EQ(positions(), (std::vector<float> {0.6F, 0.9F, 0.7F}));
 
