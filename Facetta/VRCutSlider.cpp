@@ -392,16 +392,19 @@ void VRCutSlider::dragRightCut(double x)
 void VRCutSlider::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!delegate_ || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
-    delegate_->endDragged();
+    if (delegate_)
+        delegate_->endDragged();
     const double width = slideRt_.width() > 0 ? slideRt_.width() : 1.0;
     if (dragType_ == kDragRightCut) {
         bRightCutPressed_ = false;
-        delegate_->rightCutted((rightCutRt_.x() - kTrackInset) / width);
+        if (delegate_)
+            delegate_->rightCutted((rightCutRt_.x() - kTrackInset) / width);
     } else if (dragType_ == kDragLeftCut) {
         bLeftCutPressed_ = false;
-        delegate_->leftCutted((leftCutRt_.x() - (kTrackInset - leftCutRt_.width())) / width);
+        if (delegate_)
+            delegate_->leftCutted((leftCutRt_.x() - (kTrackInset - leftCutRt_.width())) / width);
     } else if (dragType_ == kDragCursor) {
         bCursorPressed_ = false;
     }
