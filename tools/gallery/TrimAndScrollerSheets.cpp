@@ -167,7 +167,7 @@ GallerySheet customScrollerSheet(const Skin& skin)
     scroller.setFgVerKnobImage(skin("TL_Scroller_Foreground2.png"));
     scrollTo(scroller, QSize(300, 12), 0);
     sheet.add(QStringLiteral("horizontal, at the start"), scroller);
-    scrollTo(scroller, QSize(300, 12), 200);
+    scrollTo(scroller, QSize(300, 12), 300);
     sheet.add(QStringLiteral("horizontal, at the end"), scroller);
     scrollTo(scroller, QSize(12, 160), 100);
     sheet.add(QStringLiteral("vertical"), scroller);
