@@ -8,6 +8,7 @@
 #include "MenuAndWindowSheets.h"
 #include "TimelineGallery.h"
 #include "ListControlsGallery.h"
+#include "TrimAndScrollerSheets.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -283,6 +284,8 @@ int main(int argc, char** argv)
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);
+    for (GallerySheetMaker& maker : trimAndScrollerSheets(skin))
+        sheets.push_back(std::move(maker));
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
