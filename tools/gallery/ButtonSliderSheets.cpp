@@ -32,7 +32,7 @@ QFont galleryFont(int pixels)
     return font;
 }
 
-GallerySheet buttonSheet(const SkinLookup& skin)
+GallerySheet buttonSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRButton"));
     QWidget window;
@@ -72,7 +72,7 @@ GallerySheet buttonSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet checkButtonSheet(const SkinLookup& skin)
+GallerySheet checkButtonSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRCheckButton"));
     QWidget window;
@@ -99,7 +99,7 @@ GallerySheet checkButtonSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet spinButtonSheet(const SkinLookup& skin)
+GallerySheet spinButtonSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRSpinButton"));
     QWidget window;
@@ -120,7 +120,7 @@ GallerySheet spinButtonSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet switchSheet(const SkinLookup& skin)
+GallerySheet switchSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRSwitchButton"));
     QWidget window;
@@ -134,7 +134,7 @@ GallerySheet switchSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet animateButtonSheet(const SkinLookup& skin)
+GallerySheet animateButtonSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("QMAnimateButton"));
     QWidget window;
@@ -159,7 +159,7 @@ GallerySheet animateButtonSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet imageViewSheet(const SkinLookup& skin)
+GallerySheet imageViewSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRImageView"));
     QWidget window;
@@ -172,7 +172,7 @@ GallerySheet imageViewSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet popupViewSheet(const SkinLookup& skin)
+GallerySheet popupViewSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRPopupView"));
     QWidget window;
@@ -191,7 +191,7 @@ GallerySheet popupViewSheet(const SkinLookup& skin)
     return sheet;
 }
 
-void skinSeekSlider(VRSliderA& slider, const SkinLookup& skin, bool volume)
+void skinSeekSlider(VRSliderA& slider, const GallerySkin& skin, bool volume)
 {
     slider.setProgressLeftImage(skin("FullCtrlPrgLeftBg.png"));
     slider.setProgressImage(skin("FullCtrlPrgMiddleBg.png"));
@@ -206,7 +206,7 @@ void skinSeekSlider(VRSliderA& slider, const SkinLookup& skin, bool volume)
     slider.initImagePosition();
 }
 
-GallerySheet sliderSheet(const SkinLookup& skin)
+GallerySheet sliderSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRSliderA"));
     QWidget window;
@@ -239,7 +239,7 @@ GallerySheet sliderSheet(const SkinLookup& skin)
     return sheet;
 }
 
-GallerySheet progressViewSheet(const SkinLookup& skin)
+GallerySheet progressViewSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("KDSliderProgressView"));
     QWidget window;
@@ -272,7 +272,7 @@ GallerySheet meterSheet()
     return sheet;
 }
 
-GallerySheet circleSheet(const SkinLookup& skin)
+GallerySheet circleSheet(const GallerySkin& skin)
 {
     GallerySheet sheet(QStringLiteral("VRCircleControls"));
     QWidget window;
@@ -298,7 +298,7 @@ GallerySheet circleSheet(const SkinLookup& skin)
 
 } // namespace
 
-void appendButtonAndSliderSheets(SheetList& sheets, const SkinLookup& skin)
+void appendButtonAndSliderSheets(std::vector<GallerySheetMaker>& sheets, const GallerySkin& skin)
 {
     sheets.emplace_back(QStringLiteral("VRButton"), [skin] { return buttonSheet(skin); });
     sheets.emplace_back(QStringLiteral("VRCheckButton"), [skin] { return checkButtonSheet(skin); });

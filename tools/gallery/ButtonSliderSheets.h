@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-using SkinLookup = std::function<QImage(const char*)>;
-using SheetList = std::vector<std::pair<QString, std::function<GallerySheet()>>>;
 
 // Adds a sheet for each button, slider and meter, drawn from the images `skin` finds.
-void appendButtonAndSliderSheets(SheetList& sheets, const SkinLookup& skin);
+void appendButtonAndSliderSheets(std::vector<GallerySheetMaker>& sheets, const GallerySkin& skin);

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 #include <vector>
 
 class QWidget;
@@ -31,3 +34,7 @@ private:
     QString title_;
     std::vector<State> states_;
 };
+
+// The skin's image of a name, and one named sheet of the gallery.
+using GallerySkin = std::function<QImage(const char* name)>;
+using GallerySheetMaker = std::pair<QString, std::function<GallerySheet()>>;

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-using GallerySkin = std::function<QImage(const char* name)>;
-using GallerySheetMaker = std::pair<QString, std::function<GallerySheet()>>;
 
 // Adds the sheets to `sheets`; `skin` finds (and notes missing) skin images.
 void appendMenuAndWindowSheets(std::vector<GallerySheetMaker>& sheets, const GallerySkin& skin);

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-using GallerySheetMaker = std::pair<QString, std::function<GallerySheet()>>;
 
 // `skin` answers a skin image by file name (and notes a missing one).
 std::vector<GallerySheetMaker> trimAndScrollerSheets(std::function<QImage(const char*)> skin);
