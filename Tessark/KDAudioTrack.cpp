@@ -49,6 +49,7 @@ int64_t KDAudioTrack::insertAudio(const QString& path, double trackStart, double
 
 KDEditResult KDAudioTrack::updateAudioMediaStart(int64_t index, double soundStart)
 {
+    KDEditScope edit;
     const KDAudioPtr clip = audioAtIndex(index);
     if (!clip)
         return KDEditResult::refused(QStringLiteral("there is no clip at that place"));
@@ -79,6 +80,7 @@ KDEditResult KDAudioTrack::updateAudioMediaStart(int64_t index, double soundStar
 
 KDEditResult KDAudioTrack::updateAudioMediaStop(int64_t index, double soundStop)
 {
+    KDEditScope edit;
     const KDAudioPtr clip = audioAtIndex(index);
     if (!clip)
         return KDEditResult::refused(QStringLiteral("there is no clip at that place"));
