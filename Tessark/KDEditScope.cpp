@@ -214,11 +214,13 @@ bool KDEditScope::gatherValue(KDObject& item, const QString& key, std::any oldVa
 void KDEditScope::flush()
 {
     // Observers may edit again while they hear of this edit: they start from nothing gathered.
+    // Values first: an item that leaves a list and comes back elsewhere is then reported with
+    // the value its observers last heard as the old one, and taken back with its new values.
     Gathered work = std::exchange(gathered, Gathered {});
-    for (const auto& list : work.lists)
-        sendList(list, [&list](const mv::Change& change) { list.track->sendMediasChange(change); });
     for (const auto& value : work.values) {
         if (!value.same(value.oldValue, value.newValue))
             value.item->sendValue(value.key, value.oldValue, value.newValue);
     }
+    for (const auto& list : work.lists)
+        sendList(list, [&list](const mv::Change& change) { list.track->sendMediasChange(change); });
 }

@@ -2,11 +2,12 @@
 // One edit of the model, heard by observers once. While a scope is open on a thread, the list
 // changes of every track edited there and the value changes of every observed item are gathered;
 // when the outermost scope on that thread ends they go out combined:
-//  - per track, the items that left the list in one removal carrying all their indexes (as they
-//    stood when the edit began, ascending), then each new item in its own insertion (as it
-//    stands at the end, ascending), then each item put in another's place in its own replacement;
 //  - per item and key, one value change from the value before the edit to the value after it,
-//    only when the two differ.
+//    only when the two differ;
+//  - then per track, the items that left the list in one removal carrying all their indexes
+//    (as they stood when the edit began, ascending), then each new item in its own insertion
+//    (as it stands at the end, ascending), then each item put in another's place in its own
+//    replacement.
 // An observer that applies the removal from its highest index down, then the insertions and
 // replacements in the order they come, holds the list as it stands at the end.
 //
