@@ -67,8 +67,11 @@ protected:
             std::lock_guard lock(fieldsMutex_);
             old = std::exchange(field, value);
         }
-        if (!sameValue(old, value) && !KDEditScope::gatherValue(*this, key, old, value, &sameStored<T>))
-            notifyValue(key, old, value);
+        if (sameValue(old, value))
+            return;
+        if (KDEditScope::isOpen() && KDEditScope::gatherValue(*this, key, old, value, &sameStored<T>))
+            return;
+        notifyValue(key, old, value);
     }
 
     template <typename T>
