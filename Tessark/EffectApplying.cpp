@@ -132,7 +132,7 @@ KDEditResult EffectApplying::applyStyle(
             t_.removeAt(j);
         t_.insertAt(s, i1 + 1);
     }
-    t_.finishEdit();
+    t_.finishEdit(i1 - 1);
     return KDEditResult::doneAt(t_.indexOfMedia(s.get()) == mv::kNotFound ? placed : t_.indexOfMedia(s.get()));
 }
 
@@ -180,7 +180,7 @@ void EffectApplying::applyAllEffectsWithQuartzName(const QString& name)
         appendWithTransitions(name, places);
     else
         appendAsObjects(name, n, places);
-    t_.finishEdit();
+    t_.finishEdit(0);
 }
 
 // A motion on each photo, each movie clip as it is, and a transition of the composition between
@@ -256,7 +256,7 @@ KDEditResult EffectApplying::insertTransition(
     if (auto movie = t_.movieAt(andIndex))
         movie->connectLeftObject(*t);
     t_.insertAt(t, betweenIndex + 1);
-    t_.finishEdit();
+    t_.finishEdit(betweenIndex);
     return KDEditResult::doneAt(betweenIndex + 1);
 }
 
@@ -282,7 +282,7 @@ KDEditResult EffectApplying::insertMotion(
     motion->addImage(cell);
     const int64_t at = offset == 0 ? i : i + 1;
     t_.insertAt(motion, at);
-    t_.finishEdit();
+    t_.finishEdit(i);
     return KDEditResult::doneAt(at);
 }
 
@@ -332,7 +332,7 @@ KDEditResult EffectApplying::updateQuartzObjectAtIndex(int64_t index, double dur
         setSharedDuration(index, duration);
     else
         object->setDuration(duration);
-    t_.finishEdit();
+    t_.finishEdit(index - 1);
     return KDEditResult::doneAt(index);
 }
 
@@ -345,7 +345,7 @@ void EffectApplying::applyDurationToAllMotion(double seconds)
         if (object->needImageCount() == 1 && !object->isVideo())
             object->setDuration(seconds);
     }
-    t_.finishEdit();
+    t_.finishEdit(0);
 }
 
 void EffectApplying::applyDurationToAllTransition(double seconds)
@@ -356,7 +356,7 @@ void EffectApplying::applyDurationToAllTransition(double seconds)
         if (t_.at(i)->needImageCount() == 2)
             setSharedDuration(i, seconds);
     }
-    t_.finishEdit();
+    t_.finishEdit(0);
 }
 
 void EffectApplying::spinOffQuartzObjectAtIndex(int64_t index)
@@ -370,5 +370,5 @@ void EffectApplying::spinOffQuartzObjectAtIndex(int64_t index)
         return;
     }
     t_.splitIntoPhotos(index);
-    t_.finishEdit();
+    t_.finishEdit(index - 1);
 }

@@ -47,8 +47,17 @@ int64_t KDAudioTrack::insertAudio(const QString& path, double trackStart, double
     return insertObjectAtPosition(newClip(path, actualDuration), trackStart);
 }
 
+KDEditResult KDAudioTrack::updateAudioTrackStart(int64_t index, double trackStart)
+{
+    const KDAudioPtr clip = audioAtIndex(index);
+    if (!clip)
+        return KDEditResult::refused(QStringLiteral("there is no clip at that place"));
+    return updateObjectAtIndex(index, trackStart, clip->duration());
+}
+
 KDEditResult KDAudioTrack::updateAudioMediaStart(int64_t index, double soundStart)
 {
+    KDEditScope edit;
     const KDAudioPtr clip = audioAtIndex(index);
     if (!clip)
         return KDEditResult::refused(QStringLiteral("there is no clip at that place"));
@@ -79,6 +88,7 @@ KDEditResult KDAudioTrack::updateAudioMediaStart(int64_t index, double soundStar
 
 KDEditResult KDAudioTrack::updateAudioMediaStop(int64_t index, double soundStop)
 {
+    KDEditScope edit;
     const KDAudioPtr clip = audioAtIndex(index);
     if (!clip)
         return KDEditResult::refused(QStringLiteral("there is no clip at that place"));

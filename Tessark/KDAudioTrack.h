@@ -16,6 +16,9 @@ public:
     // for a start before 0 or a file without length.
     int64_t insertAudio(const QString& path, double trackStart, double actualDuration);
 
+    // Moves the clip to `trackStart` keeping its length, pushing the next clip when they now
+    // overlap; a start before 0 or not a number is refused. The timeline's move of one clip.
+    KDEditResult updateAudioTrackStart(int64_t index, double trackStart);
     // Moves the clip's head in its file, keeping its end on the track; a head before the file's
     // start is taken as its start, one at or after the clip's end is refused.
     KDEditResult updateAudioMediaStart(int64_t index, double soundStart);

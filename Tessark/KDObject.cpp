@@ -61,3 +61,11 @@ void KDObject::setIsSelected(bool selected)
 {
     write(QStringLiteral("isSelected"), isSelected_, selected);
 }
+
+void KDObject::sendValue(const QString& key, const std::any& oldValue, const std::any& newValue)
+{
+    mv::Change change;
+    change.oldValue = oldValue;
+    change.newValue = newValue;
+    notify(key, change);
+}

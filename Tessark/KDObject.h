@@ -7,6 +7,8 @@
 // Observed keys and the values they carry (std::any):
 //   "trackStart", "duration": double    "isSelected": bool
 
+#include "KDEditScope.h"
+
 #include <Observable.h>
 
 #include <QPointF>
@@ -55,7 +57,8 @@ protected:
     }
 
     // Stores a field under the item's lock, then tells the observers the old and new value; a
-    // value equal to the stored one changes nothing and is not reported.
+    // value equal to the stored one changes nothing and is not reported. Inside an edit scope the
+    // report waits for the end of the edit.
     template <typename T>
     void write(const QString& key, T& field, T value)
     {
@@ -64,8 +67,17 @@ protected:
             std::lock_guard lock(fieldsMutex_);
             old = std::exchange(field, value);
         }
-        if (!sameValue(old, value))
-            notifyValue(key, old, value);
+        if (sameValue(old, value))
+            return;
+        if (KDEditScope::isOpen() && KDEditScope::gatherValue(*this, key, old, value, &sameStored<T>))
+            return;
+        notifyValue(key, old, value);
+    }
+
+    template <typename T>
+    static bool sameStored(const std::any& a, const std::any& b)
+    {
+        return sameValue(*std::any_cast<T>(&a), *std::any_cast<T>(&b));
     }
 
     // Exact equality (Qt's rectangles and points compare fuzzily, which would hide small moves).
@@ -93,6 +105,10 @@ protected:
     double storedDuration() const { return read(duration_); }
 
 private:
+    friend class KDEditScope;
+    // A gathered value change, sent when the edit scope ends.
+    void sendValue(const QString& key, const std::any& oldValue, const std::any& newValue);
+
     mutable std::mutex fieldsMutex_;
     bool isSelected_ = false;
     double trackStart_ = 0.0;

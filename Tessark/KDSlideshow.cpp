@@ -60,6 +60,7 @@ std::shared_ptr<KDSlideshow> KDSlideshow::copy() const
 
 void KDSlideshow::copyFromSlideshow(const KDSlideshow& source)
 {
+    KDEditScope edit;
     videoTrack_->copyFromSource(*source.videoTrack());
     const auto ownAudio = audioTracks();
     for (size_t i = 0; i < ownAudio.size(); ++i) {
@@ -79,6 +80,7 @@ void KDSlideshow::copyFromSlideshow(const KDSlideshow& source)
 
 void KDSlideshow::clearAll()
 {
+    KDEditScope edit;
     videoTrack_->clearAll();
     for (const auto& track : audioTracks())
         track->clearAll();

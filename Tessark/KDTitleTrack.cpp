@@ -31,6 +31,7 @@ bool KDTitleTrack::indexBeyondRange(int64_t index) const
 
 void KDTitleTrack::updateTitlesOffset(double offset, int64_t index)
 {
+    KDEditScope edit;
     if (offset <= 0 || index < 1 || index >= countOfMedias())
         return;
     for (int64_t i = index; i < countOfMedias(); ++i) {
@@ -45,6 +46,7 @@ void KDTitleTrack::updateTitlesOffset(double offset, int64_t index)
 
 void KDTitleTrack::synchronizeByDuration(double length)
 {
+    KDEditScope edit;
     const double current = duration();
     if (countOfMedias() == 0 || current == 0 || length <= 0)
         return;

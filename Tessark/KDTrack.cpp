@@ -25,6 +25,11 @@ double endOf(const KDObject& item)
 
 } // namespace
 
+KDTrack::~KDTrack()
+{
+    KDEditScope::forgetTrack(*this);
+}
+
 QStringList KDTrack::observedKeys() const
 {
     return {QStringLiteral("medias")};
@@ -47,10 +52,16 @@ std::shared_ptr<KDTrack> KDTrack::copy() const
 
 void KDTrack::copyFromSource(const KDTrack& source)
 {
+    KDEditScope edit;
     const auto items = source.medias();
     clearAll();
     for (const auto& item : items)
         addMedia(item);
+}
+
+void KDTrack::sendMediasChange(const mv::Change& change)
+{
+    notify(QStringLiteral("medias"), change);
 }
 
 void KDTrack::notifyMedias(mv::ChangeKind kind, const mv::IndexSet& indexes, std::vector<KDObjectPtr> oldItems,
@@ -190,48 +201,65 @@ void KDTrack::removeMedia(const KDObject* item)
         removeObjectFromMediasAtIndex(index);
 }
 
+bool KDTrack::beginListChange(int64_t index, bool observed)
+{
+    lowestChangedIndex_ = std::min(lowestChangedIndex_, index);
+    return KDEditScope::gatherList(*this, medias_, observed);
+}
+
+int64_t KDTrack::takeLowestChangedIndex()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(lowestChangedIndex_, mv::kNotFound);
+}
+
 void KDTrack::insertObjectInMediasAtIndex(KDObjectPtr item, int64_t index)
 {
     MV_CHECK(item != nullptr);
+    const bool observed = hasObservers();
+    bool gathering = false;
     {
         std::lock_guard lock(mutex_);
         MV_CHECK(index >= 0 && index <= static_cast<int64_t>(medias_.size()));
+        gathering = beginListChange(index, observed);
         medias_.insert(medias_.begin() + index, item);
     }
-    notifyMedias(mv::ChangeKind::Insertion, {index}, {}, {std::move(item)});
+    if (!gathering)
+        notifyMedias(mv::ChangeKind::Insertion, {index}, {}, {std::move(item)});
 }
 
 void KDTrack::insertMediasAtIndexes(std::vector<KDObjectPtr> items, const mv::IndexSet& indexes)
 {
     MV_CHECK(items.size() == indexes.size());
-    {
-        std::lock_guard lock(mutex_);
-        size_t next = 0;
-        for (const int64_t index : indexes) {
-            MV_CHECK(items[next] != nullptr);
-            MV_CHECK(index >= 0 && index <= static_cast<int64_t>(medias_.size()));
-            medias_.insert(medias_.begin() + index, items[next++]);
-        }
-    }
-    notifyMedias(mv::ChangeKind::Insertion, indexes, {}, std::move(items));
+    // Observers take one inserted item per report.
+    KDEditScope edit;
+    size_t next = 0;
+    for (const int64_t index : indexes)
+        insertObjectInMediasAtIndex(std::move(items[next++]), index);
 }
 
 void KDTrack::removeObjectFromMediasAtIndex(int64_t index)
 {
+    const bool observed = hasObservers();
+    bool gathering = false;
     KDObjectPtr removed;
     {
         std::lock_guard lock(mutex_);
         MV_CHECK(index >= 0 && index < static_cast<int64_t>(medias_.size()));
+        gathering = beginListChange(index, observed);
         removed = medias_[static_cast<size_t>(index)];
         medias_.erase(medias_.begin() + index);
     }
-    notifyMedias(mv::ChangeKind::Removal, {index}, {std::move(removed)}, {});
+    if (!gathering)
+        notifyMedias(mv::ChangeKind::Removal, {index}, {std::move(removed)}, {});
 }
 
 void KDTrack::removeMediasAtIndexes(const mv::IndexSet& indexes)
 {
     if (indexes.empty())
         return;
+    const bool observed = hasObservers();
+    bool gathering = false;
     std::vector<KDObjectPtr> removed;
     {
         std::lock_guard lock(mutex_);
@@ -239,44 +267,47 @@ void KDTrack::removeMediasAtIndexes(const mv::IndexSet& indexes)
             MV_CHECK(index >= 0 && index < static_cast<int64_t>(medias_.size()));
             removed.push_back(medias_[static_cast<size_t>(index)]);
         }
+        gathering = beginListChange(*indexes.begin(), observed);
         for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
             medias_.erase(medias_.begin() + *it);
     }
-    notifyMedias(mv::ChangeKind::Removal, indexes, std::move(removed), {});
+    if (!gathering)
+        notifyMedias(mv::ChangeKind::Removal, indexes, std::move(removed), {});
 }
 
 void KDTrack::replaceObjectInMediasAtIndex(int64_t index, KDObjectPtr item)
 {
     MV_CHECK(item != nullptr);
+    const bool observed = hasObservers();
+    bool gathering = false;
     KDObjectPtr old;
     {
         std::lock_guard lock(mutex_);
         MV_CHECK(index >= 0 && index < static_cast<int64_t>(medias_.size()));
+        gathering = beginListChange(index, observed);
         old = std::exchange(medias_[static_cast<size_t>(index)], item);
     }
-    notifyMedias(mv::ChangeKind::Replacement, {index}, {std::move(old)}, {std::move(item)});
+    if (gathering)
+        KDEditScope::noteReplacement(*this, old, item);
+    else
+        notifyMedias(mv::ChangeKind::Replacement, {index}, {std::move(old)}, {std::move(item)});
 }
 
 void KDTrack::replaceMediasAtIndexes(const mv::IndexSet& indexes, std::vector<KDObjectPtr> items)
 {
     MV_CHECK(items.size() == indexes.size());
-    std::vector<KDObjectPtr> old;
-    {
-        std::lock_guard lock(mutex_);
-        size_t next = 0;
-        for (const int64_t index : indexes) {
-            MV_CHECK(items[next] != nullptr);
-            MV_CHECK(index >= 0 && index < static_cast<int64_t>(medias_.size()));
-            old.push_back(std::exchange(medias_[static_cast<size_t>(index)], items[next++]));
-        }
-    }
-    notifyMedias(mv::ChangeKind::Replacement, indexes, std::move(old), std::move(items));
+    // Observers take one replaced item per report.
+    KDEditScope edit;
+    size_t next = 0;
+    for (const int64_t index : indexes)
+        replaceObjectInMediasAtIndex(index, std::move(items[next++]));
 }
 
 // ---- free placement -------------------------------------------------------------------------
 
 void KDTrack::updateObjectsOffset(double offset, int64_t beginFromIndex)
 {
+    KDEditScope edit;
     const auto items = medias();
     const auto count = static_cast<int64_t>(items.size());
     if (beginFromIndex < 0 || beginFromIndex >= count)
@@ -308,6 +339,7 @@ int64_t KDTrack::findInsertIndexWithTrackStart(double start, double /*stop*/) co
 
 int64_t KDTrack::insertObjectAtPosition(KDObjectPtr item, double time)
 {
+    KDEditScope edit;
     MV_CHECK(item != nullptr);
     item->setTrackStart(time);
     const int64_t k = findInsertIndexWithTrackStart(time, time + item->duration());
@@ -327,6 +359,7 @@ int64_t KDTrack::insertObjectAtPosition(KDObjectPtr item, double time)
 
 KDEditResult KDTrack::updateObjectAtIndex(int64_t index, double trackStart, double duration)
 {
+    KDEditScope edit;
     const KDObjectPtr item = mediaAtIndex(index);
     if (!item)
         return KDEditResult::refused(QStringLiteral("there is no item at that place"));
@@ -343,6 +376,7 @@ KDEditResult KDTrack::updateObjectAtIndex(int64_t index, double trackStart, doub
 
 KDEditResult KDTrack::moveMultipleObjects(const mv::IndexSet& indexes, double position)
 {
+    KDEditScope edit;
     if (!TimeRules::isStart(position))
         return KDEditResult::refused(QStringLiteral("items move to a time from 0 on"));
     std::vector<KDObjectPtr> moving;

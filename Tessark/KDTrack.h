@@ -7,7 +7,9 @@
 // an item that reaches into the next pushes it, and each following one it reaches, later by
 // exactly the overlap.
 //
-// "medias" changes carry the indexes and the items as std::any holding KDObjectPtr.
+// "medias" changes carry the indexes and the items as std::any holding KDObjectPtr. Inside an
+// edit scope (KDEditScope) the changes of one edit reach observers combined when it ends; the
+// edits below open one each.
 
 #include "KDEditResult.h"
 #include "KDObject.h"
@@ -20,7 +22,7 @@
 class KDTrack : public mv::Observable {
 public:
     KDTrack() = default;
-    ~KDTrack() override = default;
+    ~KDTrack() override;
     KDTrack(const KDTrack&) = delete;
     KDTrack& operator=(const KDTrack&) = delete;
 
@@ -44,7 +46,7 @@ public:
 
     // A snapshot of the list.
     std::vector<KDObjectPtr> medias() const;
-    // Replaces the list without notifications (reading an archive).
+    // Replaces the list without notifications (reading an archive, making copies).
     void setMedias(std::vector<KDObjectPtr> items);
 
     // ---- the indexed list operations: valid indexes only ----
@@ -75,12 +77,21 @@ protected:
     // A new empty track of the receiver's class.
     virtual std::shared_ptr<KDTrack> makeEmpty() const;
 
+    // The lowest list index changed since the last call (mv::kNotFound when none), then forgets.
+    int64_t takeLowestChangedIndex();
+
 private:
+    friend class KDEditScope;
+    void sendMediasChange(const mv::Change& change);
+    // Called under the lock before the list changes at `index`: whether the change is gathered
+    // by an open edit scope rather than reported at once.
+    bool beginListChange(int64_t index, bool observed);
     void notifyMedias(mv::ChangeKind kind, const mv::IndexSet& indexes, std::vector<KDObjectPtr> oldItems,
                       std::vector<KDObjectPtr> newItems);
 
     mutable std::recursive_mutex mutex_;
     std::vector<KDObjectPtr> medias_;
+    int64_t lowestChangedIndex_ = mv::kNotFound;
 };
 
 using KDTrackPtr = std::shared_ptr<KDTrack>;

@@ -84,6 +84,7 @@ std::shared_ptr<KDTrack> KDVideoTrack::copy() const
 
 void KDVideoTrack::copyFromSource(const KDTrack& source)
 {
+    KDEditScope edit;
     deletedMovieArray_.clear();
     movieThumbnails_.reset();
     KDTrack::copyFromSource(source);
@@ -93,6 +94,7 @@ void KDVideoTrack::copyFromSource(const KDTrack& source)
 
 void KDVideoTrack::clearAll()
 {
+    KDEditScope edit;
     deletedMovieArray_.clear();
     movieThumbnails_.reset();
     KDTrack::clearAll();
@@ -400,6 +402,7 @@ void KDVideoTrack::appendTransOrTheme(const KDQuartzObjectPtr& last, KDImagePtr 
 
 int64_t KDVideoTrack::addImage(const QString& path)
 {
+    KDEditScope edit;
     const uint64_t option = JYConfig::effectOption();
     countCells(1);
     auto cell = KDImage::imageFromFile(path);
@@ -438,6 +441,7 @@ int64_t KDVideoTrack::addImage(const QString& path)
 
 int64_t KDVideoTrack::addVideo(const QString& path)
 {
+    KDEditScope edit;
     const uint64_t option = JYConfig::effectOption();
     if (invalidVideo(path)) {
         MV_LOG_WARN("the movie {} has no length and is not added", path.toStdString());
@@ -475,12 +479,13 @@ int64_t KDVideoTrack::addVideo(const QString& path)
     } else {
         append(movie);
     }
-    finishEdit();
+    finishEdit(count() - 1);
     return count() - 1;
 }
 
 void KDVideoTrack::addQuartzObject(KDQuartzObjectPtr object)
 {
+    KDEditScope edit;
     const int64_t cells = object->imageCount();
     addMedia(object);
     const bool shared = hasSameImageWithPrevQuartzObjectAtIndex(countOfMedias() - 1);
@@ -491,6 +496,7 @@ void KDVideoTrack::addQuartzObject(KDQuartzObjectPtr object)
 
 int64_t KDVideoTrack::insertFile(const QString& path, int64_t atIndex, int64_t atOffset, bool flag)
 {
+    KDEditScope edit;
     const bool transitions = EffectOption::makesTransitions(JYConfig::effectOption());
     int64_t i = atIndex;
     int64_t k = atOffset;
@@ -593,7 +599,7 @@ int64_t KDVideoTrack::insertFile(const QString& path, int64_t atIndex, int64_t a
                 insertAt(x, i);
             }
         }
-        finishEdit();
+        finishEdit(atIndex - 1);
         return atIndex;
     }
 
@@ -629,7 +635,7 @@ int64_t KDVideoTrack::insertFile(const QString& path, int64_t atIndex, int64_t a
         o->replaceLastImageWithImage(x->lastImage());
     }
     insertAt(x, i + 1);
-    finishEdit();
+    finishEdit(atIndex - 1);
     return atIndex;
 }
 
@@ -659,13 +665,14 @@ void KDVideoTrack::insertPhotoInsideTheme(KDImagePtr cell, int64_t index, int64_
         // object after the theme already shows it.
         insertAt(newMotion(overflow, endOf(*o)), index + 1);
     }
-    finishEdit();
+    finishEdit(index - 1);
 }
 
 // ---- timing ---------------------------------------------------------------------------------
 
 void KDVideoTrack::updateTrackStartFromIndex(int64_t index)
 {
+    KDEditScope edit;
     const auto items = medias();
     if (index < 0 || index >= static_cast<int64_t>(items.size()))
         return;
@@ -681,6 +688,7 @@ void KDVideoTrack::updateTrackStartFromIndex(int64_t index)
 
 void KDVideoTrack::synchronizeByDuration(double length)
 {
+    KDEditScope edit;
     const auto items = medias();
     std::set<const KDObject*> fixed;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -719,49 +727,58 @@ void KDVideoTrack::synchronizeByDuration(double length)
 
 void KDVideoTrack::replaceQuartzAtIndex(int64_t index, const QString& withQuartz)
 {
+    KDEditScope edit;
     EffectApplying(*this).replaceQuartzAtIndex(index, withQuartz);
 }
 
 KDEditResult KDVideoTrack::applyStyle(
     const QString& name, int64_t fromIndex, int64_t offset, int64_t toIndex, int64_t lastOffset)
 {
+    KDEditScope edit;
     return EffectApplying(*this).applyStyle(name, fromIndex, offset, toIndex, lastOffset);
 }
 
 void KDVideoTrack::applyAllEffectsWithQuartzName(const QString& name)
 {
+    KDEditScope edit;
     EffectApplying(*this).applyAllEffectsWithQuartzName(name);
 }
 
 KDEditResult KDVideoTrack::insertTransition(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
+    KDEditScope edit;
     return EffectApplying(*this).insertTransition(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
 KDEditResult KDVideoTrack::insertMotion(
     const QString& name, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t lastOffset)
 {
+    KDEditScope edit;
     return EffectApplying(*this).insertMotion(name, betweenIndex, offset, andIndex, lastOffset);
 }
 
 KDEditResult KDVideoTrack::updateQuartzObjectAtIndex(int64_t index, double duration)
 {
+    KDEditScope edit;
     return EffectApplying(*this).updateQuartzObjectAtIndex(index, duration);
 }
 
 void KDVideoTrack::applyDurationToAllMotion(double seconds)
 {
+    KDEditScope edit;
     EffectApplying(*this).applyDurationToAllMotion(seconds);
 }
 
 void KDVideoTrack::applyDurationToAllTransition(double seconds)
 {
+    KDEditScope edit;
     EffectApplying(*this).applyDurationToAllTransition(seconds);
 }
 
 void KDVideoTrack::spinOffQuartzObjectAtIndex(int64_t index)
 {
+    KDEditScope edit;
     EffectApplying(*this).spinOffQuartzObjectAtIndex(index);
 }
 
@@ -795,11 +812,12 @@ void KDVideoTrack::splitIntoPhotos(int64_t index)
     }
 }
 
-void KDVideoTrack::retimeMovies()
+int64_t KDVideoTrack::retimeMovies()
 {
     // Each clip's own time and the overlaps of the transitions tied to it add up to its used
     // length, the clip keeping at least a second; a transition gives way where they cannot.
     // A transition tied to two clips may give way for the second after the first was timed.
+    int64_t lowest = mv::kNotFound;
     for (int pass = 0; pass < 3; ++pass) {
         bool changed = false;
         for (int64_t i = 0; i < count(); ++i) {
@@ -821,29 +839,37 @@ void KDVideoTrack::retimeMovies()
             }
             if (left && leftShare != shareOf(left)) {
                 left->setDuration(leftShare * static_cast<double>(left->needImageCount()));
+                lowest = std::min(lowest, i - 1);
                 changed = true;
             }
             if (right && rightShare != shareOf(right)) {
                 right->setDuration(rightShare * static_cast<double>(right->needImageCount()));
+                lowest = std::min(lowest, i + 1);
                 changed = true;
             }
             const bool tied = left || right;
             const double own
                 = tied ? std::max(used - leftShare - rightShare, KDQuartzMovie::kMinimumOwnDuration) : used;
-            if (movie->duration() != own)
+            if (movie->duration() != own) {
                 movie->setDuration(own);
+                lowest = std::min(lowest, i);
+            }
         }
         if (!changed)
             break;
     }
+    return lowest;
 }
 
-void KDVideoTrack::finishEdit()
+void KDVideoTrack::finishEdit(int64_t editedFrom)
 {
     settle();
-    retimeMovies();
-    relayFrom(0);
-    for (int64_t i = 0; i < count(); ++i) {
+    const int64_t retimedFrom = retimeMovies();
+    const int64_t from = std::max<int64_t>(0, std::min({editedFrom, takeLowestChangedIndex(), retimedFrom}));
+    if (from >= count())
+        return;
+    relayFrom(from);
+    for (int64_t i = from; i < count(); ++i) {
         if (const auto movie = movieAt(i)) {
             const auto left = sharesPrev(i) ? at(i - 1) : nullptr;
             const double share = left ? left->duration() / static_cast<double>(left->needImageCount()) : 0.0;
@@ -866,30 +892,37 @@ void KDVideoTrack::settle()
 
 void KDVideoTrack::deleteImageAtIndex(int64_t index, int64_t offset)
 {
+    KDEditScope edit;
     const auto object = at(index);
     if (!object || offset < 0 || offset >= object->imageCount())
         return;
     countCells(-1);
     StoryboardDeletion(*this).deleteImage(index, offset);
-    finishEdit();
+    finishEdit(index - 2);
 }
 
 KDEditResult KDVideoTrack::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
 {
+    KDEditScope edit;
+    const int64_t target = toIndex;
     auto result = StoryboardMove(*this).moveImages(selection, toIndex, toOffset);
-    if (result)
-        finishEdit();
+    if (result) {
+        const int64_t firstSelected = selection.quartzIndexes.empty() ? 0 : *selection.quartzIndexes.begin();
+        finishEdit(std::min(firstSelected, target) - 2);
+    }
     return result;
 }
 
 void KDVideoTrack::modifyMoviePositionAfterMoving()
 {
+    KDEditScope edit;
     StoryboardMove(*this).modifyMoviePositionAfterMoving();
-    finishEdit();
+    finishEdit(0);
 }
 
 void KDVideoTrack::recursiveRemoveImageAtIndex(int64_t index, int64_t offset)
 {
+    KDEditScope edit;
     const auto object = at(index);
     if (!object || offset < 0 || offset >= object->imageCount())
         return;
@@ -899,10 +932,11 @@ void KDVideoTrack::recursiveRemoveImageAtIndex(int64_t index, int64_t offset)
 
 KDEditResult KDVideoTrack::dragQuarztObject(int64_t index, int64_t toIndex)
 {
+    KDEditScope edit;
     const auto object = quartzObjectAtIndex(index);
     auto result = EffectDrag(*this).drag(index, toIndex);
     if (result) {
-        finishEdit();
+        finishEdit(std::min(index, toIndex) - 2);
         result.index = object ? indexOfMedia(object.get()) : mv::kNotFound;
     }
     return result;

@@ -162,11 +162,14 @@ private:
     // A transition or theme short of photos may only end the storyboard: one anywhere else
     // gives way to its photos.
     void settle();
-    // Movie clips and the transitions tied to them take their lengths from the clips' used parts.
-    void retimeMovies();
+    // Movie clips and the transitions tied to them take their lengths from the clips' used parts;
+    // answers the lowest index whose length changed (mv::kNotFound when none did).
+    int64_t retimeMovies();
     // Every edit ends here: short transitions and themes settled, clips timed, objects laid back
-    // to back from the start, each clip's picture starting the overlap before it early.
-    void finishEdit();
+    // to back from the first one the edit changed, each clip's picture starting the overlap
+    // before it early. `editedFrom` is the lowest index whose length or cells the edit changed
+    // in place; list changes and retimed clips lower it by themselves.
+    void finishEdit(int64_t editedFrom = mv::kNotFound);
 
     // The movie clips on the storyboard and their thumbnail cells, taken before cells move; the
     // movie fix-up finds each clip's place by its own thumbnail cell.

@@ -295,11 +295,12 @@ void GFVideoComposer::performOnRenderThread(std::function<void()> work, bool wai
         return;
     }
     if (!wait) {
-        // Work that nobody waits for keeps the composer alive until it has run.
-        if (auto self = weak_from_this().lock()) {
+        // Work that nobody waits for keeps the composer alive until it has run. A composer that
+        // is already being let go on its thread has nothing left to update: waiting for that
+        // thread here would wait for the release, which waits for this very call to return.
+        if (auto self = weak_from_this().lock())
             thread->perform([self, work = std::move(work)] { work(); }, false);
-            return;
-        }
+        return;
     }
     thread->perform(std::move(work), true);
 }

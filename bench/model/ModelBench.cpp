@@ -1,9 +1,10 @@
 // Storyboard figures: appending 500 large photos (header reads only) with transitions and Ken
 // Burns motions, the reports one observer of every object and cell receives when the last photo
-// of a 1000-object storyboard is deleted, and one undo copy of a 1000-object track. Prints
-// "name: value" lines, the copy last.
+// of a 1000-object storyboard is deleted and when ten selected photos across it are deleted in
+// one edit, and one undo copy of a 1000-object track. Prints "name: value" lines, the copy last.
 
 #include <JYConfig.h>
+#include <KDEditScope.h>
 #include <KDVideoTrack.h>
 #include <PropertyList.h>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <UserDefaults.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -63,9 +65,9 @@ struct CountingObserver final : mv::Observer {
     long long reports = 0;
 };
 
-// The reports one observer of the track, its objects and their cells receives when the last
-// photo of a copy of `track` is deleted.
-long long reportsPerDelete(const KDVideoTrack& original)
+// The reports one observer of the track, its objects and their cells receives while `edit`
+// changes a copy of `track`.
+long long reportsPerEdit(const KDVideoTrack& original, const std::function<void(KDVideoTrack&)>& edit)
 {
     const auto track = std::static_pointer_cast<KDVideoTrack>(original.copy());
     CountingObserver observer;
@@ -77,7 +79,7 @@ long long reportsPerDelete(const KDVideoTrack& original)
     track->addObserver(&observer);
     for (const auto& item : observed)
         item->addObserver(&observer);
-    track->deleteImageAtIndex(track->quartzObjectCount() - 1, 0);
+    edit(*track);
     for (const auto& item : observed)
         item->removeObserver(&observer);
     track->removeObserver(&observer);
@@ -123,7 +125,14 @@ int main(int argc, char** argv)
 
     while (track.quartzObjectCount() < 1000)
         track.addQuartzObject(track.newMotion(KDImage::imageFromFile(photo), track.duration()));
-    std::printf("reports-per-delete-1000: %lld\n", static_cast<long long>(reportsPerDelete(track)));
+    std::printf("reports-per-delete-1000: %lld\n",
+        reportsPerEdit(track, [](KDVideoTrack& t) { t.deleteImageAtIndex(t.quartzObjectCount() - 1, 0); }));
+    // Ten selected photos, each with its motion, deleted from the last one down as one edit.
+    std::printf("reports-per-delete-10-of-1000: %lld\n", reportsPerEdit(track, [](KDVideoTrack& t) {
+        KDEditScope edit;
+        for (int64_t index = 900; index >= 0; index -= 100)
+            t.deleteImageAtIndex(index, 0);
+    }));
 
     std::vector<double> copies;
     for (int run = 0; run < 5; ++run) {

@@ -4,6 +4,7 @@
 
 #include <GFSubtitleComposer.h>
 #include <GFSubtitleTrack.h>
+#include <KDEditScope.h>
 #include <KDTitleTrack.h>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,23 @@ TEST(GFSubtitleTrackTest, FollowsItsModelTrackAndRendersTheTitleAtATime)
         QStringList { "Replaced" });
     titles.model->removeObjectFromMediasAtIndex(0);
     EXPECT_EQ(titles.track->countOfObjects(), 1);
+}
+
+TEST(GFSubtitleTrackTest, OneEditRemovingSeveralTitlesLeavesTheOthersInPlace)
+{
+    Titles titles;
+    for (int i = 0; i < 5; ++i)
+        titles.model->addMedia(Titles::title(i * 5, 5, { QStringLiteral("Title %1").arg(i) }));
+    {
+        KDEditScope edit;
+        titles.model->removeObjectFromMediasAtIndex(3);
+        titles.model->removeObjectFromMediasAtIndex(0);
+        titles.model->insertObjectInMediasAtIndex(Titles::title(40, 5, { "New" }), 3);
+    }
+    QStringList shown;
+    for (int64_t i = 0; i < titles.track->countOfObjects(); ++i)
+        shown << std::static_pointer_cast<GFSubtitleComposer>(titles.track->objectAtIndex(i))->texts().value(0);
+    EXPECT_EQ(shown, (QStringList { "Title 1", "Title 2", "Title 4", "New" }));
 }
 
 } // namespace

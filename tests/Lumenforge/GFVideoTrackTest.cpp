@@ -2,6 +2,7 @@
 // model's insertions and removals, and its thread pool.
 #include "StoryboardFixture.h"
 
+#include <KDEditScope.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -142,6 +143,65 @@ TEST(GFVideoTrackModel, RemovingATransitionReloadsNeitherMotion)
     sb.settle();
     EXPECT_EQ(setsOf(before, "Image0"), beforeSets);
     EXPECT_EQ(setsOf(after, "Image0"), afterSets);
+}
+
+// One edit takes two motions out from between transitions and lays the rest back to back: the
+// composers follow the removal of both at once, keep their neighbours' shared photos and times.
+TEST(GFVideoTrackModel, OneEditRemovingSeveralObjectsKeepsTheComposersInStep)
+{
+    Storyboard sb;
+    const auto a = sb.cell("a");
+    const auto b = sb.cell("b");
+    const auto c = sb.cell("c");
+    const auto d = sb.cell("d");
+    sb.add(Storyboard::effect("Zoom", 0, 4, { a }));
+    sb.add(Storyboard::effect("Fade", 4, 2, { a, b }));
+    sb.add(Storyboard::effect("Zoom", 6, 4, { b }));
+    sb.add(Storyboard::effect("Fade", 10, 2, { b, c }));
+    sb.add(Storyboard::effect("Zoom", 12, 4, { c }));
+    sb.add(Storyboard::effect("Fade", 16, 2, { c, d }));
+    sb.add(Storyboard::effect("Zoom", 18, 4, { d }));
+    sb.loadAll();
+    const auto fadeAB = sb.composer(1)->renderer();
+    const auto fadeBC = sb.composer(3)->renderer();
+    const auto fadeCD = sb.composer(5)->renderer();
+    const int setsAB = setsOf(fadeAB, "Image1");
+    const int setsBC = setsOf(fadeBC, "Image0") + setsOf(fadeBC, "Image1");
+    const int setsCD = setsOf(fadeCD, "Image0");
+
+    {
+        KDEditScope edit;
+        sb.model->removeObjectFromMediasAtIndex(4);
+        sb.model->removeObjectFromMediasAtIndex(2);
+        double t = 6;
+        for (int64_t i = 2; i < sb.model->countOfMedias(); ++i) {
+            const auto object = sb.model->mediaAtIndex(i);
+            object->setTrackStart(t);
+            t += object->duration();
+        }
+    }
+    sb.settle();
+
+    ASSERT_EQ(sb.track->countOfObjects(), 5);
+    for (int64_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto object = sb.model->mediaAtIndex(i);
+        EXPECT_EQ(sb.composer(i)->observedObj(), object);
+        EXPECT_EQ(sb.composer(i)->trackStart(), object->trackStart());
+        ASSERT_TRUE(sb.track->renderAtTime(object->trackStart() + 0.5, false));
+        EXPECT_EQ(sb.track->renderVideoComposer(), sb.composer(i));
+    }
+    EXPECT_GT(setsOf(fadeAB, "Image1"), setsAB);
+    EXPECT_GT(setsOf(fadeBC, "Image0") + setsOf(fadeBC, "Image1"), setsBC + 1) << "both its photos framed again";
+    EXPECT_GT(setsOf(fadeCD, "Image0"), setsCD);
+    // The photos the motions shared now belong to live composers: crops still reach both sides.
+    const int cropSetsAB = setsOf(fadeAB, "Image1");
+    const int cropSetsCD = setsOf(fadeCD, "Image0");
+    b->setCropRect(QRectF(0, 0, 0.5, 0.5));
+    c->setCropRect(QRectF(0, 0, 0.5, 0.5));
+    sb.settle();
+    EXPECT_GT(setsOf(fadeAB, "Image1"), cropSetsAB);
+    EXPECT_GT(setsOf(fadeCD, "Image0"), cropSetsCD);
 }
 
 TEST(GFVideoTrackModel, ReplacementIsLoadedInsideTheRange)

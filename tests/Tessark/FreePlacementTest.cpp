@@ -3,6 +3,7 @@
 #include <KDAudioTrack.h>
 #include <KDTitleTrack.h>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -183,6 +184,38 @@ TEST(FreePlacementTest, SoundClipTrims)
         auto track = soundTrackOf(c.start);
         c.trim(*track);
         EXPECT_EQ(spansOf(*track), c.expected);
+    }
+}
+
+TEST(FreePlacementTest, MovingOneSoundClipGoesThroughTheTimeRules)
+{
+    struct MoveCase {
+        const char* name;
+        int64_t index;
+        double start;
+        bool done;
+        std::vector<Span> expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const MoveCase cases[] = {
+        { "into a gap", 0, 1, true, { { 1, 3 }, { 5, 6 }, { 9, 10 } } },
+        { "onto the next clip pushes it by the overlap", 0, 4, true, { { 4, 6 }, { 6, 7 }, { 9, 10 } } },
+        { "to the same place", 1, 5, true, { { 0, 2 }, { 5, 6 }, { 9, 10 } } },
+        { "before 0", 1, -1, false, { { 0, 2 }, { 5, 6 }, { 9, 10 } } },
+        { "to no number", 1, nan, false, { { 0, 2 }, { 5, 6 }, { 9, 10 } } },
+        { "to no end", 2, infinity, false, { { 0, 2 }, { 5, 6 }, { 9, 10 } } },
+        { "a clip that is not there", 3, 1, false, { { 0, 2 }, { 5, 6 }, { 9, 10 } } },
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto track = soundTrackOf({ { 0, 2 }, { 5, 6 }, { 9, 10 } });
+        const KDEditResult result = track->updateAudioTrackStart(c.index, c.start);
+        EXPECT_EQ(result.done, c.done);
+        EXPECT_EQ(result.reason.isEmpty(), c.done);
+        EXPECT_EQ(result.index, c.done ? c.index : -1);
+        EXPECT_EQ(spansOf(*track), c.expected);
+        EXPECT_EQ(track->audioAtIndex(0)->soundStart(), 10) << "the used part stays";
     }
 }
 

@@ -1,11 +1,15 @@
 #include "ModelFixture.h"
+#include "TrackMirror.h"
 #include "VideoTrackFixture.h"
 
 #include <KDAudioTrack.h>
 #include <KDImage.h>
 #include <KDQuartzObject.h>
 #include <KDTitle.h>
+#include <KDEditScope.h>
 #include <future>
+#include <map>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -167,6 +171,113 @@ TEST(ObservationTest, ASetterGivenTheStoredValueReportsNothing)
     object->removeObserver(&recorder);
 }
 
+KDObjectPtr itemIn(const std::any& value)
+{
+    return std::any_cast<KDObjectPtr>(value);
+}
+
+TEST(ObservationTest, AnEditScopeSendsItsChangesWhenTheOutermostScopeEnds)
+{
+    KDAudioTrack track;
+    for (const char* name : { "a", "b", "c", "d", "e", "f" })
+        track.addAudio(QStringLiteral("/%1.mp3").arg(QLatin1String(name)), 2);
+    const auto start = track.medias();
+    const auto added = std::make_shared<KDAudio>();
+    const auto replacing = std::make_shared<KDAudio>();
+    Recorder recorder;
+    TrackMirror mirror(track);
+    track.addObserver(&recorder);
+    for (const auto& item : start)
+        item->addObserver(&recorder);
+    {
+        KDEditScope edit;
+        track.removeObjectFromMediasAtIndex(1); // b
+        {
+            KDEditScope inner;
+            track.removeObjectFromMediasAtIndex(3); // e
+            start[0]->setTrackStart(100); // a: there and back
+            start[0]->setTrackStart(0);
+        }
+        EXPECT_TRUE(recorder.seen.empty()) << "an inner scope sends nothing";
+        track.insertObjectInMediasAtIndex(added, 0);
+        track.replaceObjectInMediasAtIndex(2, replacing); // c
+        start[3]->setTrackStart(50); // d: twice, one report
+        start[3]->setTrackStart(60);
+        EXPECT_TRUE(recorder.seen.empty());
+        EXPECT_TRUE(KDEditScope::isOpen());
+    }
+    EXPECT_FALSE(KDEditScope::isOpen());
+    for (const auto& item : start)
+        item->removeObserver(&recorder);
+    track.removeObserver(&recorder);
+
+    ASSERT_EQ(recorder.seen.size(), 4u);
+    EXPECT_EQ(recorder.seen[0].key, QStringLiteral("trackStart")) << "values first";
+    EXPECT_EQ(std::any_cast<double>(recorder.seen[0].change.oldValue), 6.0);
+    EXPECT_EQ(std::any_cast<double>(recorder.seen[0].change.newValue), 60.0);
+    const mv::Change& removal = recorder.seen[1].change;
+    EXPECT_EQ(removal.kind, mv::ChangeKind::Removal);
+    EXPECT_EQ(removal.indexes, (std::vector<int64_t> { 1, 4 })) << "indexes as the edit found them";
+    ASSERT_EQ(removal.oldItems.size(), 2u);
+    EXPECT_EQ(itemIn(removal.oldItems[0]), start[1]);
+    EXPECT_EQ(itemIn(removal.oldItems[1]), start[4]);
+    EXPECT_EQ(recorder.seen[2].change.kind, mv::ChangeKind::Insertion);
+    EXPECT_EQ(recorder.seen[2].change.indexes, std::vector<int64_t> { 0 });
+    EXPECT_EQ(itemIn(recorder.seen[2].change.newItems.at(0)), added);
+    EXPECT_EQ(recorder.seen[3].change.kind, mv::ChangeKind::Replacement);
+    EXPECT_EQ(recorder.seen[3].change.indexes, std::vector<int64_t> { 2 });
+    EXPECT_EQ(itemIn(recorder.seen[3].change.oldItems.at(0)), start[2]);
+    EXPECT_EQ(mirror.differences(), "");
+}
+
+// Reorderings, replacements of replacements and items that come and go inside one edit: an
+// observer that follows the reports holds the list as it ends.
+TEST(ObservationTest, AnObserverFollowingACombinedEditHoldsTheListAsItEnds)
+{
+    const auto clip = [] { return std::make_shared<KDAudio>(); };
+    const std::vector<std::function<void(KDTrack&)>> edits {
+        [](KDTrack& t) { // the last item to the front, the first to the back
+            const auto last = t.mediaAtIndex(4);
+            t.removeObjectFromMediasAtIndex(4);
+            t.insertObjectInMediasAtIndex(last, 0);
+            const auto first = t.mediaAtIndex(1);
+            t.removeObjectFromMediasAtIndex(1);
+            t.addMedia(first);
+        },
+        [&clip](KDTrack& t) { // a replacement replaced again, and one of a new item
+            t.replaceObjectInMediasAtIndex(1, clip());
+            t.replaceObjectInMediasAtIndex(1, clip());
+            t.insertObjectInMediasAtIndex(clip(), 3);
+            t.replaceObjectInMediasAtIndex(3, clip());
+        },
+        [&clip](KDTrack& t) { // an item that comes and goes; the list emptied and refilled
+            t.insertObjectInMediasAtIndex(clip(), 2);
+            t.removeObjectFromMediasAtIndex(2);
+            const auto kept = t.medias();
+            t.clearAll();
+            for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+                t.addMedia(*it);
+        },
+        [&clip](KDTrack& t) { // several at once
+            t.insertMediasAtIndexes({ clip(), clip() }, { 0, 3 });
+            t.replaceMediasAtIndexes({ 1, 2 }, { clip(), clip() });
+            t.removeMediasAtIndexes({ 0, 4, 5 });
+        },
+    };
+    for (size_t n = 0; n < edits.size(); ++n) {
+        KDAudioTrack track;
+        for (int i = 0; i < 5; ++i)
+            track.addAudio(QStringLiteral("/%1.mp3").arg(i), 1);
+        TrackMirror mirror(track);
+        {
+            KDEditScope edit;
+            edits[n](track);
+        }
+        EXPECT_EQ(mirror.differences(), "") << "edit " << n;
+        EXPECT_LE(mirror.listReports, 6) << "edit " << n;
+    }
+}
+
 class StoryboardObservationTest : public VideoTrackTest { };
 
 TEST_F(StoryboardObservationTest, DeletingTheLastPhotoReportsWhatChangedOnly)
@@ -192,6 +303,49 @@ TEST_F(StoryboardObservationTest, DeletingTheLastPhotoReportsWhatChangedOnly)
     for (const auto& item : observed)
         item->removeObserver(&recorder);
     track.removeObserver(&recorder);
+}
+
+TEST_F(StoryboardObservationTest, DeletingSelectedPhotosInOneEditIsOneRemoval)
+{
+    JYConfig::setEffectOption(5);
+    KDVideoTrack track;
+    for (int n = 1; n <= 60; ++n)
+        track.addImage(photo(n));
+    struct PerKey final : mv::Observer {
+        void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override
+        {
+            if (change.kind == mv::ChangeKind::Setting)
+                ++values[{ &object, key }];
+            else if (key == QLatin1String("medias"))
+                lists.push_back(change);
+        }
+        std::map<std::pair<const mv::Observable*, QString>, int> values;
+        std::vector<mv::Change> lists;
+    } perKey;
+    TrackMirror mirror(track);
+    const auto observed = track.medias();
+    track.addObserver(&perKey);
+    for (const auto& item : observed)
+        item->addObserver(&perKey);
+    {
+        // The motions of five photos across the storyboard, from the last one down.
+        KDEditScope edit;
+        for (const int64_t index : { 100, 80, 50, 20, 6 })
+            track.deleteImageAtIndex(index, 0);
+    }
+    for (const auto& item : observed)
+        item->removeObserver(&perKey);
+    track.removeObserver(&perKey);
+
+    EXPECT_TRUE(storyboardIsSound(track));
+    EXPECT_EQ(mirror.differences(), "");
+    ASSERT_FALSE(perKey.lists.empty());
+    EXPECT_EQ(perKey.lists.front().kind, mv::ChangeKind::Removal);
+    EXPECT_EQ(perKey.lists.front().indexes.size(), 10u) << "each photo's motion and one transition";
+    for (size_t n = 1; n < perKey.lists.size(); ++n)
+        EXPECT_NE(perKey.lists[n].kind, mv::ChangeKind::Removal);
+    for (const auto& [place, reports] : perKey.values)
+        EXPECT_EQ(reports, 1) << place.second.toStdString();
 }
 
 } // namespace

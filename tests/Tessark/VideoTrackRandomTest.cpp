@@ -1,6 +1,8 @@
+#include "TrackMirror.h"
 #include "VideoTrackFixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -8,7 +10,8 @@
 namespace {
 
 // Long seeded sequences of every edit on small storyboards of photos, movie clips, transitions
-// and themes: the program never stops and the storyboard stays sound after each edit.
+// and themes: the program never stops, the storyboard stays sound after each edit, and an
+// observer that follows the reports holds the storyboard as it is.
 class VideoTrackRandomTest : public VideoTrackTest {
 protected:
     QString catalogue() const override
@@ -50,6 +53,7 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
         std::mt19937 engine(seed);
         Step s { engine };
         KDVideoTrack track;
+        TrackMirror mirror(track);
         int photoNumber = 0;
         for (int op = 0; op < 250; ++op) {
             if (s.chance(4))
@@ -120,6 +124,10 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
                 int64_t ti = i;
                 int64_t tk = k;
                 what << "moveImages to " << ti << "," << tk;
+                // The timeline's move is one edit, or two (every other time).
+                std::optional<KDEditScope> edit;
+                if (op % 2 == 0)
+                    edit.emplace();
                 track.moveImages(selection, ti, tk);
                 track.modifyMoviePositionAfterMoving();
                 break;
@@ -163,6 +171,9 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             case 14: {
                 const int64_t to = s.upTo(count + 1);
                 what << "dragQuarztObject " << i << " to " << to;
+                std::optional<KDEditScope> edit;
+                if (op % 2 == 0)
+                    edit.emplace();
                 track.dragQuarztObject(i, to);
                 track.modifyMoviePositionAfterMoving();
                 break;
@@ -170,6 +181,7 @@ TEST_F(VideoTrackRandomTest, EverySequenceOfEditsKeepsTheStoryboardSound)
             }
             const auto sound = storyboardIsSound(track);
             ASSERT_TRUE(sound) << what.str() << "\nbefore:\n" << described;
+            ASSERT_EQ(mirror.differences(), "") << what.str() << "\nbefore:\n" << described;
             if (!deletes) {
                 const auto after = cellsOf(track);
                 ASSERT_TRUE(std::includes(after.begin(), after.end(), cellsBefore.begin(), cellsBefore.end()))
