@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -285,7 +286,9 @@ void TLStoryBoardView::startDrag()
     drag.setMimeData(mime);
     drag.setPixmap(QPixmap::fromImage(picture));
     drag.setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    draggingOwnMove_ = true;
     const Qt::DropAction action = drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    draggingOwnMove_ = false;
     dragEnded(action == Qt::IgnoreAction && isWillDelete_);
 }
 
@@ -548,7 +551,7 @@ void TLStoryBoardView::dragLeaveEvent(QDragLeaveEvent* event)
     (void)event;
     insertView_.setFrame({});
     update();
-    if (QDrag* drag = findChild<QDrag*>(); drag && drag->source() == this)
+    if (draggingOwnMove_)
         draggingExited();
 }
 
@@ -619,7 +622,6 @@ void TLStoryBoardView::insertCell(int64_t index)
         cell.isMovie = datasource_->timelineIsVideoAtIndex(index);
         cells_[place] = cell;
         cells_[place + 1] = TLImageCell {};
-        datasource_->timelineHasTransitionAtImageIndex(index / 2);
     }
     usefulCellCount_ = geo::usefulCellCount(photos);
 }
@@ -683,16 +685,25 @@ void TLStoryBoardView::updateTimelineData()
 
 void TLStoryBoardView::storyboardMovetoTime(double time)
 {
+    // Queued: the grid may be gone by the time the main thread takes it.
+    QPointer<TLStoryBoardView> self(this);
     mv::runOnMainThread(
-        [this, time] {
-            const int64_t cell = datasource_->timelineVideoTrackHitTestAtTime(time);
-            if (selectedIndexSet_.empty() || *selectedIndexSet_.begin() != cell) {
-                selectAlone(cell);
-                repaint();
-            }
-            scrollToIndex(cell);
+        [self, time] {
+            if (!self)
+                return;
+            self->moveToCellAtTime(time);
         },
         false);
+}
+
+void TLStoryBoardView::moveToCellAtTime(double time)
+{
+    const int64_t cell = datasource_->timelineVideoTrackHitTestAtTime(time);
+    if (selectedIndexSet_.empty() || *selectedIndexSet_.begin() != cell) {
+        selectAlone(cell);
+        repaint();
+    }
+    scrollToIndex(cell);
 }
 
 void TLStoryBoardView::scrollToIndex(int64_t index)

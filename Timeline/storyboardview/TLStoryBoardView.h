@@ -110,6 +110,7 @@ private:
     void removeCell(int64_t index);
     void replaceCell(int64_t index);
     void relayout();
+    void moveToCellAtTime(double time);
     void scrollToIndex(int64_t index);
     void scrollTick();
     QRectF visibleRect() const;
@@ -127,6 +128,7 @@ private:
     int64_t srcCol_ = 0;
     bool pressedOnImage_ = false;
     bool isWillDelete_ = false;
+    bool draggingOwnMove_ = false;
     int64_t dragDestinationIndex_ = -1;
     QTimer scrollTimer_;
     double scrollDeltaY_ = 0.0;

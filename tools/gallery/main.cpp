@@ -4,6 +4,7 @@
 //                          state draws nothing
 #include "GallerySheet.h"
 #include "TimelineGallery.h"
+#include "StoryboardGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -272,6 +273,7 @@ int main(int argc, char** argv)
         {QStringLiteral("Drawing"), drawingSheet},
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
         {QStringLiteral("Timeline"), timelineSheet},
+        {QStringLiteral("TLStoryBoardView"), storyboardSheet},
     };
     int failures = 0;
     for (const auto& [name, make] : sheets) {
