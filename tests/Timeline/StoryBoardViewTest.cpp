@@ -128,6 +128,25 @@ TEST_F(StoryBoardViewTest, ClickSelection)
     EXPECT_EQ(TLStoryBoardView::shiftAnchor(), mv::kNotFound);
 }
 
+TEST_F(StoryBoardViewTest, DoubleClickOpensTheEditorOfThePhotoOrMovie)
+{
+    fake_.storyboard.objects[4].isMovie = true;
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, centreOf(2));
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, centreOf(4));
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, centreOf(3));
+    const auto images = fake_.callsNamed(QStringLiteral("timelineEditImageAtIndex"));
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(std::make_pair(arg(images[0], 0), arg(images[0], 1)), std::make_pair(2ll, 0ll));
+    const auto movies = fake_.callsNamed(QStringLiteral("timelineEditMovieAtIndex"));
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(arg(movies[0], 0), 4);
+
+    // Not while the preview plays.
+    fake_.running = true;
+    QTest::mouseDClick(&view_, Qt::LeftButton, {}, centreOf(6));
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineEditImageAtIndex")), 1);
+}
+
 TEST_F(StoryBoardViewTest, ShiftAfterSelectAllStartsFromTheClick)
 {
     click(0);
