@@ -1,5 +1,8 @@
 #include <FakeTimeline.h>
 
+#include <KDQuartzObject.h>
+#include <KDVideoTrack.h>
+
 #include <TLConfig.h>
 #include <TLMediaType.h>
 #include <TLStoryBoardView.h>
@@ -101,6 +104,32 @@ TEST_F(StoryBoardViewTest, FollowsRemovalsAndReplacementsFromAnyThread)
     fake_.storyboard.objects[0].imagePaths = QStringList { QStringLiteral("/photos/new.jpg") };
     medias_.send(mv::ChangeKind::Replacement, { 0 });
     EXPECT_EQ(fileAt(0), QStringLiteral("/photos/new.jpg"));
+}
+
+// The grid over a real video track: its "medias" changes reach the grid as they come.
+TEST(StoryBoardViewOverATrack, FollowsTheVideoTrack)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    FakeTimelineController fake { FakeStoryboard::Grid(3) };
+    TLStoryBoardView view;
+    view.resize(384, 300);
+    view.setDatasource(&fake);
+    view.setSbdelegate(&fake);
+    view.loadView();
+    KDVideoTrack track;
+    track.addObserver(&view);
+    for (int64_t i = 0; i < 5; ++i)
+        track.insertObjectInMediasAtIndex(std::make_shared<KDQuartzObject>(), i);
+    EXPECT_EQ(view.usefulCellCount(), 5);
+    EXPECT_EQ(view.cellAtIndex(4)->cellImageFile, QStringLiteral("/photos/p2.jpg"));
+
+    // Photo 0 and the transition after it go in one change.
+    fake.storyboard.objects.erase(fake.storyboard.objects.begin(), fake.storyboard.objects.begin() + 2);
+    track.removeMediasAtIndexes({ 0, 1 });
+    EXPECT_EQ(view.usefulCellCount(), 3);
+    EXPECT_EQ(view.cellAtIndex(0)->cellImageFile, QStringLiteral("/photos/p1.jpg"));
+    EXPECT_EQ(view.cellAtIndex(2)->cellImageFile, QStringLiteral("/photos/p2.jpg"));
+    track.removeObserver(&view);
 }
 
 TEST_F(StoryBoardViewTest, ClickSelection)
