@@ -9,6 +9,7 @@
 #include "TimelineGallery.h"
 #include "ListControlsGallery.h"
 #include "TrimAndScrollerSheets.h"
+#include "StoryboardGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -281,6 +282,7 @@ int main(int argc, char** argv)
         {QStringLiteral("SkinImages"), [&] { return skinSheet(skinNames); }},
         {QStringLiteral("DocumentMenus"), documentMenusSheet},
         {QStringLiteral("Timeline"), timelineSheet},
+        {QStringLiteral("TLStoryBoardView"), storyboardSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);

@@ -73,6 +73,23 @@ FakeStoryboard FakeStoryboard::T()
     return s;
 }
 
+FakeStoryboard FakeStoryboard::Grid(int photos)
+{
+    FakeStoryboard s;
+    double start = 0.0;
+    for (int k = 0; k < photos; ++k) {
+        const QString photo = QStringLiteral("/photos/p%1.jpg").arg(k);
+        s.objects.push_back(FakeEffectObject { QStringLiteral("Ken Burns"), start, 3.0, 1, { photo }, false });
+        start += 3.0;
+        if (k + 1 < photos) {
+            const QString next = QStringLiteral("/photos/p%1.jpg").arg(k + 1);
+            s.objects.push_back(FakeEffectObject { QStringLiteral("Dissolve"), start, 1.0, 2, { photo, next }, false });
+            start += 1.0;
+        }
+    }
+    return s;
+}
+
 FakeStoryboard FakeStoryboard::K()
 {
     FakeStoryboard s;

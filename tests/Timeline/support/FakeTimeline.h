@@ -64,6 +64,9 @@ struct FakeStoryboard {
     // `count` photos of 4 s in a row, a transition between each two, with sound and titles
     // along them: a long project for drawing and benchmarks.
     static FakeStoryboard Long(int count);
+    // The storyboard grid's shape: `photos` one-photo objects of 3 s ("Ken Burns" over
+    // /photos/p<k>.jpg) with a 1 s "Dissolve" between each two, so object i is grid cell i.
+    static FakeStoryboard Grid(int photos);
 
     // The times of the clips on each lane, in order.
     std::vector<TLTimeRange> objectTimes() const;
