@@ -1,6 +1,7 @@
 #include "TLLaneRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TLLaneRules {
 
@@ -95,6 +96,26 @@ QRectF imageRectAtIndex(const QRectF& frame, const QRectF& zone, int64_t imageCo
         slot.setWidth(slot.width() - half);
     }
     return slot;
+}
+
+std::vector<Tile> thumbnailTiles(double x, double width, double thumbWidth)
+{
+    std::vector<Tile> tiles;
+    if (thumbWidth <= 0.0)
+        return tiles;
+    const double n = width / thumbWidth;
+    const double x0 = std::floor(x);
+    for (int64_t i = 0; static_cast<double>(i) < n + 1.0; ++i) {
+        const double at = x0 + static_cast<double>(i) * thumbWidth;
+        const double room = x + width - at;
+        if (room <= 0.0)
+            break;
+        if (thumbWidth > room)
+            tiles.push_back({ at, (thumbWidth - room) / 2.0, room });
+        else
+            tiles.push_back({ at, 0.0, thumbWidth });
+    }
+    return tiles;
 }
 
 } // namespace TLLaneRules

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <vector>
 
 namespace TLLaneRules {
 
@@ -44,5 +45,15 @@ bool showsTimes(double width);
 // and the second moves right by it: they have no width of their own.
 QRectF imageRectAtIndex(const QRectF& frame, const QRectF& zone, int64_t imageCount, int64_t offset,
                         bool connectedTransition);
+
+// A thumbnail `thumbWidth` wide laid side by side across [x, x + width) from floor(x): each
+// copy at `x` drawn from `sourceX` for `width`; the last one cut to its central part.
+struct Tile {
+    double x = 0.0;
+    double sourceX = 0.0;
+    double width = 0.0;
+    friend bool operator==(const Tile&, const Tile&) = default;
+};
+std::vector<Tile> thumbnailTiles(double x, double width, double thumbWidth);
 
 } // namespace TLLaneRules

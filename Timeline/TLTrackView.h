@@ -20,8 +20,10 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class TLMediaView;
 class TLTimeLineView;
 class TimelineDataSource;
 class TimelineDelegate;
@@ -105,6 +107,23 @@ public:
     virtual void insertSubviewAtIndex(int64_t index);
     // Drops clip `index`; later selected indexes move down with it.
     virtual void removeSubviewAtIndex(int64_t index);
+    // The lanes that keep clip views answer these; the base has none.
+    virtual TLMediaView* clipViewAtIndex(int64_t index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual int64_t indexOfClipView(const TLMediaView* view) const
+    {
+        (void)view;
+        return mv::kNotFound;
+    }
+    // The effect object and photo offset a photo slot view shows; kNotFound each when unknown.
+    virtual std::pair<int64_t, int64_t> locateImageView(const TLMediaView* slot) const
+    {
+        (void)slot;
+        return { mv::kNotFound, mv::kNotFound };
+    }
 
     // ---- trimming and moving ------------------------------------------------------------------
     // What a following mouse drag does, armed at a single click.
