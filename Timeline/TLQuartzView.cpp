@@ -121,38 +121,40 @@ QRectF TLQuartzView::imageRectAtIndex(int64_t offset) const
 QRectF TLQuartzView::sharedImageRectAtIndex(int64_t offset) const
 {
     const int64_t q = indexAtTrackView();
-    TimelineDataSource* source = dataSource();
     const QRectF own = imageRectAtIndex(offset);
-    if (!source || q == mv::kNotFound)
+    if (q == mv::kNotFound || imageViews_.empty())
         return own;
     const auto widened = [](QRectF r, double by) {
         r.setWidth(r.width() + by);
         return r;
     };
+    // Whether two clips show their common photo through one slot view.
+    const auto joined = [](const TLQuartzView* left, const TLQuartzView* right) {
+        return left && right && left->lastImageView() && left->lastImageView() == right->firstImageView();
+    };
+    TLQuartzView* prev = neighbour(q - 1);
+    TLQuartzView* next = neighbour(q + 1);
+    const auto* self = this;
     const int64_t last = maxImageViewCount_ - 1;
     if (offset == 0) {
-        TLQuartzView* prev = neighbour(q - 1);
         TLQuartzView* prevTwo = neighbour(q - 2);
-        if (prev && prevTwo && source->timelineHasSameImageWithPrevTwoQuartzObjectAtIndex(q))
+        if (joined(prevTwo, prev) && joined(prev, self) && prev->maxImageViewCount() == 1)
             return widened(prevTwo->imageRectAtIndex(prevTwo->maxImageViewCount() - 1),
                            prev->imageRectAtIndex(0).width() + own.width());
-        if (prev && source->timelineHasSameImageWithPrevQuartzObjectAtIndex(q)) {
+        if (joined(prev, self)) {
             QRectF r = widened(prev->imageRectAtIndex(prev->maxImageViewCount() - 1), own.width());
-            TLQuartzView* next = neighbour(q + 1);
-            if (maxImageViewCount_ == 1 && next && source->timelineHasSameImageWithNextQuartzObjectAtIndex(q))
+            if (maxImageViewCount_ == 1 && joined(self, next))
                 r = widened(r, next->imageRectAtIndex(0).width());
             return r;
         }
     }
     if (offset == last) {
-        TLQuartzView* next = neighbour(q + 1);
         TLQuartzView* nextTwo = neighbour(q + 2);
-        if (next && nextTwo && source->timelineHasSameImageWithNextTwoQuartzObjectAtIndex(q)) {
+        if (joined(self, next) && joined(next, nextTwo) && next->maxImageViewCount() == 1) {
             const double d = next->imageRectAtIndex(0).width() + own.width();
-            QRectF r = widened(nextTwo->imageRectAtIndex(0), d);
-            return r.translated(-d, 0);
+            return widened(nextTwo->imageRectAtIndex(0), d).translated(-d, 0);
         }
-        if (next && source->timelineHasSameImageWithNextQuartzObjectAtIndex(q))
+        if (joined(self, next))
             return widened(next->imageRectAtIndex(0), own.width()).translated(-own.width(), 0);
     }
     return own;

@@ -54,7 +54,8 @@ public:
     // Slot `offset`: the frame split in equal parts across the zone; a transition drawn joined
     // to its photos has slots of no width.
     QRectF imageRectAtIndex(int64_t offset) const;
-    // The slot rectangle `offset`, widened over the neighbours that share its photo.
+    // The slot rectangle `offset`, widened over the neighbours that show it through the same
+    // slot view.
     QRectF sharedImageRectAtIndex(int64_t offset) const;
     // Frames the slots from `offset` on.
     void resizeImageViewBeginFrom(int64_t offset);
