@@ -21,7 +21,10 @@
 
 TLImageView::TLImageView() = default;
 
-TLImageView::~TLImageView() = default;
+TLImageView::~TLImageView()
+{
+    delete settingButton_.data();
+}
 
 void TLImageView::replaceForgroundImage(const QString& path, const QImage& image)
 {
@@ -109,7 +112,8 @@ void TLImageView::setIsSelected(bool selected)
     TLMediaView::setIsSelected(selected);
     if (!settingButton_) {
         settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), { QString() },
-                                                                    tlView(), nullptr);
+                                                                    tlView(), nullptr)
+                             .release();
         settingButton_->hide();
         QObject::connect(settingButton_->menu(), &QMenu::triggered, [this](QAction*) { settingButtonClick(); });
     }

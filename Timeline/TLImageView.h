@@ -12,10 +12,12 @@
 
 #include <QColor>
 
+#include <QPointer>
+#include <QToolButton>
+
 #include <memory>
 
 class QMenu;
-class QToolButton;
 
 class TLImageView : public TLMediaView {
 public:
@@ -60,7 +62,8 @@ protected:
 
 private:
     bool isLastImage_ = false;
-    std::unique_ptr<QToolButton> settingButton_;
+    // A child of the root view: the root view may delete it first.
+    QPointer<QToolButton> settingButton_;
 
     // The effect object and photo offset this slot shows; kNotFound each when unknown.
     std::pair<int64_t, int64_t> location() const;

@@ -31,7 +31,10 @@ TLQuartzView::TLQuartzView()
     setShowForegroundImage(TLConfig::showEffectForeground());
 }
 
-TLQuartzView::~TLQuartzView() = default;
+TLQuartzView::~TLQuartzView()
+{
+    delete settingButton_.data();
+}
 
 // ---- photo slot views -----------------------------------------------------------------------------
 
@@ -317,7 +320,7 @@ void TLQuartzView::setIsSelected(bool selected)
     TLMediaView::setIsSelected(selected);
     if (!settingButton_) {
         settingButton_ = NSViewCategory::createPopupButtonWithImage(
-            settingImage(), settingButtonRect(), { QString() }, tlView(), nullptr);
+            settingImage(), settingButtonRect(), { QString() }, tlView(), nullptr).release();
         settingButton_->hide();
         QObject::connect(settingButton_->menu(), &QMenu::triggered,
                          [this](QAction* action) { popupButtonClick(action->text()); });
@@ -383,7 +386,7 @@ void TLQuartzView::observeValue(const QString& key, mv::Observable& object, cons
         mv::runOnMainThread([this, &change, q] { imagesChanged(change, q); }, true);
     } else if (key == QLatin1String("trackStart") || key == QLatin1String("duration")) {
         TimelineDataSource* source = dataSource();
-        if (!source || !tlView())
+        if (!source || !tlView() || q == mv::kNotFound)
             return;
         const TLTimeRange t = source->timelineQuartzObjectTrackStart(q);
         const float x = tlView()->time2Pixel(t.start);

@@ -12,10 +12,12 @@
 
 #include <IndexSet.h>
 
+#include <QPointer>
+#include <QToolButton>
+
 #include <memory>
 #include <vector>
 
-class QToolButton;
 class TLImageView;
 
 class TLQuartzView : public TLMediaView {
@@ -86,7 +88,8 @@ private:
     int64_t maxImageViewCount_ = 0;
     std::vector<ImageViewPtr> imageViews_;
     mv::IndexSet selectedIndexs_;
-    std::unique_ptr<QToolButton> settingButton_;
+    // A child of the root view: the root view may delete it first.
+    QPointer<QToolButton> settingButton_;
 
     TLQuartzView* neighbour(int64_t quartzIndex) const;
     void imagesChanged(const mv::Change& change, int64_t quartzIndex);
