@@ -592,7 +592,8 @@ void TLTimeLineView::mousePressEvent(QMouseEvent* event)
         pressTarget_ = Target::Lane;
         stopScroller();
         const Qt::KeyboardModifiers mods = event->modifiers();
-        lane->mouseDown(point, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
+        const int clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+        lane->mouseDown(point, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, clickCount);
     }
     updateTimelineData();
     update();

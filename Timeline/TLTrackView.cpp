@@ -1,11 +1,13 @@
 #include "TLTrackView.h"
 
 #include "TLConfig.h"
+#include "TLLaneRules.h"
 #include "TLTimeLineView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
 #include <Check.h>
+#include <MainThread.h>
 #include <YUpPainter.h>
 
 #include <QPainterPath>
@@ -39,7 +41,11 @@ TLTrackView::TLTrackView(TLLaneKind kind)
 {
 }
 
-TLTrackView::~TLTrackView() = default;
+TLTrackView::~TLTrackView()
+{
+    if (observered_)
+        observered_->removeObserver(this);
+}
 
 TimelineDataSource* TLTrackView::dataSource() const
 {
@@ -93,10 +99,7 @@ void TLTrackView::insertClipTime(int64_t index, TLTimeRange time)
     MV_CHECK(index >= 0 && index <= clipCount());
     starts_.insert(starts_.begin() + index, time.start);
     ends_.insert(ends_.begin() + index, time.start + time.duration);
-    mv::IndexSet shifted;
-    for (const int64_t s : selected_)
-        shifted.insert(s >= index ? s + 1 : s);
-    selected_ = std::move(shifted);
+    selected_ = TLLaneRules::selectionAfterInsertion(selected_, index);
 }
 
 void TLTrackView::removeClipTime(int64_t index)
@@ -104,12 +107,7 @@ void TLTrackView::removeClipTime(int64_t index)
     MV_CHECK(index >= 0 && index < clipCount());
     starts_.erase(starts_.begin() + index);
     ends_.erase(ends_.begin() + index);
-    mv::IndexSet shifted;
-    for (const int64_t s : selected_) {
-        if (s != index)
-            shifted.insert(s > index ? s - 1 : s);
-    }
-    selected_ = std::move(shifted);
+    selected_ = TLLaneRules::selectionAfterRemoval(selected_, index);
 }
 
 QRectF TLTrackView::clipFrameAtIndex(int64_t index) const
@@ -204,6 +202,55 @@ void TLTrackView::deleteSelectedViews()
     selected_.clear();
 }
 
+// ---- following the model track ------------------------------------------------------------------
+
+void TLTrackView::setObservered(mv::Observable* track)
+{
+    if (track == observered_)
+        return;
+    if (observered_)
+        observered_->removeObserver(this);
+    observered_ = track;
+    if (observered_)
+        observered_->addObserver(this);
+}
+
+void TLTrackView::observeValue(const QString& key, mv::Observable& object, const mv::Change& change)
+{
+    (void)object;
+    if (TimelineDelegate* d = delegate())
+        d->timelineViewDidChanged();
+    if (key != QLatin1String("medias"))
+        return;
+    if (change.kind != mv::ChangeKind::Insertion && change.kind != mv::ChangeKind::Removal)
+        return;
+    MV_CHECK(change.kind != mv::ChangeKind::Insertion || change.indexes.size() == 1);
+    mv::runOnMainThread(
+        [this, &change] {
+            mv::dispatchListChange(
+                change, [this](int64_t index) { insertSubviewAtIndex(index); },
+                [this](int64_t index) { removeSubviewAtIndex(index); }, [](int64_t) { });
+            if (tlView_) {
+                tlView_->updateTimelineViewFrame();
+                if (change.kind == mv::ChangeKind::Insertion)
+                    tlView_->showSlider();
+            }
+        },
+        true);
+}
+
+void TLTrackView::insertSubviewAtIndex(int64_t index)
+{
+    (void)index;
+}
+
+void TLTrackView::removeSubviewAtIndex(int64_t index)
+{
+    if (index < 0 || index >= clipCount())
+        return;
+    removeClipTime(index);
+}
+
 // ---- hooks --------------------------------------------------------------------------------------
 
 int64_t TLTrackView::offsetOfViewAtIndex(int64_t index, QPointF point) const
@@ -244,7 +291,7 @@ bool TLTrackView::seekAble() const
 
 // ---- mouse --------------------------------------------------------------------------------------
 
-void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey)
+void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount)
 {
     if (!enabled())
         return;
@@ -256,23 +303,33 @@ void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey)
             tlView_->subViewDidClick(this, index, offset, point);
         return;
     }
+    mouseDownPoint_ = point;
     if (TimelineDelegate* d = delegate())
         d->timelineMediaViewSelected(nullptr, trackIndex_, index, offset);
     tlView_->trackViewDidSelected(this);
-    if (commandKey) {
-        selectIndex(index, offset);
-        rememberedIndex = index;
-    } else if (shiftKey) {
-        if (index != mv::kNotFound && rememberedIndex != mv::kNotFound && rememberedIndex < clipCount()) {
-            for (int64_t i = std::min(index, rememberedIndex); i <= std::max(index, rememberedIndex); ++i)
-                selectIndex(i, mv::kNotFound);
+    const TLLaneRules::ClickSelection next
+        = TLLaneRules::selectionAfterClick(selected_, clipCount(), index, commandKey, shiftKey, rememberedIndex);
+    for (const int64_t old : selected_) {
+        if (!next.selection.contains(old))
+            unHightlightIndex(old);
+    }
+    selected_.clear();
+    for (const int64_t chosen : next.selection)
+        selectIndex(chosen, chosen == index ? offset : mv::kNotFound);
+    rememberedIndex = next.anchor;
+
+    if (clickCount == 1) {
+        if (isSingleSelected()) {
+            if (rightBoundScaleAble() && mouseClickAtRightBound(point)) {
+                readyToDragRightBound_ = !singleSelectedIsVideo();
+            } else if (leftBoundScaleAble() && mouseClickAtLeftBound(point)) {
+                readyToDragLeftBound_ = !singleSelectedIsVideo();
+            } else {
+                readyToDrag_ = allowDragged();
+            }
+        } else if (isMultiSelected()) {
+            readyToDrag_ = true;
         }
-    } else {
-        if (index == mv::kNotFound || !selected_.contains(index)) {
-            unHightlightAll();
-            selectIndex(index, offset);
-        }
-        rememberedIndex = index;
     }
     if (index != mv::kNotFound)
         tlView_->subViewDidClick(this, index, offset, point);
@@ -280,7 +337,56 @@ void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey)
 
 void TLTrackView::draggedMouse(QPointF point)
 {
-    (void)point;
+    if (!enabled() || selected_.empty())
+        return;
+    TimelineDataSource* source = dataSource();
+    if (source && source->timelineIsRunning())
+        return;
+    mouseDownPoint_ = point;
+    if (readyToDragLeftBound_) {
+        tlView_->sliderDidMoveToPosition(point);
+        scaleLeftBound(point);
+    } else if (readyToDragRightBound_) {
+        tlView_->sliderDidMoveToPosition(point);
+        scaleRightBound(point);
+    }
+}
+
+void TLTrackView::updateForMouseDragged()
+{
+    readyToDrag_ = false;
+    readyToDragLeftBound_ = false;
+    readyToDragRightBound_ = false;
+}
+
+QRectF TLTrackView::singleSelectedViewFrame() const
+{
+    return selected_.empty() ? QRectF() : selectedViewFrameAtIndex(*selected_.begin());
+}
+
+QRectF TLTrackView::selectedViewFrameAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= clipCount())
+        return QRectF();
+    return clipFrameAtIndex(index);
+}
+
+bool TLTrackView::mouseClickAtRightBound(QPointF point) const
+{
+    return TLLaneRules::inRightTrimZone(singleSelectedViewFrame(), point);
+}
+
+bool TLTrackView::mouseClickAtLeftBound(QPointF point) const
+{
+    return TLLaneRules::inLeftTrimZone(singleSelectedViewFrame(), point);
+}
+
+bool TLTrackView::overScalableTrimZone(QPointF point) const
+{
+    if (!isSingleSelected() || singleSelectedIsVideo())
+        return false;
+    return (rightBoundScaleAble() && mouseClickAtRightBound(point))
+        || (leftBoundScaleAble() && mouseClickAtLeftBound(point));
 }
 
 void TLTrackView::mouseMoved(QPointF point)
@@ -293,7 +399,8 @@ void TLTrackView::mouseMoved(QPointF point)
     if (!tlView_->visibleRect().contains(point))
         return;
     tlView_->updateTimelineData();
-    if (tlView_->seekAble() && seekAble())
+    const bool armed = readyToDrag_ || readyToDragLeftBound_ || readyToDragRightBound_;
+    if (tlView_->seekAble() && seekAble() && !armed && !overScalableTrimZone(point))
         tlView_->sliderDidMoveToPosition(point);
 }
 

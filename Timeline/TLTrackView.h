@@ -5,20 +5,25 @@
 // paint what lies in the visible area. The base draws its clips as plain boxes; the lanes of
 // each kind derive from it and override the hooks.
 //
-// Frames are in root coordinates, y up. A lane is used on the main thread.
+// Frames are in root coordinates, y up. A lane is used on the main thread, except that it hears
+// of its model track's "medias" list on the thread that changed it: it then makes its view
+// changes on the main thread while that thread waits.
 
 #include "TLInsertView.h"
 #include "TLTimelineGeometry.h"
 #include "TimelineTypes.h"
 
 #include <IndexSet.h>
+#include <Observable.h>
 
 #include <QPointF>
 #include <QRectF>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class TLMediaView;
 class TLTimeLineView;
 class TimelineDataSource;
 class TimelineDelegate;
@@ -26,10 +31,10 @@ class YUpPainter;
 
 enum class TLLaneKind { Video, Audio, Title };
 
-class TLTrackView {
+class TLTrackView : public mv::Observer {
 public:
     explicit TLTrackView(TLLaneKind kind);
-    virtual ~TLTrackView();
+    ~TLTrackView() override;
     TLTrackView(const TLTrackView&) = delete;
     TLTrackView& operator=(const TLTrackView&) = delete;
 
@@ -89,6 +94,59 @@ public:
     // empties the selection.
     void deleteSelectedViews();
 
+    // ---- following the model track ------------------------------------------------------------
+    // The track whose "medias" list the lane follows; the lane registers with it and leaves it
+    // when replaced or destroyed.
+    mv::Observable* observered() const { return observered_; }
+    void setObservered(mv::Observable* track);
+    // One change per edit: removals of any number of items from the highest index down, an
+    // insertion of exactly one item (more is a programming error); replacements and settings
+    // change nothing.
+    void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
+    // Makes the clip view of item `index`; nothing in the base.
+    virtual void insertSubviewAtIndex(int64_t index);
+    // Drops clip `index`; later selected indexes move down with it.
+    virtual void removeSubviewAtIndex(int64_t index);
+    // The lanes that keep clip views answer these; the base has none.
+    virtual TLMediaView* clipViewAtIndex(int64_t index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual int64_t indexOfClipView(const TLMediaView* view) const
+    {
+        (void)view;
+        return mv::kNotFound;
+    }
+    // The effect object and photo offset a photo slot view shows; kNotFound each when unknown.
+    virtual std::pair<int64_t, int64_t> locateImageView(const TLMediaView* slot) const
+    {
+        (void)slot;
+        return { mv::kNotFound, mv::kNotFound };
+    }
+
+    // ---- trimming and moving ------------------------------------------------------------------
+    // What a following mouse drag does, armed at a single click.
+    bool readyToDrag() const { return readyToDrag_; }
+    bool readyToDragLeftBound() const { return readyToDragLeftBound_; }
+    bool readyToDragRightBound() const { return readyToDragRightBound_; }
+    QPointF mouseDownPoint() const { return mouseDownPoint_; }
+    bool isSingleSelected() const { return selected_.size() == 1; }
+    bool isMultiSelected() const { return selected_.size() > 1; }
+    // The frame of the first selected clip; an empty rectangle with none.
+    QRectF singleSelectedViewFrame() const;
+    virtual QRectF selectedViewFrameAtIndex(int64_t index) const;
+    bool mouseClickAtRightBound(QPointF point) const;
+    bool mouseClickAtLeftBound(QPointF point) const;
+    virtual bool leftBoundScaleAble() const { return true; }
+    virtual bool rightBoundScaleAble() const { return true; }
+    // A movie's ends are not trimmed on the lane.
+    virtual bool singleSelectedIsVideo() const { return false; }
+    virtual bool allowDragged() const { return true; }
+    // Trim the selected clip's end to the point; nothing in the base.
+    virtual void scaleLeftBound(QPointF point) { (void)point; }
+    virtual void scaleRightBound(QPointF point) { (void)point; }
+
     // ---- hooks the lanes override ----------------------------------------------------------
     // The photo slot under the point; kNotFound for the clip as a whole.
     virtual int64_t offsetOfViewAtIndex(int64_t index, QPointF point) const;
@@ -101,9 +159,10 @@ public:
     virtual bool seekAble() const;
 
     // Mouse events the root view routes to the lane under the pointer (root coordinates).
-    virtual void mouseDown(QPointF point, bool commandKey, bool shiftKey);
+    virtual void mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount = 1);
     virtual void draggedMouse(QPointF point);
-    virtual void updateForMouseDragged() { }
+    // The gesture ended: nothing stays armed.
+    virtual void updateForMouseDragged();
     virtual void mouseMoved(QPointF point);
 
     // The band, its clips in the visible x span and the insertion line (root coordinates).
@@ -122,4 +181,12 @@ private:
     std::vector<double> starts_;
     std::vector<double> ends_;
     mv::IndexSet selected_;
+    mv::Observable* observered_ = nullptr;
+    bool readyToDrag_ = false;
+    bool readyToDragLeftBound_ = false;
+    bool readyToDragRightBound_ = false;
+    QPointF mouseDownPoint_;
+
+    // Over a trim zone of a single selected clip that may be trimmed there (hover does not seek).
+    bool overScalableTrimZone(QPointF point) const;
 };

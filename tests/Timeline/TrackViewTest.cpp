@@ -5,8 +5,14 @@
 #include <UserDefaults.h>
 #include <YUpPainter.h>
 
+#include <MainThread.h>
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +24,45 @@ public:
     using TLTrackView::TLTrackView;
     mutable std::vector<int64_t> painted;
     std::vector<int64_t> removed;
+    // What following the model did, and whether each step ran on the main thread.
+    std::vector<QString> followed;
+    bool allOnMain = true;
+    bool movie = false;
 
     void removeMediaAtIndex(int64_t index) override
     {
         removed.push_back(index);
         removeClipTime(index);
     }
+    void insertSubviewAtIndex(int64_t index) override
+    {
+        allOnMain = allOnMain && mv::isMainThread();
+        followed.push_back(QStringLiteral("insert %1").arg(index));
+        insertClipTime(index, { static_cast<double>(index), 0.5 });
+    }
+    void removeSubviewAtIndex(int64_t index) override
+    {
+        allOnMain = allOnMain && mv::isMainThread();
+        followed.push_back(QStringLiteral("remove %1").arg(index));
+        TLTrackView::removeSubviewAtIndex(index);
+    }
+    bool singleSelectedIsVideo() const override { return movie; }
 
 protected:
     void paintClip(YUpPainter&, int64_t index, const QRectF&, bool) const override { painted.push_back(index); }
+};
+
+// A model track that sends the combined changes the model makes: one per edit.
+class ScriptedTrack : public mv::Observable {
+public:
+    QStringList observedKeys() const override { return { QStringLiteral("medias") }; }
+    void send(mv::ChangeKind kind, std::vector<int64_t> indexes)
+    {
+        mv::Change change;
+        change.kind = kind;
+        change.indexes = std::move(indexes);
+        notify(QStringLiteral("medias"), change);
+    }
 };
 
 class TrackViewTest : public ::testing::Test {
@@ -106,4 +142,92 @@ TEST_F(TrackViewTest, SelectionFollowsInsertionsAndDeletesFromTheEnd)
     EXPECT_EQ(fake_.countOf(QStringLiteral("timelineDeleteSelectedMediasAtTrackView")), 1);
 }
 
+TEST_F(TrackViewTest, ArmingTrimOrMoveAtASingleClick)
+{
+    lane_->setClipTimes({ { 0, 2 }, { 2, 2 } });
+    const QRectF clip = lane_->clipFrameAtIndex(0);
+    const double right = clip.x() + clip.width();
+    const double y = clip.center().y();
+    struct Case {
+        const char* name;
+        double x;
+        bool movie;
+        int clicks;
+        bool move, left, right;
+    };
+    const Case cases[] = {
+        { "5 left of the right edge trims the right end", right - 5, false, 1, false, false, true },
+        { "6 left of it moves", right - 6, false, 1, true, false, false },
+        { "on the left edge trims the left end", clip.x(), false, 1, false, true, false },
+        { "5 right of the left edge moves", clip.x() + 5, false, 1, true, false, false },
+        { "a movie's trim zone arms nothing", right - 5, true, 1, false, false, false },
+        { "a double click arms nothing", right - 5, false, 2, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lane_->movie = c.movie;
+        lane_->unHightlightAll();
+        lane_->selectIndex(0, mv::kNotFound);
+        lane_->mouseDown(QPointF(c.x, y), false, false, c.clicks);
+        EXPECT_EQ(lane_->selectedIndexSet(), mv::IndexSet({ 0 }));
+        EXPECT_EQ(lane_->readyToDrag(), c.move);
+        EXPECT_EQ(lane_->readyToDragLeftBound(), c.left);
+        EXPECT_EQ(lane_->readyToDragRightBound(), c.right);
+        lane_->updateForMouseDragged();
+        EXPECT_FALSE(lane_->readyToDrag() || lane_->readyToDragLeftBound() || lane_->readyToDragRightBound());
+    }
+}
+
+TEST_F(TrackViewTest, ShiftClickSelectsFromTheLastClick)
+{
+    lane_->setClipTimes({ { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 } });
+    const double pps = view_.pixelsPerSecond();
+    const double y = lane_->frame().center().y();
+    lane_->mouseDown(QPointF(1.5 * pps, y), false, false);
+    lane_->mouseDown(QPointF(3.5 * pps, y), false, true);
+    EXPECT_EQ(lane_->selectedIndexSet(), mv::IndexSet({ 1, 2, 3 }));
+    lane_->mouseDown(QPointF(4.5 * pps, y), true, false);
+    EXPECT_EQ(lane_->selectedIndexSet(), mv::IndexSet({ 1, 2, 3, 4 }));
+}
+
+TEST_F(TrackViewTest, FollowsTheTrackOnTheMainThreadInOrder)
+{
+    lane_->setClipTimes({ { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 } });
+    lane_->selectIndex(4, mv::kNotFound);
+    ScriptedTrack track;
+    lane_->setObservered(&track);
+
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        track.send(mv::ChangeKind::Removal, { 1, 3 });
+        track.send(mv::ChangeKind::Insertion, { 0 });
+        track.send(mv::ChangeKind::Replacement, { 2 });
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+
+    EXPECT_EQ(lane_->followed, (std::vector<QString> { "remove 3", "remove 1", "insert 0" }));
+    EXPECT_TRUE(lane_->allOnMain);
+    EXPECT_EQ(lane_->clipCount(), 4);
+    EXPECT_EQ(lane_->selectedIndexSet(), mv::IndexSet({ 3 })) << "the selected last clip moved with the list";
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineViewDidChanged")), 3);
+
+    // On the main thread the change is made at once.
+    track.send(mv::ChangeKind::Removal, { 0 });
+    EXPECT_EQ(lane_->followed.back(), QStringLiteral("remove 0"));
+    lane_->setObservered(nullptr);
+    EXPECT_FALSE(track.hasObservers());
+}
+
+TEST_F(TrackViewTest, AnInsertionOfSeveralItemsIsAProgrammingError)
+{
+    ScriptedTrack track;
+    lane_->setObservered(&track);
+    EXPECT_DEATH(track.send(mv::ChangeKind::Insertion, { 1, 2 }), "indexes.size\\(\\) == 1");
+    lane_->setObservered(nullptr);
+}
+
 } // namespace
+

@@ -3,6 +3,8 @@
 #include <FakeTimeline.h>
 #include <NSViewCategory.h>
 #include <TLConfig.h>
+#include <TLImageView.h>
+#include <TLQuartzView.h>
 #include <TLRulerView.h>
 #include <TLTimeLineView.h>
 #include <TLTransitionCell.h>
@@ -13,6 +15,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <set>
 
 namespace {
 
@@ -102,6 +106,124 @@ QImage ruler(double pps, bool useRuler, bool rulerUp)
     return image;
 }
 
+QImage solid(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    return image;
+}
+
+// A controller that also hands out the effect and photo skins, as the application's skin does.
+class SkinnedController : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineImageForTransitionBackground() override { return solid({ 30, 26 }, { 0x4a, 0x6d, 0x94 }); }
+    std::optional<QImage> timelineImageForSelectedTransitionBackground() override
+    {
+        return solid({ 30, 30 }, { 0xe0, 0x8a, 0x2e });
+    }
+    std::optional<QImage> timelineImageForMotionBackground() override { return solid({ 30, 26 }, { 0x3f, 0x86, 0x5a }); }
+    std::optional<QImage> timelineImageForSelectedMotionBackground() override
+    {
+        return solid({ 30, 30 }, { 0xe0, 0x8a, 0x2e });
+    }
+    QImage timelineNormalImageBackground() override { return solid({ 30, 60 }, { 0x55, 0x58, 0x60 }); }
+    QImage timelineSelectedImageBackground() override { return solid({ 30, 64 }, { 0xfa, 0xc8, 0x3c }); }
+};
+
+// A thumbnail: a sky over a field with a sun, 3 : 2.
+QImage landscape()
+{
+    QImage image(90, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.fillRect(QRect(0, 0, 90, 36), QColor(0x6f, 0xa8, 0xdc));
+    p.fillRect(QRect(0, 36, 90, 24), QColor(0x4c, 0x8c, 0x3a));
+    p.setBrush(QColor(0xff, 0xd9, 0x4a));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(70, 14), 8, 8);
+    return image;
+}
+
+// The effect objects of storyboard K as clip views, their photos in slot views shared across
+// neighbours, the Ken Burns clip selected, and the outline of a clip being trimmed.
+QImage effectClips()
+{
+    TLConfig::setSupportThemes(true);
+    TLConfig::setStretchImage(true);
+    TLConfig::setShowEffectTitle(true);
+    SkinnedController fake(FakeStoryboard::K());
+    TLTimeLineView view;
+    view.resize(560, 130);
+    view.setDatasource(&fake);
+    view.setDelegate(&fake);
+    view.loadView();
+    view.updateTimelineView();
+    struct Lane : TLTrackView {
+        Lane()
+            : TLTrackView(TLLaneKind::Video)
+        {
+        }
+        std::vector<std::unique_ptr<TLQuartzView>> views;
+        TLMediaView* clipViewAtIndex(int64_t i) const override
+        {
+            return i >= 0 && i < static_cast<int64_t>(views.size()) ? views[static_cast<size_t>(i)].get() : nullptr;
+        }
+        int64_t indexOfClipView(const TLMediaView* v) const override
+        {
+            for (size_t i = 0; i < views.size(); ++i) {
+                if (views[i].get() == v)
+                    return static_cast<int64_t>(i);
+            }
+            return mv::kNotFound;
+        }
+    } lane;
+    const double pps = 40.0;
+    const std::vector<TLTimeRange> times = fake.storyboard.objectTimes();
+    const QRectF effectBand = fake.timelineFrameForEffectTrackView();
+    for (size_t q = 0; q < times.size(); ++q) {
+        auto clip = std::make_unique<TLQuartzView>();
+        clip->setTimelineView(&view);
+        clip->setTrackView(&lane);
+        clip->setQuartzName(fake.storyboard.objects[q].quartzName);
+        clip->setMaxImageViewCount(fake.storyboard.objects[q].needImageCount);
+        clip->setFrame(QRectF(10 + times[q].start * pps, 10, times[q].duration * pps, 70 + effectBand.height()));
+        lane.views.push_back(std::move(clip));
+    }
+    for (size_t q = 0; q < lane.views.size(); ++q) {
+        for (int64_t i = 0; i < lane.views[q]->maxImageViewCount(); ++i)
+            lane.views[q]->insertImageViewAt(i, static_cast<int64_t>(q));
+    }
+    for (auto& clip : lane.views)
+        clip->resizeImageViewBeginFrom(0);
+    const QImage thumb = landscape();
+    lane.views[1]->setIsSelected(true);
+    TLPromptView prompt;
+    prompt.setFrame(lane.views[2]->frame());
+    return picture(QSize(520, 130), [&](YUpPainter& p) {
+        for (auto& clip : lane.views) {
+            clip->paint(p);
+            for (const auto& slot : clip->imageViews()) {
+                if (slot->foregroundImage().isNull())
+                    slot->setForegroundImage(thumb.scaledToHeight(
+                        std::max(1, static_cast<int>(slot->foregroundRect().height())), Qt::SmoothTransformation));
+            }
+        }
+        std::set<const TLImageView*> drawn;
+        for (auto& clip : lane.views) {
+            for (const auto& slot : clip->imageViews()) {
+                if (drawn.insert(slot.get()).second)
+                    slot->paint(p);
+            }
+        }
+        prompt.paint(p);
+    });
+}
+
 } // namespace
 
 GallerySheet timelineSheet()
@@ -161,6 +283,8 @@ GallerySheet timelineSheet()
                   NSViewCategory::drawString(p, text, QRectF(0, 20, 90, 20), Qt::white, 12);
                   NSViewCategory::drawString(p, text, QRectF(0, 0, 20, 20), Qt::white, 12);
               }));
+    sheet.add(QStringLiteral("K as clip views: photo b shared by three clips, Ken Burns selected, trim outline"),
+              effectClips());
     sheet.add(QStringLiteral("thumbnail of a lost file"),
               NSViewCategory::thumbnailImageCreate(QStringLiteral("/nowhere/photo.jpg"), QSizeF(96, 64)));
     return sheet;

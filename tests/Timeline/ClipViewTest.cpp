@@ -1,0 +1,279 @@
+#include <FakeTimeline.h>
+
+#include <TLConfig.h>
+#include <TLImageView.h>
+#include <TLLaneRules.h>
+#include <TLQuartzView.h>
+#include <TLTimeLineView.h>
+#include <TLTrackView.h>
+#include <UserDefaults.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A video lane reduced to what effect-object views ask of it: its clip views in order.
+class QuartzLane : public TLTrackView {
+public:
+    QuartzLane()
+        : TLTrackView(TLLaneKind::Video)
+    {
+    }
+    std::vector<std::unique_ptr<TLQuartzView>> views;
+
+    TLMediaView* clipViewAtIndex(int64_t index) const override
+    {
+        return index >= 0 && index < static_cast<int64_t>(views.size()) ? views[static_cast<size_t>(index)].get()
+                                                                          : nullptr;
+    }
+    int64_t indexOfClipView(const TLMediaView* view) const override
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (views[i].get() == view)
+                return static_cast<int64_t>(i);
+        }
+        return mv::kNotFound;
+    }
+    std::pair<int64_t, int64_t> locateImageView(const TLMediaView* slot) const override
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            const int64_t offset = views[i]->indexOfImageView(static_cast<const TLImageView*>(slot));
+            if (offset != mv::kNotFound)
+                return { static_cast<int64_t>(i), offset };
+        }
+        return { mv::kNotFound, mv::kNotFound };
+    }
+};
+
+// A model object that reports what a test tells it to.
+class ScriptedObject : public mv::Observable {
+public:
+    QStringList observedKeys() const override
+    {
+        return { "images", "trackStart", "duration", "quartzName", "needImageCount" };
+    }
+    void send(const QString& key, mv::Change change) { notify(key, change); }
+};
+
+class ClipViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setPixelsPerSecond(50.0);
+        view_.resize(1000, 260);
+        view_.setDatasource(&fake_);
+        view_.setDelegate(&fake_);
+        view_.loadView();
+        view_.updateTimelineView();
+    }
+
+    // Clip views for the storyboard's objects, their slots made in lane order.
+    void build()
+    {
+        const std::vector<TLTimeRange> times = fake_.storyboard.objectTimes();
+        for (size_t q = 0; q < fake_.storyboard.objects.size(); ++q) {
+            const FakeEffectObject& o = fake_.storyboard.objects[q];
+            auto clip = std::make_unique<TLQuartzView>();
+            clip->setTimelineView(&view_);
+            clip->setTrackView(&lane_);
+            clip->setQuartzName(o.quartzName);
+            clip->setMaxImageViewCount(o.needImageCount);
+            clip->setFrame(QRectF(view_.time2Pixel(times[q].start), 40, view_.time2Pixel(times[q].duration), 90));
+            lane_.views.push_back(std::move(clip));
+        }
+        for (size_t q = 0; q < lane_.views.size(); ++q) {
+            for (int64_t i = 0; i < lane_.views[q]->maxImageViewCount(); ++i)
+                lane_.views[q]->insertImageViewAt(i, static_cast<int64_t>(q));
+        }
+        for (auto& clip : lane_.views)
+            clip->resizeImageViewBeginFrom(0);
+    }
+
+    FakeTimelineController fake_ { FakeStoryboard::K() };
+    TLTimeLineView view_;
+    QuartzLane lane_;
+};
+
+FakeEffectObject photoObject(const char* name, double start, QStringList paths)
+{
+    FakeEffectObject o;
+    o.quartzName = QString::fromUtf8(name);
+    o.start = start;
+    o.duration = 4.0;
+    o.needImageCount = paths.size();
+    o.imagePaths = std::move(paths);
+    return o;
+}
+
+TEST_F(ClipViewTest, NeighboursShareTheSlotOfTheirCommonPhoto)
+{
+    // Dissolve a-b, Ken Burns b, Dissolve b-c: b is one slot view across the three clips.
+    build();
+    const auto& clips = lane_.views;
+    const TLQuartzView::ImageViewPtr b = clips[1]->firstImageView();
+    EXPECT_EQ(clips[0]->lastImageView(), b);
+    EXPECT_EQ(clips[2]->firstImageView(), b);
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineImageViewDidCreated")), 3) << "a, b and c";
+
+    const QRectF firstHalf = clips[0]->imageRectAtIndex(1);
+    const QRectF lastHalf = clips[2]->imageRectAtIndex(0);
+    EXPECT_DOUBLE_EQ(b->frame().left(), firstHalf.left());
+    EXPECT_DOUBLE_EQ(b->frame().right(), lastHalf.right());
+    EXPECT_EQ(lane_.locateImageView(b.get()), std::make_pair(int64_t { 0 }, int64_t { 1 }));
+}
+
+TEST_F(ClipViewTest, TwoOnePhotoObjectsNeverShare)
+{
+    fake_.storyboard.objects = { photoObject("Ken Burns", 0, { "/photos/a.jpg" }),
+                                 photoObject("Ken Burns", 4, { "/photos/a.jpg" }) };
+    build();
+    EXPECT_NE(lane_.views[0]->firstImageView(), lane_.views[1]->firstImageView());
+    EXPECT_EQ(lane_.views[1]->firstImageView()->frame(), lane_.views[1]->imageRectAtIndex(0));
+}
+
+TEST_F(ClipViewTest, SetDurationIsAddedOnce)
+{
+    TLConfig::setShowSettingForEffect(true);
+    build();
+    TLQuartzView& clip = *lane_.views[0];
+    for (int i = 0; i < 3; ++i) {
+        clip.setIsSelected(true);
+        EXPECT_TRUE(clip.settingButtonVisible());
+        clip.setIsSelected(false);
+        EXPECT_FALSE(clip.settingButtonVisible());
+    }
+    EXPECT_EQ(clip.settingMenuTitles(), (QStringList { QString(), QStringLiteral("Set duration") }));
+    clip.popupButtonClick(QStringLiteral("Set duration"));
+    ASSERT_EQ(fake_.countOf(QStringLiteral("timelineSettingDurationForQuartzViewAtIndex")), 1);
+    EXPECT_EQ(fake_.callsNamed(QStringLiteral("timelineSettingDurationForQuartzViewAtIndex"))[0].args.value(0), 0);
+
+    // A movie shows no setting button, nor does any clip while the preview plays.
+    fake_.running = true;
+    lane_.views[1]->setIsSelected(true);
+    EXPECT_FALSE(lane_.views[1]->settingButtonVisible());
+}
+
+TEST_F(ClipViewTest, TimesAreHiddenOnNarrowClips)
+{
+    TLQuartzView clip;
+    clip.setShowStartTime(true);
+    clip.setFrame(QRectF(0, 0, 165, 50));
+    EXPECT_FALSE(clip.timesShown());
+    clip.setFrame(QRectF(0, 0, 166, 50));
+    EXPECT_TRUE(clip.timesShown());
+    clip.setShowStartTime(false);
+    EXPECT_FALSE(clip.timesShown());
+}
+
+TEST_F(ClipViewTest, AFrameChangeFromAWorkerIsMadeOnMainBeforeTheWorkerGoesOn)
+{
+    build();
+    TLQuartzView& clip = *lane_.views[1];
+    ScriptedObject object;
+    clip.setObservedObj(&object);
+    fake_.storyboard.objects[1].start = 5.0;
+    fake_.storyboard.objects[1].duration = 2.0;
+
+    std::atomic<bool> done = false;
+    QRectF seenByWorker;
+    std::thread worker([&] {
+        object.send(QStringLiteral("trackStart"), mv::Change {});
+        seenByWorker = clip.frame();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+
+    const QRectF expected(view_.time2Pixel(5.0), 40, view_.time2Pixel(2.0), 90);
+    EXPECT_EQ(seenByWorker, expected);
+
+    mv::Change name;
+    name.newValue = QStringLiteral("Fade");
+    object.send(QStringLiteral("quartzName"), name);
+    EXPECT_EQ(clip.quartzName(), QStringLiteral("Fade"));
+    mv::Change count;
+    count.newValue = qint64 { 2 };
+    object.send(QStringLiteral("needImageCount"), count);
+    EXPECT_EQ(clip.maxImageViewCount(), 2);
+    EXPECT_GE(fake_.countOf(QStringLiteral("timelineViewDidChanged")), 3);
+    clip.setObservedObj(nullptr);
+}
+
+TEST_F(ClipViewTest, PhotoListChangesFollowTheModel)
+{
+    build();
+    TLQuartzView& clip = *lane_.views[2];
+    ScriptedObject object;
+    clip.setObservedObj(&object);
+
+    mv::Change removal;
+    removal.kind = mv::ChangeKind::Removal;
+    removal.indexes = { 1 };
+    object.send(QStringLiteral("images"), removal);
+    EXPECT_EQ(clip.imageViewCount(), 1);
+
+    mv::Change insertion;
+    insertion.kind = mv::ChangeKind::Insertion;
+    insertion.indexes = { 1 };
+    object.send(QStringLiteral("images"), insertion);
+    ASSERT_EQ(clip.imageViewCount(), 2);
+    EXPECT_EQ(clip.lastImageView()->foregroundImagePath(), QStringLiteral("/photos/c.jpg"));
+
+    insertion.indexes = { 0, 1 };
+    EXPECT_DEATH(object.send(QStringLiteral("images"), insertion), "indexes.size\\(\\) == 1");
+    clip.setObservedObj(nullptr);
+}
+
+TEST_F(ClipViewTest, SlotClicksReachTheEditors)
+{
+    fake_.storyboard = FakeStoryboard::M();
+    build();
+    const TLQuartzView::ImageViewPtr movieSlot = lane_.views[0]->firstImageView();
+    const TLQuartzView::ImageViewPtr photoSlot = lane_.views[2]->firstImageView();
+
+    movieSlot->mouseDown(movieSlot->frame().center(), 2);
+    ASSERT_EQ(fake_.countOf(QStringLiteral("timelineEditMovieAtIndex")), 1);
+    EXPECT_EQ(fake_.callsNamed(QStringLiteral("timelineEditMovieAtIndex"))[0].args.value(0), 0);
+
+    photoSlot->mouseDown(photoSlot->frame().center(), 2);
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineEditImageAtIndex")), 1);
+
+    photoSlot->mouseDown(photoSlot->frame().center(), 1);
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineImageClickAtQuartzIndex")), 1);
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineEditImageAtIndex")), 1) << "a single click opens nothing";
+}
+
+TEST(PhotoSlot, ThumbnailTilesAcrossTheSlot)
+{
+    // A slot 2.5 thumbnails wide: two whole copies and the centre half of a third.
+    using TLLaneRules::Tile;
+    EXPECT_EQ(TLLaneRules::thumbnailTiles(10.5, 250, 100),
+              (std::vector<Tile> { { 10, 0, 100 }, { 110, 0, 100 }, { 210, 24.75, 50.5 } }));
+    EXPECT_TRUE(TLLaneRules::thumbnailTiles(0, 100, 0).empty());
+}
+
+TEST(PhotoSlot, ButtonRectangleIsZeroWhenThePictureIsTooNarrow)
+{
+    TLImageView slot;
+    slot.setFrame(QRectF(0, 0, 19, 60)); // the default setting image is 0 wide: 20 is needed
+    EXPECT_EQ(slot.settingButtonRect(), QRectF());
+    slot.setFrame(QRectF(0, 0, 80, 60));
+    EXPECT_FALSE(slot.settingButtonRect().isNull());
+    EXPECT_EQ(slot.settingButtonRect().width(), 20.0);
+}
+
+TEST(PhotoSlot, ScalingOutlineInsets)
+{
+    TLPromptView prompt;
+    prompt.setFrame(QRectF(100, 20, 60, 80));
+    EXPECT_EQ(prompt.outlineRect(), QRectF(102, 24, 56, 72));
+}
+
+} // namespace
