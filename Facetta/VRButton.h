@@ -59,6 +59,9 @@ public:
     void setBEnabled(bool enabled) { bEnabled_ = enabled; }
     bool bPressed() const { return bPressed_; }
     void setBPressed(bool pressed) { bPressed_ = pressed; }
+    // A number the owner tells its buttons apart by.
+    long tag() const { return tag_; }
+    void setTag(long tag) { tag_ = tag; }
     // Whether the last press ended outside the button.
     bool isCanceled() const { return canceled_; }
 
@@ -112,6 +115,7 @@ private:
     bool bEnabled_ = true;
     bool bPressed_ = false;
     bool canceled_ = false;
+    long tag_ = 0;
     QString textTitle_ = QStringLiteral("Title");
     std::uint64_t textAlignment_ = kAlignCenter;
     QFont textFont_;

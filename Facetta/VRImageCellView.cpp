@@ -1,6 +1,5 @@
 #include "VRImageCellView.h"
 
-#include "ThumbStripButton.h"
 #include "VRLabel.h"
 #include "YUpPainter.h"
 
@@ -19,7 +18,7 @@ QRect inParent(const QRectF& yUp, double parentHeight)
 VRImageCellView::VRImageCellView(QWidget* parent)
     : VRView(parent)
     , imageTitle_(new VRLabel(this))
-    , settingBtn_(new ThumbStripButton(this))
+    , settingBtn_(new VRButton(this))
 {
     QFont font = imageTitle_->textFont();
     font.setPointSizeF(10);
@@ -29,9 +28,11 @@ VRImageCellView::VRImageCellView(QWidget* parent)
     imageTitle_->setTextTitle(QStringLiteral("title"));
     // Clicks on the title select the cell.
     imageTitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    settingBtn_->setTitle(QStringLiteral("#"));
-    settingBtn_->setTextColor(Qt::black);
-    settingBtn_->onButtonUp = [this](ThumbStripButton*) { settingButtonUp(); };
+    settingBtn_->setTextTitle(QStringLiteral("#"));
+    settingBtn_->setTextNormalColor(Qt::black);
+    settingBtn_->setTextPressColor(Qt::black);
+    settingBtn_->setBShadowText(false);
+    settingBtn_->setDelegate(this);
     settingBtn_->hide();
     layoutForSize();
 }
@@ -87,7 +88,7 @@ void VRImageCellView::setSettingImage(const QImage& image)
     settingImage_ = image;
     settingBtn_->setNormalImage(image);
     settingBtn_->setPressImage(image);
-    settingBtn_->setTitle({});
+    settingBtn_->setTextTitle({});
     layoutForSize();
     update();
 }
@@ -135,7 +136,7 @@ void VRImageCellView::mousePressEvent(QMouseEvent* event)
         imageCellViewDelegate_->selectImageCellView(this, cellIndex_, textKey());
 }
 
-void VRImageCellView::settingButtonUp()
+void VRImageCellView::buttonUp(VRButton*)
 {
     if (imageCellViewDelegate_)
         imageCellViewDelegate_->showMediaInfoWin(this, cellIndex_, textKey());

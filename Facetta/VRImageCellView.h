@@ -2,6 +2,7 @@
 // A cell of the thumbnail strip: an icon, a title under it and a small settings button that
 // shows while the cell is selected. Clicks select the cell through its delegate.
 
+#include "VRButton.h"
 #include "VRView.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 
-class ThumbStripButton;
 class VRImageCellView;
 class VRLabel;
 
@@ -27,7 +27,7 @@ public:
     }
 };
 
-class VRImageCellView : public VRView {
+class VRImageCellView : public VRView, private VRButtonDelegate {
     Q_OBJECT
 public:
     explicit VRImageCellView(QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ public:
     QString textKey() const;
     QString cellTitle() const;
     VRLabel* imageTitle() const { return imageTitle_; }
-    ThumbStripButton* settingBtn() const { return settingBtn_; }
+    VRButton* settingBtn() const { return settingBtn_; }
 
     QImage cellBackGroundImage() const { return cellBackGroundImage_; }
     void setCellBackGroundImage(const QImage& image);
@@ -65,11 +65,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void settingButtonUp();
+    void buttonUp(VRButton* button) override;
 
     QImage image_;
     VRLabel* imageTitle_;
-    ThumbStripButton* settingBtn_;
+    VRButton* settingBtn_;
     QImage cellBackGroundImage_;
     QImage settingImage_;
     bool bSelected_ = false;

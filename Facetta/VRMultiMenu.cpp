@@ -2,6 +2,7 @@
 
 #include "ScreenSpace.h"
 #include "VRCommon.h"
+#include "VRScroller.h"
 
 #include <NotificationCenter.h>
 
@@ -55,6 +56,10 @@ void VRMultiMenu::initAddScrollTable(const QRectF& rect)
     table->setFocusPolicy(Qt::NoFocus);
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);
+    auto* scroller = new VRScroller;
+    scroller->setVScrollerBg(vScrollBg_);
+    scroller->setVScrollerFg(vScrollFg_);
+    table->setVerticalScrollBar(scroller);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont font;
@@ -105,14 +110,27 @@ void VRMultiMenu::setPopupBackgroundColor(std::optional<QColor> color)
     tableview_->setPalette(palette);
 }
 
+VRScroller* VRMultiMenu::scroller() const
+{
+    return tableview_ ? qobject_cast<VRScroller*>(tableview_->verticalScrollBar()) : nullptr;
+}
+
 void VRMultiMenu::setVScrollBg(const QImage& image)
 {
     vScrollBg_ = image;
+    if (VRScroller* bar = scroller()) {
+        bar->setVScrollerBg(image);
+        bar->update();
+    }
 }
 
 void VRMultiMenu::setVScrollFg(const QImage& image)
 {
     vScrollFg_ = image;
+    if (VRScroller* bar = scroller()) {
+        bar->setVScrollerFg(image);
+        bar->update();
+    }
 }
 
 void VRMultiMenu::removeScrollView()

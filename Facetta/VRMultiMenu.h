@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 
+class VRScroller;
+
 // Every method is optional: the defaults do nothing.
 class VRMultiMenuDelegate {
 public:
@@ -48,6 +50,8 @@ public:
     std::int64_t lastSelectRow() const { return lastSelectRow_; }
     bool bSelected() const { return bSelected_; }
     QTableWidget* tableview() const { return tableview_; }
+    // The table's vertical scroller; none once the table is taken out.
+    VRScroller* scroller() const;
     VRView* menuBackView() const { return menuBackView_; }
 
     void setPopupMenuItemBg(const QImage& image);

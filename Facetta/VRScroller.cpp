@@ -20,6 +20,11 @@ bool VRScroller::isVert() const
     return ScrollerStyle::isVert(size());
 }
 
+QSize VRScroller::sizeHint() const
+{
+    return QScrollBar::sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize());
+}
+
 void VRScroller::resizeEvent(QResizeEvent* event)
 {
     const Qt::Orientation orientation = isVert() ? Qt::Vertical : Qt::Horizontal;

@@ -27,6 +27,10 @@ public:
     QImage hScrollerFg() const { return hScrollerFg_; }
     void setHScrollerFg(const QImage& image) { hScrollerFg_ = image; }
 
+    // The system's thickness, or the fixed one it was given: a scroll view lays its scroller
+    // out by this hint alone.
+    QSize sizeHint() const override;
+
     // Drawing a part whose image is missing is a programming error. Rectangles are y-up.
     void drawKnobSlotInRect(YUpPainter& painter, const QRectF& rect, bool highlight);
     void drawKnobFGInRect(YUpPainter& painter, const QRectF& rect);

@@ -1,7 +1,7 @@
 #include "VRThumbImageTableView.h"
 
-#include "ThumbStripButton.h"
 #include "ThumbStripLayout.h"
+#include "VRScroller.h"
 #include "YUpPainter.h"
 
 #include <Log.h>
@@ -27,16 +27,18 @@ constexpr long kSettingTagBase = 999;
 
 VRThumbImageTableView::VRThumbImageTableView(QSize size, QWidget* parent)
     : VRView(parent)
-    , toLeftButton_(new ThumbStripButton(this))
-    , toRightButton_(new ThumbStripButton(this))
+    , toLeftButton_(new VRButton(this))
+    , toRightButton_(new VRButton(this))
     , categoryView_(new VRView(this))
 {
     resize(size);
     const QSizeF strip(size);
     toLeftButton_->setGeometry(place(L::leftArrowFrame(strip), strip.height()));
     toRightButton_->setGeometry(place(L::rightArrowFrame(strip), strip.height()));
-    for (ThumbStripButton* arrow : {toLeftButton_, toRightButton_})
-        arrow->onButtonUp = [this](ThumbStripButton* button) { buttonUp(button); };
+    for (VRButton* arrow : {toLeftButton_, toRightButton_}) {
+        arrow->setTextTitle({});
+        arrow->setDelegate(this);
+    }
     addScrollViewWithBtnWdt(L::kArrowAreaWidth);
     categoryView_->setGeometry(place(QRectF(0, 0, strip.width(), 0), strip.height()));
     categoryView_->setBDrawBackground(false);
@@ -60,7 +62,9 @@ void VRThumbImageTableView::addScrollViewWithBtnWdt(double buttonWidth)
     scrollView_->setGeometry(place(frame, height()));
     scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scrollView_->horizontalScrollBar()->setFixedHeight(static_cast<int>(L::kScrollerHeight));
+    scroller_ = new VRScroller;
+    scrollView_->setHorizontalScrollBar(scroller_);
+    scroller_->setFixedHeight(static_cast<int>(L::kScrollerHeight));
     scrollView_->setWidgetResizable(false);
     imageParentView_ = new VRView;
     // The cells stand on the scroller: the holder is as high as the part above it.
@@ -70,7 +74,7 @@ void VRThumbImageTableView::addScrollViewWithBtnWdt(double buttonWidth)
     imageParentView_->setDelegate(this);
     scrollView_->setWidget(imageParentView_);
     // A drag of the scroller moves the strip as the arrows do.
-    connect(scrollView_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    connect(scroller_, &QScrollBar::valueChanged, this, [this](int value) {
         if (std::lround(scrollXDelta_) == value)
             return;
         scrollXDelta_ = value;
@@ -84,7 +88,7 @@ double VRThumbImageTableView::scrollViewWidth() const
     return scrollView_->width();
 }
 
-void VRThumbImageTableView::setArrowImage(ThumbStripButton* button, bool left, const QImage& image, int state)
+void VRThumbImageTableView::setArrowImage(VRButton* button, bool left, const QImage& image, int state)
 {
     button->setGeometry(place(L::arrowFrameForImage(pointSize(image), QSizeF(size()), left), height()));
     if (state == Normal)
@@ -143,6 +147,18 @@ void VRThumbImageTableView::setScrollViewBg(const QImage& image)
     scrollView_->viewport()->setPalette(palette);
     scrollView_->viewport()->setAutoFillBackground(true);
     scrollView_->viewport()->update();
+}
+
+void VRThumbImageTableView::setHScrollerBg(const QImage& image)
+{
+    scroller_->setHScrollerBg(image);
+    scroller_->update();
+}
+
+void VRThumbImageTableView::setHScrollerFg(const QImage& image)
+{
+    scroller_->setHScrollerFg(image);
+    scroller_->update();
 }
 
 void VRThumbImageTableView::initCategory(const QStringList& names)
@@ -276,12 +292,14 @@ void VRThumbImageTableView::addCategoryButton()
     const auto count = static_cast<std::int64_t>(categoryArray_.size());
     const QColor highlight = palette().color(QPalette::Highlight);
     for (std::int64_t i = 0; i < count; ++i) {
-        auto* button = new ThumbStripButton(categoryView_);
+        auto* button = new VRButton(categoryView_);
         button->setGeometry(place(L::categoryButtonFrame(i, count, width()), categoryView_->height()));
-        button->setTextColor(highlight);
+        button->setTextNormalColor(highlight);
+        button->setTextPressColor(highlight);
+        button->setBShadowText(false);
         button->setTag(kCategoryTagBase + static_cast<long>(i));
-        button->onButtonUp = [this](ThumbStripButton* b) { buttonUp(b); };
-        button->setTitle(categoryArray_.at(static_cast<qsizetype>(i)));
+        button->setDelegate(this);
+        button->setTextTitle(categoryArray_.at(static_cast<qsizetype>(i)));
         button->show();
     }
 }
@@ -298,7 +316,7 @@ void VRThumbImageTableView::resizeImageParentView()
     const double content = maxWdt() > viewWidth ? maxWdt() : viewWidth;
     imageParentView_->resize(static_cast<int>(std::ceil(content)), imageParentView_->height());
     // The scroll view learns of the new width when it next lays out; the range is needed now.
-    scrollView_->horizontalScrollBar()->setRange(0, static_cast<int>(std::ceil(content - viewWidth)));
+    scroller_->setRange(0, static_cast<int>(std::ceil(content - viewWidth)));
 }
 
 void VRThumbImageTableView::resetScrollImageView()
@@ -311,7 +329,7 @@ void VRThumbImageTableView::resetScrollImageView()
 void VRThumbImageTableView::updateScrollImageView()
 {
     scrollXDelta_ = L::clampScroll(scrollXDelta_, static_cast<std::int64_t>(objectArray_.size()), scrollViewWidth());
-    scrollView_->horizontalScrollBar()->setValue(static_cast<int>(std::lround(scrollXDelta_)));
+    scroller_->setValue(static_cast<int>(std::lround(scrollXDelta_)));
     updateDirectionButton();
 }
 
@@ -325,7 +343,7 @@ void VRThumbImageTableView::updateDirectionButton()
     toRightButton_->update();
 }
 
-void VRThumbImageTableView::buttonUp(ThumbStripButton* button)
+void VRThumbImageTableView::buttonUp(VRButton* button)
 {
     if (button == toLeftButton_) {
         scrollXDelta_ -= L::kArrowStep;
@@ -335,7 +353,7 @@ void VRThumbImageTableView::buttonUp(ThumbStripButton* button)
         MV_LOG_INFO("select setting {}", button->tag() - kSettingTagBase);
     } else if (button->tag() > kCategoryTagBase - 1) {
         removeAllThumbImageView();
-        loadCategoryByMainKey(button->title(), QString());
+        loadCategoryByMainKey(button->textTitle(), QString());
     }
     updateScrollImageView();
 }

@@ -3,6 +3,7 @@
 // dictionary: category name → item key → item dictionary (with an optional "keyName"). Item
 // keys order the cells; a key "<order>--<name>" shows the icon resource "<prefix><name>.png".
 
+#include "VRButton.h"
 #include "VRImageCellView.h"
 #include "VRObject.h"
 #include "VRView.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 class QScrollArea;
-class ThumbStripButton;
+class VRScroller;
 
 // Every method is optional: the defaults do nothing.
 class VRThumbImageTableViewDelegate {
@@ -29,7 +30,10 @@ public:
     virtual void showMediaInfoAtIndex(std::int64_t index, const QString& withKey) { (void)index, (void)withKey; }
 };
 
-class VRThumbImageTableView : public VRView, private VRViewDelegate, private VRImageCellViewDelegate {
+class VRThumbImageTableView : public VRView,
+                              private VRViewDelegate,
+                              private VRImageCellViewDelegate,
+                              private VRButtonDelegate {
     Q_OBJECT
 public:
     // The path of a resource by name and type, or the empty text when there is none.
@@ -50,6 +54,9 @@ public:
     void setRightArrowDisable(const QImage& image);
     void setCellBg(const QImage& cellBg, const QImage& andSettingBtnImage);
     void setScrollViewBg(const QImage& image);
+    // The horizontal scroller's slot and knob; without both it shows the system's slot.
+    void setHScrollerBg(const QImage& image);
+    void setHScrollerFg(const QImage& image);
 
     void initCategory(const QStringList& names);
     void initDictionary(const QVariantMap& dictionary, const QString& withPrefix);
@@ -72,15 +79,16 @@ public:
     void resetScrollImageView();
     void updateScrollImageView();
     void updateDirectionButton();
-    void buttonUp(ThumbStripButton* button);
+    void buttonUp(VRButton* button) override;
 
     const std::vector<VRObject>& objectArray() const { return objectArray_; }
     const QStringList& categoryArray() const { return categoryArray_; }
     QString currentKey() const { return currentKey_; }
     std::vector<VRImageCellView*> cells() const;
-    ThumbStripButton* toLeftButton() const { return toLeftButton_; }
-    ThumbStripButton* toRightButton() const { return toRightButton_; }
+    VRButton* toLeftButton() const { return toLeftButton_; }
+    VRButton* toRightButton() const { return toRightButton_; }
     QScrollArea* scrollView() const { return scrollView_; }
+    VRScroller* scroller() const { return scroller_; }
     VRView* imageParentView() const { return imageParentView_; }
     VRView* categoryView() const { return categoryView_; }
 
@@ -92,7 +100,7 @@ public:
 private:
     void addScrollViewWithBtnWdt(double buttonWidth);
     void addObjectToView(std::size_t from);
-    void setArrowImage(ThumbStripButton* button, bool left, const QImage& image, int state);
+    void setArrowImage(VRButton* button, bool left, const QImage& image, int state);
     double scrollViewWidth() const;
     // The y-up rectangle placed as a child's geometry in a parent `parentHeight` high.
     static QRect place(const QRectF& yUp, double parentHeight);
@@ -102,9 +110,10 @@ private:
     void showMediaInfoWin(VRImageCellView* cell, std::int64_t atWinIdx, const QString& withKey) override;
     void selectOnly(VRImageCellView* cell);
 
-    ThumbStripButton* toLeftButton_;
-    ThumbStripButton* toRightButton_;
+    VRButton* toLeftButton_;
+    VRButton* toRightButton_;
     QScrollArea* scrollView_ = nullptr;
+    VRScroller* scroller_ = nullptr;
     VRView* imageParentView_ = nullptr;
     VRView* categoryView_;
     std::vector<VRObject> objectArray_;

@@ -1,7 +1,8 @@
-#include "ThumbStripButton.h"
 #include "ThumbStripLayout.h"
+#include "VRButton.h"
 #include "VRImageCellView.h"
 #include "VRLabel.h"
+#include "VRScroller.h"
 #include "VRThumbImageTableView.h"
 
 #include <QScrollArea>
@@ -92,6 +93,12 @@ TEST(ThumbStripLayoutTest, IconNamesComeFromTheKeyAfterItsFirstDoubleDash)
         EXPECT_EQ(L::iconResourceName(QString::fromUtf8(c.prefix), QString::fromUtf8(c.key)),
                   QString::fromUtf8(c.name));
     }
+}
+
+// A press and a release in the middle of the button, as the user clicks it.
+void click(VRButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 class RecordingStripDelegate final : public VRThumbImageTableViewDelegate {
@@ -185,17 +192,17 @@ TEST_F(ThumbStripTest, ArrowsScroll113AndStopAtTheEnds)
     EXPECT_FALSE(strip.toLeftButton()->bEnabled());
     EXPECT_TRUE(strip.toRightButton()->bEnabled());
 
-    strip.toLeftButton()->click(); // disabled: nothing
+    click(strip.toLeftButton()); // disabled: nothing
     EXPECT_EQ(strip.scrollXDelta(), 0);
-    strip.toRightButton()->click();
+    click(strip.toRightButton());
     EXPECT_EQ(strip.scrollXDelta(), 113);
     EXPECT_EQ(strip.scrollView()->horizontalScrollBar()->value(), 113);
     EXPECT_TRUE(strip.toLeftButton()->bEnabled());
     for (int i = 0; i < 10 && strip.toRightButton()->bEnabled(); ++i)
-        strip.toRightButton()->click();
+        click(strip.toRightButton());
     EXPECT_EQ(strip.scrollXDelta(), 814);
     EXPECT_FALSE(strip.toRightButton()->bEnabled());
-    strip.toLeftButton()->click();
+    click(strip.toLeftButton());
     EXPECT_EQ(strip.scrollXDelta(), 701);
 
     // A wheel notch down moves 5 points right; the strip keeps the event.
@@ -208,6 +215,33 @@ TEST_F(ThumbStripTest, ArrowsScroll113AndStopAtTheEnds)
     strip.loadCategoryByMainKey(QStringLiteral("Effects"), {});
     EXPECT_EQ(strip.scrollXDelta(), 0);
     EXPECT_FALSE(strip.toRightButton()->bEnabled());
+}
+
+TEST_F(ThumbStripTest, TheScrollerIsDrawnFromTheOwnersImagesAndADragMovesTheStrip)
+{
+    strip.initDictionary(categories(), {});
+    strip.loadCategoryByMainKey(QStringLiteral("Titles"), {});
+    ASSERT_EQ(strip.scrollView()->horizontalScrollBar(), strip.scroller());
+    QImage slot(30, 9, QImage::Format_ARGB32);
+    slot.fill(QColor(0, 0, 200));
+    QImage knob(30, 9, QImage::Format_ARGB32);
+    knob.fill(QColor(0, 200, 0));
+    strip.setHScrollerBg(slot);
+    strip.setHScrollerFg(knob);
+    // The scroller runs under the cells along the strip's 9 bottom points, from x 94; the knob
+    // shows the first 612 of 1426 points.
+    const QImage start = strip.grab().toImage();
+    EXPECT_EQ(strip.scrollView()->viewport()->height(), 151);
+    EXPECT_EQ(start.pixelColor(94 + 50, 155), QColor(0, 200, 0));
+    EXPECT_EQ(start.pixelColor(94 + 500, 155), QColor(0, 0, 200));
+
+    strip.scroller()->setValue(300);
+    EXPECT_EQ(strip.scrollXDelta(), 300);
+    EXPECT_TRUE(strip.toLeftButton()->bEnabled());
+    EXPECT_TRUE(strip.toRightButton()->bEnabled());
+    const QImage dragged = strip.grab().toImage();
+    EXPECT_EQ(dragged.pixelColor(94 + 50, 155), QColor(0, 0, 200));
+    EXPECT_EQ(dragged.pixelColor(94 + 300, 155), QColor(0, 200, 0));
 }
 
 TEST_F(ThumbStripTest, ClicksSelectOneCellAndReportTheItemsDictionary)
@@ -226,7 +260,7 @@ TEST_F(ThumbStripTest, ClicksSelectOneCellAndReportTheItemsDictionary)
     EXPECT_FALSE(cells[1]->bSelected());
     EXPECT_FALSE(cells[1]->settingBtn()->isVisibleTo(cells[1]));
 
-    cells[2]->settingBtn()->click();
+    click(cells[2]->settingBtn());
     EXPECT_TRUE(cells[2]->bSelected());
     EXPECT_FALSE(cells[0]->bSelected());
     ASSERT_EQ(delegate.infos.size(), 1u);
@@ -241,10 +275,12 @@ TEST_F(ThumbStripTest, CategoryButtonsLoadTheirCategory)
 {
     strip.initDictionary(categories(), {});
     strip.addCategoryButton();
-    const auto buttons = strip.categoryView()->findChildren<ThumbStripButton*>();
+    const auto buttons = strip.categoryView()->findChildren<VRButton*>();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[1]->tag(), 101);
-    buttons[1]->click();
+    EXPECT_EQ(buttons[1]->textTitle(), QStringLiteral("Titles"));
+    ASSERT_TRUE(buttons[1]->delegate());
+    buttons[1]->delegate()->buttonUp(buttons[1]);
     EXPECT_EQ(strip.currentKey(), QStringLiteral("Titles"));
     EXPECT_EQ(strip.cells().size(), 12u);
 }
@@ -282,7 +318,7 @@ TEST(ImageCellViewTest, SelectedCellFillsWithItsBackgroundOrRed)
     gear.fill(Qt::blue);
     cell.setSettingImage(gear);
     EXPECT_EQ(cell.settingBtn()->geometry(), QRect(91, 5, 12, 10));
-    EXPECT_TRUE(cell.settingBtn()->title().isEmpty());
+    EXPECT_TRUE(cell.settingBtn()->textTitle().isEmpty());
 }
 
 } // namespace

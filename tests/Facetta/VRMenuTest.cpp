@@ -3,6 +3,7 @@
 #include "VRPopUpButton.h"
 #include "VRCommon.h"
 #include "VRMultiPopUpButton.h"
+#include "VRScroller.h"
 
 #include <QTest>
 
@@ -454,6 +455,41 @@ TEST(VRMultiPopUpButtonTest, TheListHangsUnderTheButtonAndAClickedRowIsShownAndR
     EXPECT_EQ(button->menuWindow(), nullptr);
     deleteClosedWindows();
     EXPECT_TRUE(menu.isNull());
+}
+
+TEST(VRMultiPopUpButtonTest, TheListScrollsOnTheSkinnedScrollerWithTheButtonsImages)
+{
+    QWidget window;
+    window.setGeometry(50, 50, 300, 200);
+    auto* button = new VRMultiPopUpButton(&window);
+    button->setGeometry(20, 30, 120, 24);
+    QImage slot(8, 30, QImage::Format_ARGB32);
+    slot.fill(QColor(0, 0, 200));
+    QImage knob(8, 30, QImage::Format_ARGB32);
+    knob.fill(QColor(0, 200, 0));
+    button->setVScrollBg(slot);
+    button->setVScrollFg(knob);
+    // Ten rows of 16 in 100 points: about six show, the knob fills the upper 0.6 of the slot.
+    button->initItems({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 0);
+    window.show();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QPointer<VRMultiMenu> menu = button->menuWindow();
+    ASSERT_NE(menu, nullptr);
+    VRScroller* scroller = menu->scroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(menu->tableview()->verticalScrollBar(), scroller);
+    EXPECT_EQ(scroller->vScrollerBg(), slot);
+    EXPECT_EQ(scroller->vScrollerFg(), knob);
+    ASSERT_TRUE(scroller->isVisible());
+    ASSERT_TRUE(scroller->isVert());
+    const QImage shown = scroller->grab().toImage();
+    const int middle = scroller->width() / 2;
+    EXPECT_EQ(shown.pixelColor(middle, 10), QColor(0, 200, 0));
+    EXPECT_EQ(shown.pixelColor(middle, scroller->height() - 5), QColor(0, 0, 200));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    deleteClosedWindows();
 }
 
 class RecordingListDelegate : public VRMultiMenuDelegate {

@@ -2,10 +2,10 @@
 
 #include <ImageObject.h>
 #include <KDSkin.h>
-#include <ThumbStripButton.h>
 #include <UserDefaults.h>
 #include <VRImageBrowserView.h>
 #include <VRImageCellView.h>
+#include <VRButton.h>
 #include <VRLabel.h>
 #include <VRThumbImageTableView.h>
 #include <VRTreeNode.h>
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -169,6 +170,22 @@ GallerySheet treeViewSheet(const std::function<QImage(const char*)>& skin)
     return sheet;
 }
 
+namespace {
+
+// A press and a release in the middle of the button.
+void click(VRButton* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+} // namespace
+
 GallerySheet thumbStripSheet(const std::function<QImage(const char*)>& skin)
 {
     GallerySheet sheet(QStringLiteral("VRThumbImageTableView"));
@@ -197,18 +214,20 @@ GallerySheet thumbStripSheet(const std::function<QImage(const char*)>& skin)
     strip.setRightArrowDisable(skin("Thumb_Right_Disable.png"));
     strip.setCellBg(skin("Thumb_Cell_Selected.png"), skin("Thumb_Setting.png"));
     strip.setScrollViewBg(skin("Tree_Background.png"));
+    strip.setHScrollerBg(skin("KD_HScrollerBK.png"));
+    strip.setHScrollerFg(skin("KD_HScroller.png"));
     strip.initDictionary(dictionary, {});
     for (VRImageCellView* cell : strip.cells())
         cell->imageTitle()->setTextColor(QColor(0xc8, 0xca, 0xce));
     sheet.add(QStringLiteral("eight items, at the start"), strip);
 
-    strip.toRightButton()->click();
-    strip.toRightButton()->click();
+    click(strip.toRightButton());
+    click(strip.toRightButton());
     strip.selectImageCellWithKey(QStringLiteral("Effect 4"));
     sheet.add(QStringLiteral("scrolled twice, one selected"), strip);
 
     for (int i = 0; i < 10; ++i)
-        strip.toRightButton()->click();
+        click(strip.toRightButton());
     sheet.add(QStringLiteral("at the end"), strip);
 
     strip.loadCategoryByMainKey(QStringLiteral("Sounds"), {});
