@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "../support/BenchTiming.h"
+
 namespace {
 
 KDSlideshowPtr project(int objects)
@@ -47,28 +49,15 @@ KDSlideshowPtr project(int objects)
     return slideshow;
 }
 
-template <typename Work>
-double medianMs(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main()
 {
     const auto slideshow = project(1000);
     QByteArray data;
-    const double save = medianMs(9, [&] { data = ProjectArchive::encodeDocument({slideshow}, QStringLiteral("1.0")).value(); });
+    const double save = bench::medianMs(9, [&] { data = ProjectArchive::encodeDocument({slideshow}, QStringLiteral("1.0")).value(); });
     bool opened = true;
-    const double open = medianMs(9, [&] { opened = opened && ProjectArchive::decodeDocument(data).ok(); });
+    const double open = bench::medianMs(9, [&] { opened = opened && ProjectArchive::decodeDocument(data).ok(); });
     if (!opened) {
         std::fprintf(stderr, "the project did not open\n");
         return 1;

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "../support/BenchTiming.h"
+
 namespace {
 
 KDSlideshowPtr project(int objects)
@@ -71,19 +73,6 @@ public:
     void close() override { }
 };
 
-template <typename Work>
-double medianMs(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,11 +95,11 @@ int main(int argc, char** argv)
     document.slideshows()->append(live);
 
     bool ok = true;
-    const double save = medianMs(9, [&] {
+    const double save = bench::medianMs(9, [&] {
         document.updateChangeCount(Document::Change::Done);
         ok = ok && controller.saveDocument();
     });
-    const double open = medianMs(9, [&] {
+    const double open = bench::medianMs(9, [&] {
         ok = ok && controller.openDocumentAtPath(questions.path);
         while (controller.isBusy())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
