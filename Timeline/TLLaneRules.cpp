@@ -118,4 +118,29 @@ std::vector<Tile> thumbnailTiles(double x, double width, double thumbWidth)
     return tiles;
 }
 
+int64_t firstClipEndingAfter(const std::vector<double>& ends, double time)
+{
+    const auto it = std::upper_bound(ends.begin(), ends.end(), time);
+    return it == ends.end() ? -1 : static_cast<int64_t>(it - ends.begin());
+}
+
+std::pair<int64_t, int64_t> visibleIndexRange(const std::vector<double>& ends, double from, double to)
+{
+    const int64_t first = firstClipEndingAfter(ends, from);
+    int64_t last = firstClipEndingAfter(ends, to);
+    if (last == -1 && first != -1)
+        last = static_cast<int64_t>(ends.size()) - 1;
+    return { first, last };
+}
+
+std::optional<double> scrollForInsertingX(double x, double visibleX, double visibleWidth)
+{
+    if (visibleWidth <= 0.0)
+        return std::nullopt;
+    const double pageEnd = (std::floor(x / visibleWidth) + 1.0) * visibleWidth;
+    if (pageEnd <= visibleX + visibleWidth)
+        return std::nullopt;
+    return pageEnd - visibleWidth;
+}
+
 } // namespace TLLaneRules

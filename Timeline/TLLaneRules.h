@@ -9,6 +9,8 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace TLLaneRules {
@@ -35,6 +37,19 @@ mv::IndexSet selectionAfterInsertion(const mv::IndexSet& selection, int64_t inde
 bool inRightTrimZone(const QRectF& clip, QPointF point);
 // The left trim zone: from the left edge 5 points to the right, at any height.
 bool inLeftTrimZone(const QRectF& clip, QPointF point);
+
+// The first clip, of clips ending at the sorted times `ends`, that ends after `time`; -1 when
+// none does.
+int64_t firstClipEndingAfter(const std::vector<double>& ends, double time);
+// The first and last clip of the visible times [from, to]: the first clips ending after each
+// time, the last clip standing in for the end when no clip ends after it; (-1, -1) when the
+// lane is empty or every clip ends before `from`.
+std::pair<int64_t, int64_t> visibleIndexRange(const std::vector<double>& ends, double from, double to);
+
+// Where the visible area's left edge goes so that a clip inserted at `x` can be seen: the
+// visible area moves to the page (of the visible width) that holds x when that page ends right
+// of it; nothing otherwise.
+std::optional<double> scrollForInsertingX(double x, double visibleX, double visibleWidth);
 
 // A clip view shows its start and end times only when it is wider than 165 points.
 bool showsTimes(double width);

@@ -34,6 +34,7 @@ TLQuartzView::TLQuartzView()
 TLQuartzView::~TLQuartzView()
 {
     delete settingButton_.data();
+    delete customPopUpButton_.data();
 }
 
 // ---- photo slot views -----------------------------------------------------------------------------
@@ -79,6 +80,35 @@ void TLQuartzView::removeImageViewAtIndex(int64_t offset)
     if (offset < 0 || offset >= imageViewCount())
         return;
     imageViews_.erase(imageViews_.begin() + offset);
+}
+
+void TLQuartzView::clearImageViews()
+{
+    imageViews_.clear();
+}
+
+void TLQuartzView::replaceFirstImageViewWithView(ImageViewPtr view)
+{
+    MV_CHECK(!imageViews_.empty());
+    imageViews_.front() = std::move(view);
+}
+
+void TLQuartzView::replaceLastImageViewWithView(ImageViewPtr view)
+{
+    MV_CHECK(imageViewCount() == maxImageViewCount_ && maxImageViewCount_ > 0);
+    imageViews_[static_cast<size_t>(maxImageViewCount_ - 1)] = std::move(view);
+}
+
+TLQuartzView::ImageViewPtr TLQuartzView::insertImageView(ImageViewPtr view, int64_t offset)
+{
+    MV_CHECK(view && offset >= 0 && offset <= imageViewCount());
+    const bool wasFull = imageViewCount() >= maxImageViewCount_;
+    imageViews_.insert(imageViews_.begin() + offset, std::move(view));
+    if (!wasFull)
+        return nullptr;
+    ImageViewPtr overflow = imageViews_.back();
+    imageViews_.pop_back();
+    return overflow;
 }
 
 TLQuartzView* TLQuartzView::neighbour(int64_t quartzIndex) const
@@ -227,7 +257,11 @@ QImage TLQuartzView::settingImage() const
 QRectF TLQuartzView::settingButtonRect()
 {
     const QRectF f = frame();
-    const QSizeF p = settingButton_ ? QSizeF(settingButton_->size()) : QSizeF();
+    QSizeF p;
+    if (customPopUpButton_)
+        p = QSizeF(customPopUpButton_->size());
+    else if (settingButton_)
+        p = QSizeF(settingButton_->size());
     return QRectF(f.x() + 3, f.y() + f.height() - p.height() - 7, p.width(), p.height());
 }
 
@@ -313,11 +347,41 @@ bool TLQuartzView::needShowForground() const
     return showForegroundImage();
 }
 
+bool TLQuartzView::drawsItself() const
+{
+    if (isKenburns())
+        return TLConfig::showKenburns();
+    if (isVideo())
+        return TLConfig::showMovieEffect();
+    if (isNone())
+        return TLConfig::showNoneEffect();
+    return true;
+}
+
+void TLQuartzView::paint(YUpPainter& painter)
+{
+    if (drawsItself())
+        TLMediaView::paint(painter);
+}
+
 // ---- the setting button -----------------------------------------------------------------------------
 
 void TLQuartzView::setIsSelected(bool selected)
 {
     TLMediaView::setIsSelected(selected);
+    TimelineDelegate* d = delegate();
+    if (d && d->timelineRespondsTo(TLDelegateRequest::EffectPopupMenuButton)) {
+        if (!customPopUpAsked_) {
+            customPopUpAsked_ = true;
+            customPopUpButton_ = d->timelineEffectPopupMenuButton(isVideo() ? 0 : maxImageViewCount_);
+            if (customPopUpButton_) {
+                customPopUpButton_->setParent(tlView());
+                customPopUpButton_->hide();
+            }
+        }
+        showCustomPopUp(selected);
+        return;
+    }
     if (!settingButton_) {
         settingButton_ = NSViewCategory::createPopupButtonWithImage(
             settingImage(), settingButtonRect(), { QString() }, tlView(), nullptr).release();
@@ -347,6 +411,22 @@ void TLQuartzView::setIsSelected(bool selected)
     }
 }
 
+void TLQuartzView::showCustomPopUp(bool selected)
+{
+    if (!customPopUpButton_ || !TLConfig::showSettingForEffect())
+        return;
+    if (!selected || !tlView()) {
+        customPopUpButton_->hide();
+        return;
+    }
+    const QRectF r = settingButtonRect();
+    customPopUpButton_->setGeometry(YUpPainter::flipped(r, tlView()->height()).toRect());
+    if (frame().width() > r.width()) {
+        customPopUpButton_->show();
+        tlView()->showSlider();
+    }
+}
+
 QStringList TLQuartzView::settingMenuTitles() const
 {
     QStringList titles;
@@ -359,6 +439,8 @@ QStringList TLQuartzView::settingMenuTitles() const
 
 bool TLQuartzView::settingButtonVisible() const
 {
+    if (customPopUpButton_)
+        return customPopUpButton_->isVisibleTo(customPopUpButton_->parentWidget());
     return settingButton_ && settingButton_->isVisibleTo(settingButton_->parentWidget());
 }
 

@@ -49,6 +49,14 @@ public:
     int64_t indexOfImageView(const TLImageView* view) const;
     void addImageView(ImageViewPtr view);
     void removeImageViewAtIndex(int64_t offset);
+    void clearImageViews();
+    // The first slot view gives way to `view`; the list must not be empty.
+    void replaceFirstImageViewWithView(ImageViewPtr view);
+    // The slot at the last offset gives way to `view`; the list must be full.
+    void replaceLastImageViewWithView(ImageViewPtr view);
+    // Inserts `view` at `offset` (at most the count). When the list was already full its last
+    // view is taken out and returned; else nothing is returned.
+    ImageViewPtr insertImageView(ImageViewPtr view, int64_t offset);
 
     // ---- geometry (root coordinates) ----
     // Where the slots lie: the strip under or over the effect band, or the whole frame.
@@ -74,6 +82,10 @@ public:
     QRectF foregroundRect() override;
     QString subTitleString() const override { return quartzName_; }
     bool needShowForground() const override;
+    // Whether the clip draws at all: a "Ken Burns", movie or "None" clip may be set to show
+    // only its photo slots.
+    bool drawsItself() const;
+    void paint(YUpPainter& painter) override;
     void setIsSelected(bool selected) override;
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
     // The setting button's menu titles, empty before the first selection.
@@ -88,11 +100,15 @@ private:
     int64_t maxImageViewCount_ = 0;
     std::vector<ImageViewPtr> imageViews_;
     mv::IndexSet selectedIndexs_;
-    // A child of the root view: the root view may delete it first.
+    // Children of the root view: the root view may delete them first.
     QPointer<QToolButton> settingButton_;
+    // The delegate's own setting control, asked for once and shown instead of the built-in one.
+    QPointer<QWidget> customPopUpButton_;
+    bool customPopUpAsked_ = false;
 
     TLQuartzView* neighbour(int64_t quartzIndex) const;
     void imagesChanged(const mv::Change& change, int64_t quartzIndex);
     void checkPrevQuartzView();
     void redraw();
+    void showCustomPopUp(bool selected);
 };

@@ -93,6 +93,8 @@ public:
     // Reports the visible effect objects to the delegate.
     void updateTimelineData();
     void scrollToX(float x);
+    // Scrolls at once so that the visible area starts at `x`.
+    void scrollVisibleLeftTo(double x) { scrollToVisibleX(x); }
     void stopScroller();
     bool isAutoScrolling() const { return scrollTimer_.isActive(); }
 

@@ -8,8 +8,10 @@
 
 #include <Check.h>
 #include <MainThread.h>
+#include <NSImageDraw.h>
 #include <YUpPainter.h>
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -398,10 +400,46 @@ void TLTrackView::mouseMoved(QPointF point)
         return;
     if (!tlView_->visibleRect().contains(point))
         return;
+    updateCursor(point);
     tlView_->updateTimelineData();
     const bool armed = readyToDrag_ || readyToDragLeftBound_ || readyToDragRightBound_;
     if (tlView_->seekAble() && seekAble() && !armed && !overScalableTrimZone(point))
         tlView_->sliderDidMoveToPosition(point);
+}
+
+std::optional<Qt::CursorShape> TLTrackView::cursorAt(QPointF point) const
+{
+    if (!isSingleSelected() || singleSelectedIsVideo())
+        return std::nullopt;
+    return overScalableTrimZone(point) ? Qt::SizeHorCursor : Qt::ArrowCursor;
+}
+
+void TLTrackView::updateCursor(QPointF point)
+{
+    if (!tlView_)
+        return;
+    if (const std::optional<Qt::CursorShape> shape = cursorAt(point))
+        tlView_->setCursor(*shape);
+}
+
+// ---- scrolling ----------------------------------------------------------------------------------
+
+void TLTrackView::scrollForInserting(float x)
+{
+    if (!tlView_)
+        return;
+    const QRectF visible = tlView_->visibleRect();
+    if (const std::optional<double> left = TLLaneRules::scrollForInsertingX(x, visible.x(), visible.width()))
+        tlView_->scrollVisibleLeftTo(*left);
+}
+
+std::pair<int64_t, int64_t> TLTrackView::visibleIndexRange() const
+{
+    if (!tlView_)
+        return { -1, -1 };
+    const QRectF visible = tlView_->visibleRect();
+    return TLLaneRules::visibleIndexRange(ends_, pixel2Time(static_cast<float>(visible.left())),
+                                          pixel2Time(static_cast<float>(visible.right())));
 }
 
 // ---- painting -----------------------------------------------------------------------------------
@@ -411,7 +449,21 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
     if (frame_.isEmpty())
         return;
     const QRectF band = frame_.intersected(QRectF(visible.x(), frame_.y(), visible.width(), frame_.height()));
-    painter.fillRect(band, kind_ == TLLaneKind::Video ? QColor(0x2c, 0x2f, 0x35) : QColor(0x28, 0x2a, 0x2f));
+    if (!background_)
+        background_ = backgourndImage();
+    if (!forground_)
+        forground_ = foregourndImage();
+    if (background_->isNull())
+        painter.fillRect(band, kind_ == TLLaneKind::Video ? QColor(0x2c, 0x2f, 0x35) : QColor(0x28, 0x2a, 0x2f));
+    else
+        NSImageDraw::drawConstHeightAtFrame(painter, *background_, band);
+    if (clipCount() == 0 && !forground_->isNull()) {
+        // An empty lane shows its picture at its own size, 5 in from the top-right corner.
+        const QSizeF size = pointSize(*forground_);
+        const QRectF at(frame_.right() - 5.0 - size.width(), frame_.bottom() - 5.0 - size.height(), size.width(),
+                        size.height());
+        painter.painter().drawImage(YUpPainter::flipped(at, painter.height()), *forground_);
+    }
     const TLTimelineGeometry::ClipRange visibleClips = clipsInXSpan(visible.left(), visible.right());
     for (std::size_t i = visibleClips.first; i < visibleClips.last; ++i) {
         const auto index = static_cast<int64_t>(i);

@@ -16,10 +16,12 @@
 #include <IndexSet.h>
 #include <Observable.h>
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -164,11 +166,25 @@ public:
     // The gesture ended: nothing stays armed.
     virtual void updateForMouseDragged();
     virtual void mouseMoved(QPointF point);
+    // The hover cursor over a single selected clip that may be trimmed: left-right over a trim
+    // zone whose side is scalable, else the arrow; nothing to change otherwise.
+    std::optional<Qt::CursorShape> cursorAt(QPointF point) const;
+    void updateCursor(QPointF point);
+
+    // ---- scrolling --------------------------------------------------------------------------------
+    // Brings the page of the visible width that holds a new clip's x into view.
+    void scrollForInserting(float x);
+    // The first and last clip the visible area shows; (-1, -1) with none.
+    std::pair<int64_t, int64_t> visibleIndexRange() const;
 
     // The band, its clips in the visible x span and the insertion line (root coordinates).
     virtual void paint(YUpPainter& painter, const QRectF& visible) const;
 
 protected:
+    // The lane's skin, drawn across its band, and the picture an empty lane shows in its
+    // top-right corner; asked once, at the first drawing. None in the base.
+    virtual QImage backgourndImage() const { return {}; }
+    virtual QImage foregourndImage() const { return {}; }
     virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
 
 private:
@@ -186,6 +202,8 @@ private:
     bool readyToDragLeftBound_ = false;
     bool readyToDragRightBound_ = false;
     QPointF mouseDownPoint_;
+    mutable std::optional<QImage> background_;
+    mutable std::optional<QImage> forground_;
 
     // Over a trim zone of a single selected clip that may be trimmed there (hover does not seek).
     bool overScalableTrimZone(QPointF point) const;

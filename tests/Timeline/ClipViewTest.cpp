@@ -9,8 +9,13 @@
 #include <UserDefaults.h>
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <YUpPainter.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -261,12 +266,15 @@ TEST(PhotoSlot, ThumbnailTilesAcrossTheSlot)
 
 TEST(PhotoSlot, ButtonRectangleIsZeroWhenThePictureIsTooNarrow)
 {
+    // The setting picture and 20 more must fit across the slot.
+    const double needed = QImage(QStringLiteral(":/Timeline/Setting_Normal.png")).width() + 20.0;
+    ASSERT_GT(needed, 20.0) << "the setting picture is bundled";
     TLImageView slot;
-    slot.setFrame(QRectF(0, 0, 19, 60)); // the default setting image is 0 wide: 20 is needed
+    slot.setFrame(QRectF(0, 0, needed - 1, 60));
     EXPECT_EQ(slot.settingButtonRect(), QRectF());
     slot.setFrame(QRectF(0, 0, 80, 60));
     EXPECT_FALSE(slot.settingButtonRect().isNull());
-    EXPECT_EQ(slot.settingButtonRect().width(), 20.0);
+    EXPECT_EQ(slot.settingButtonRect().width(), needed);
 }
 
 TEST(PhotoSlot, ScalingOutlineInsets)
@@ -274,6 +282,152 @@ TEST(PhotoSlot, ScalingOutlineInsets)
     TLPromptView prompt;
     prompt.setFrame(QRectF(100, 20, 60, 80));
     EXPECT_EQ(prompt.outlineRect(), QRectF(102, 24, 56, 72));
+}
+
+TEST_F(ClipViewTest, SlotListReplacementsAndOverflow)
+{
+    build();
+    TLQuartzView& dissolve = *lane_.views[0]; // two slots: a, b (b shared with the next clip)
+    const auto fresh = [] { return std::make_shared<TLImageView>(); };
+    const TLQuartzView::ImageViewPtr a = dissolve.firstImageView();
+    const TLQuartzView::ImageViewPtr b = dissolve.lastImageView();
+
+    const TLQuartzView::ImageViewPtr first = fresh();
+    dissolve.replaceFirstImageViewWithView(first);
+    const TLQuartzView::ImageViewPtr last = fresh();
+    dissolve.replaceLastImageViewWithView(last);
+    EXPECT_EQ(dissolve.imageViews(), (std::vector<TLQuartzView::ImageViewPtr> { first, last }));
+
+    // A full list hands back its last view; one with room hands back nothing.
+    const TLQuartzView::ImageViewPtr middle = fresh();
+    EXPECT_EQ(dissolve.insertImageView(middle, 1), last);
+    EXPECT_EQ(dissolve.imageViews(), (std::vector<TLQuartzView::ImageViewPtr> { first, middle }));
+    dissolve.removeImageViewAtIndex(0);
+    EXPECT_EQ(dissolve.insertImageView(a, 0), nullptr);
+    EXPECT_EQ(dissolve.imageViews(), (std::vector<TLQuartzView::ImageViewPtr> { a, middle }));
+
+    dissolve.clearImageViews();
+    EXPECT_TRUE(dissolve.isEmpty());
+    EXPECT_EQ(lane_.views[1]->firstImageView(), b) << "the neighbour keeps the shared slot";
+
+    EXPECT_DEATH(dissolve.replaceFirstImageViewWithView(fresh()), "empty");
+    EXPECT_DEATH(dissolve.replaceLastImageViewWithView(fresh()), "maxImageViewCount");
+    EXPECT_DEATH(dissolve.insertImageView(fresh(), 1), "offset <= imageViewCount");
+    EXPECT_DEATH(dissolve.insertImageView(nullptr, 0), "view");
+}
+
+// A controller that answers the effect skins with plain blocks.
+class SkinnedController : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineImageForMotionBackground() override { return block(); }
+    std::optional<QImage> timelineImageForMovieBackground() override { return block(); }
+    std::optional<QImage> timelineImageForTransitionBackground() override { return block(); }
+
+private:
+    static QImage block()
+    {
+        QImage image(12, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        return image;
+    }
+};
+
+TEST(EffectDrawing, EffectsSetToHideDrawNothingButTheirSlots)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    SkinnedController controller { FakeStoryboard::K() };
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&controller);
+    view.setDelegate(&controller);
+    view.loadView();
+    const auto drawn = [](TLQuartzView& clip) {
+        QImage blank(200, 100, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QImage canvas = blank;
+        QPainter painter(&canvas);
+        YUpPainter yUp(painter, 100);
+        clip.paint(yUp);
+        painter.end();
+        return canvas != blank;
+    };
+    const auto clipNamed = [&view](const char* name, int64_t photos) {
+        auto clip = std::make_unique<TLQuartzView>();
+        clip->setTimelineView(&view);
+        clip->setQuartzName(QString::fromUtf8(name));
+        clip->setMaxImageViewCount(photos);
+        clip->setFrame(QRectF(10, 10, 150, 80));
+        return clip;
+    };
+    struct Case {
+        const char* name;
+        void (*setShown)(bool);
+    };
+    const Case cases[] = { { "Ken Burns", TLConfig::setShowKenburns },
+                           { "Movie", TLConfig::setShowMovieEffect },
+                           { "None", TLConfig::setShowNoneEffect } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clip = clipNamed(c.name, 1);
+        c.setShown(true);
+        EXPECT_TRUE(drawn(*clip));
+        c.setShown(false);
+        EXPECT_FALSE(drawn(*clip));
+    }
+    EXPECT_TRUE(drawn(*clipNamed("Dissolve", 2))) << "other effects always draw";
+    EXPECT_TRUE(drawn(*clipNamed("Zoom", 1))) << "other motions always draw";
+}
+
+// A controller that gives effect clips its own setting control.
+class PopUpController : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    QWidget* timelineEffectPopupMenuButton(int64_t imageCount) override
+    {
+        askedCounts.push_back(imageCount);
+        auto* button = new QWidget;
+        button->resize(30, 18);
+        made = button;
+        return button;
+    }
+    std::vector<int64_t> askedCounts;
+    QPointer<QWidget> made;
+};
+
+TEST(EffectPopUp, TheDelegatesControlIsAskedOnceAndFollowsSelection)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    TLConfig::setShowSettingForEffect(true);
+    PopUpController controller { FakeStoryboard::K() };
+    controller.answeredRequests.insert(TLDelegateRequest::EffectPopupMenuButton);
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&controller);
+    view.setDelegate(&controller);
+    view.loadView();
+    {
+        TLQuartzView clip;
+        clip.setTimelineView(&view);
+        clip.setQuartzName(QStringLiteral("Movie"));
+        clip.setMaxImageViewCount(1);
+        clip.setFrame(QRectF(100, 40, 200, 90));
+        for (int i = 0; i < 2; ++i) {
+            clip.setIsSelected(true);
+            EXPECT_TRUE(clip.settingButtonVisible());
+            EXPECT_EQ(clip.settingButtonRect(), QRectF(103, 40 + 90 - 18 - 7, 30, 18));
+            clip.setIsSelected(false);
+            EXPECT_FALSE(clip.settingButtonVisible());
+        }
+        EXPECT_EQ(controller.askedCounts, (std::vector<int64_t> { 0 })) << "once, 0 for a movie";
+        EXPECT_TRUE(clip.settingMenuTitles().isEmpty()) << "no built-in pop-up";
+
+        // Too narrow a clip keeps the control hidden.
+        clip.setFrame(QRectF(100, 40, 30, 90));
+        clip.setIsSelected(true);
+        EXPECT_FALSE(clip.settingButtonVisible());
+    }
+    EXPECT_TRUE(controller.made.isNull()) << "the clip owns the control";
 }
 
 } // namespace

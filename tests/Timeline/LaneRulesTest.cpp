@@ -1,5 +1,7 @@
 #include <TLLaneRules.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,47 @@ TEST(LaneRules, PhotoSlotRectangles)
         SCOPED_TRACE(testing::Message() << c.count << "/" << c.offset << (c.connected ? " joined" : ""));
         EXPECT_EQ(TLLaneRules::imageRectAtIndex(frame, zone, c.count, c.offset, c.connected), c.slot);
     }
+}
+
+TEST(LaneRules, VisibleClipRange)
+{
+    // Clips end at 2, 4 and 8 s.
+    const std::vector<double> ends { 2.0, 4.0, 8.0 };
+    struct Case {
+        double from, to;
+        std::pair<int64_t, int64_t> range;
+    };
+    const Case cases[] = {
+        { 0.0, 3.0, { 0, 1 } },
+        { 2.0, 4.0, { 1, 2 } },  // a clip ending exactly at the edge is not counted
+        { 3.0, 20.0, { 1, 2 } }, // nothing ends after the right edge: the last clip
+        { 9.0, 20.0, { -1, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(TLLaneRules::visibleIndexRange(ends, c.from, c.to), c.range);
+    }
+    EXPECT_EQ(TLLaneRules::visibleIndexRange({}, 0.0, 10.0), std::make_pair(int64_t { -1 }, int64_t { -1 }));
+}
+
+TEST(LaneRules, ScrollingToAnInsertedClip)
+{
+    struct Case {
+        double x, visibleX;
+        std::optional<double> left;
+    };
+    // A visible area 400 wide.
+    const Case cases[] = {
+        { 399.0, 0.0, std::nullopt },  // within the first page
+        { 400.0, 0.0, 400.0 },         // the second page begins
+        { 950.0, 100.0, 800.0 },       // the third page
+        { 500.0, 500.0, std::nullopt }, // its page ends left of the visible area's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(TLLaneRules::scrollForInsertingX(c.x, c.visibleX, 400.0), c.left);
+    }
+    EXPECT_EQ(TLLaneRules::scrollForInsertingX(10.0, 0.0, 0.0), std::nullopt) << "no visible area";
 }
 
 } // namespace

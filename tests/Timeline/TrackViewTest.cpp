@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,85 @@ TEST_F(TrackViewTest, AnInsertionOfSeveralItemsIsAProgrammingError)
     lane_->setObservered(&track);
     EXPECT_DEATH(track.send(mv::ChangeKind::Insertion, { 1, 2 }), "indexes.size\\(\\) == 1");
     lane_->setObservered(nullptr);
+}
+
+TEST_F(TrackViewTest, HoverCursorOverTrimZones)
+{
+    lane_->setClipTimes({ { 0, 2 }, { 2, 2 } });
+    const QRectF clip = lane_->clipFrameAtIndex(0);
+    const double y = clip.center().y();
+    const QPointF rightZone(clip.right() - 5, y);
+    EXPECT_EQ(lane_->cursorAt(rightZone), std::nullopt) << "nothing selected";
+    lane_->selectIndex(0, mv::kNotFound);
+    EXPECT_EQ(lane_->cursorAt(rightZone), Qt::SizeHorCursor);
+    EXPECT_EQ(lane_->cursorAt(QPointF(clip.x(), y)), Qt::SizeHorCursor);
+    EXPECT_EQ(lane_->cursorAt(QPointF(clip.center().x(), y)), Qt::ArrowCursor);
+    lane_->movie = true;
+    EXPECT_EQ(lane_->cursorAt(rightZone), std::nullopt) << "a movie is not trimmed on the lane";
+    lane_->movie = false;
+    lane_->selectIndex(1, mv::kNotFound);
+    EXPECT_EQ(lane_->cursorAt(rightZone), std::nullopt) << "two selected";
+
+    lane_->unHightlightAll();
+    lane_->selectIndex(0, mv::kNotFound);
+    lane_->mouseMoved(rightZone);
+    EXPECT_EQ(view_.cursor().shape(), Qt::SizeHorCursor);
+    lane_->mouseMoved(QPointF(clip.center().x(), y));
+    EXPECT_EQ(view_.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A lane with a skin and a picture for when it is empty.
+class PicturedLane : public TLTrackView {
+public:
+    PicturedLane()
+        : TLTrackView(TLLaneKind::Audio)
+    {
+    }
+    mutable int asked = 0;
+
+protected:
+    QImage backgourndImage() const override
+    {
+        ++asked;
+        QImage skin(4, 60, QImage::Format_ARGB32_Premultiplied);
+        skin.fill(Qt::blue);
+        return skin;
+    }
+    QImage foregourndImage() const override
+    {
+        ++asked;
+        QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        return picture;
+    }
+    void paintClip(YUpPainter&, int64_t, const QRectF&, bool) const override { }
+};
+
+TEST_F(TrackViewTest, AnEmptyLaneShowsItsPictureInItsTopRightCorner)
+{
+    PicturedLane lane;
+    lane.setTimelineView(&view_);
+    lane.setFrame(QRectF(0, 100, 1000, 60)); // y up: its top edge at 160, 100 from the top
+    const auto paint = [&lane] {
+        QImage canvas(1000, 260, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::black);
+        QPainter painter(&canvas);
+        YUpPainter yUp(painter, 260);
+        lane.paint(yUp, QRectF(0, 0, 1000, 260));
+        return canvas;
+    };
+    // The picture spans x 985..995 and, from the top, 105..115.
+    QImage canvas = paint();
+    EXPECT_EQ(canvas.pixelColor(985, 105), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(994, 114), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(995, 110), QColor(Qt::blue)) << "5 in from the right";
+    EXPECT_EQ(canvas.pixelColor(990, 103), QColor(Qt::blue)) << "5 in from the top";
+    EXPECT_EQ(canvas.pixelColor(500, 130), QColor(Qt::blue)) << "the skin across the band";
+
+    lane.setClipTimes({ { 0, 1 } });
+    canvas = paint();
+    EXPECT_EQ(canvas.pixelColor(990, 110), QColor(Qt::blue)) << "a lane with clips shows no picture";
+    EXPECT_EQ(lane.asked, 2) << "both pictures asked once";
 }
 
 } // namespace

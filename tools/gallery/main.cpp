@@ -10,6 +10,7 @@
 #include "ListControlsGallery.h"
 #include "TrimAndScrollerSheets.h"
 #include "StoryboardGallery.h"
+#include "LaneGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -283,6 +284,7 @@ int main(int argc, char** argv)
         {QStringLiteral("DocumentMenus"), documentMenusSheet},
         {QStringLiteral("Timeline"), timelineSheet},
         {QStringLiteral("TLStoryBoardView"), storyboardSheet},
+        {QStringLiteral("TLTrackView"), laneSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);
