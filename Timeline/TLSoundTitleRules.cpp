@@ -67,4 +67,22 @@ std::vector<double> trainPositions(const std::vector<Span>& clips, const mv::Ind
     return answer;
 }
 
+double laneScrollDelta(double fromY, double toY)
+{
+    const double delta = (toY - fromY) / 10.0;
+    if (delta == 0.0)
+        return 0.0;
+    return delta > 0.0 ? std::max(delta, 1.0) : std::min(delta, -1.0);
+}
+
+double laneScrollNext(double currentY, double targetY, double delta)
+{
+    const double next = currentY + delta;
+    if (delta > 0.0)
+        return std::min(next, targetY);
+    if (delta < 0.0)
+        return std::max(next, targetY);
+    return targetY;
+}
+
 } // namespace TLSoundTitleRules

@@ -41,4 +41,11 @@ struct Span {
 std::vector<double> trainPositions(const std::vector<Span>& clips, const mv::IndexSet& selected, double dx,
                                    double minX, double maxX);
 
+// A drag refused by a lane scrolls the timeline vertically towards the lanes of its kind in
+// about ten ticks. Scroll positions are whole pixels: the step is at least one pixel, else a
+// sub-pixel step would never move the view and the scroll would never end.
+double laneScrollDelta(double fromY, double toY);
+// The next position: one step on, never past the target.
+double laneScrollNext(double currentY, double targetY, double delta);
+
 } // namespace TLSoundTitleRules

@@ -1,5 +1,7 @@
 #include <TLSoundTitleRules.h>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,33 @@ TEST(SoundTitleRules, CopiesMoveAsATrain)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TLSoundTitleRules::trainPositions(lane, c.selected, c.dx, 0, 400), c.xs) << c.name;
+    }
+}
+
+TEST(SoundTitleRules, LaneScrollMovesByWholePixelsAndStopsAtItsTarget)
+{
+    using TLSoundTitleRules::laneScrollDelta;
+    using TLSoundTitleRules::laneScrollNext;
+    EXPECT_DOUBLE_EQ(laneScrollDelta(0, 200), 20);
+    EXPECT_DOUBLE_EQ(laneScrollDelta(200, 0), -20);
+    // A target 4 pixels away: a step of 0.4 would never move a whole-pixel scroll position.
+    EXPECT_DOUBLE_EQ(laneScrollDelta(100, 104), 1);
+    EXPECT_DOUBLE_EQ(laneScrollDelta(104, 100), -1);
+    EXPECT_DOUBLE_EQ(laneScrollDelta(50, 50), 0);
+
+    struct Case {
+        double from, to;
+    };
+    for (const Case c : { Case { 0, 200 }, Case { 200, 0 }, Case { 100, 104 }, Case { 7, 3 }, Case { 0, 205 } }) {
+        const double delta = laneScrollDelta(c.from, c.to);
+        double y = c.from;
+        int ticks = 0;
+        while (y != c.to && ticks < 100) {
+            y = laneScrollNext(std::round(y), c.to, delta);
+            ++ticks;
+        }
+        EXPECT_EQ(y, c.to) << c.from << " -> " << c.to;
+        EXPECT_LE(ticks, 10) << c.from << " -> " << c.to;
     }
 }
 
