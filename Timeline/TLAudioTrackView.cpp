@@ -228,6 +228,8 @@ void TLAudioTrackView::paintClip(YUpPainter& painter, int64_t index, const QRect
         return;
     }
     view->setFrame(frame);
-    view->setIsSelected(selected);
+    // The clip being trimmed shows unselected under its translucent copy.
+    const bool trimmed = draggedScaleView_ && !selectedIndexSet().empty() && index == *selectedIndexSet().begin();
+    view->setIsSelected(selected && !trimmed);
     view->paint(painter);
 }
