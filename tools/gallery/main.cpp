@@ -7,6 +7,7 @@
 #include "GallerySheet.h"
 #include "MenuAndWindowSheets.h"
 #include "TimelineGallery.h"
+#include "SoundTitleLaneGallery.h"
 #include "ListControlsGallery.h"
 #include "TrimAndScrollerSheets.h"
 #include "StoryboardGallery.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv)
         {QStringLiteral("Timeline"), timelineSheet},
         {QStringLiteral("TLStoryBoardView"), storyboardSheet},
         {QStringLiteral("TLTrackView"), laneSheet},
+        {QStringLiteral("TLAudioTrackView"), soundTitleLaneSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);

@@ -1,0 +1,235 @@
+#include "TLAudioTrackView.h"
+
+#include "TLPasteboard.h"
+#include "TLSoundTitleRules.h"
+#include "TLTimeLineView.h"
+#include "TimelineDataSource.h"
+#include "TimelineDelegate.h"
+
+#include <YUpPainter.h>
+
+#include <QPainter>
+
+TLAudioTrackView::TLAudioTrackView()
+    : TLTrackView(TLLaneKind::Audio)
+{
+}
+
+TLAudioTrackView::~TLAudioTrackView() = default;
+
+TLMediaView* TLAudioTrackView::clipViewAtIndex(int64_t index) const
+{
+    return musicViewAtIndex(index);
+}
+
+TLMusicView* TLAudioTrackView::musicViewAtIndex(int64_t index) const
+{
+    return index >= 0 && index < static_cast<int64_t>(views_.size()) ? views_[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+}
+
+int64_t TLAudioTrackView::indexOfClipView(const TLMediaView* view) const
+{
+    for (size_t i = 0; i < views_.size(); ++i) {
+        if (views_[i].get() == view)
+            return static_cast<int64_t>(i);
+    }
+    return mv::kNotFound;
+}
+
+void TLAudioTrackView::insertSubviewAtIndex(int64_t index)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || index < 0 || index > clipCount())
+        return;
+    insertClipTime(index, source->timelineAudioTrackStart(index, trackIndex()));
+    auto view = std::make_unique<TLMusicView>();
+    view->setTimelineView(tlView());
+    view->setTrackView(this);
+    view->setFrame(clipFrameAtIndex(index));
+    if (auto info = source->timelineGetMusicInfoFromIndex(index, trackIndex(), view.get())) {
+        // The clip may have been trimmed before it was shown (a project read back): its used
+        // part, not the file's start, is what the texts, the waveform and a later trim start from.
+        view->setMediaStart(info->mediaStart);
+        view->setMediaStop(info->mediaStop);
+        view->setMusicPath(info->filePath);
+    }
+    TLMusicView* made = view.get();
+    views_.insert(views_.begin() + index, std::move(view));
+    if (TimelineDelegate* d = delegate())
+        d->timelineAudioViewDidCreated(made, trackIndex(), index);
+}
+
+void TLAudioTrackView::removeSubviewAtIndex(int64_t index)
+{
+    if (index < 0 || index >= static_cast<int64_t>(views_.size()))
+        return;
+    views_[static_cast<size_t>(index)]->setObservedObj(nullptr);
+    views_.erase(views_.begin() + index);
+    TLTrackView::removeSubviewAtIndex(index);
+}
+
+void TLAudioTrackView::removeMediaAtIndex(int64_t index)
+{
+    if (TimelineDelegate* d = delegate())
+        d->timelineRemoveAudioAtIndex(index, trackIndex());
+}
+
+void TLAudioTrackView::resizeAllSubViews()
+{
+    for (size_t i = 0; i < views_.size(); ++i)
+        views_[i]->setFrame(clipFrameAtIndex(static_cast<int64_t>(i)));
+}
+
+void TLAudioTrackView::dropMusics(const QStringList& paths, float x)
+{
+    if (paths.isEmpty())
+        return;
+    if (TimelineDelegate* d = delegate())
+        d->timelineAddMusics(paths, pixel2Time(x), trackIndex());
+}
+
+bool TLAudioTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const
+{
+    return source == this && TLTrackMoveClassName(pasteboard) == QString(TLAudioTrackViewClassName);
+}
+
+void TLAudioTrackView::moveSelectedBy(float dx)
+{
+    if (selectedIndexSet().empty())
+        return;
+    std::vector<TLSoundTitleRules::Span> spans;
+    for (int64_t i = 0; i < clipCount(); ++i) {
+        const QRectF f = clipFrameAtIndex(i);
+        spans.push_back({ f.x(), f.width() });
+    }
+    const double laneEnd = tlView() ? tlView()->width() : frame().right();
+    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selectedIndexSet(), dx, 0.0,
+                                                                      std::max(laneEnd, frame().right()));
+    if (xs.empty())
+        return;
+    TimelineDelegate* d = delegate();
+    if (!d)
+        return;
+    const mv::IndexSet selection = selectedIndexSet();
+    d->timelineWillModifyAudios(selection, trackIndex());
+    d->timelineMoveAudios(selection, pixel2Time(static_cast<float>(xs.front())), trackIndex());
+}
+
+TLMusicView* TLAudioTrackView::createDraggedView()
+{
+    if (!draggedScaleView_) {
+        TLMusicView* clip = selectedIndexSet().empty() ? nullptr : musicViewAtIndex(*selectedIndexSet().begin());
+        if (!clip)
+            return nullptr;
+        clip->beginDragged();
+        draggedScaleView_ = TLMusicView::copyMusicView(*clip);
+        draggedScaleView_->setShowForegroundImage(false);
+        draggedScaleView_->setShowSubTitle(false);
+        draggedScaleView_->setShowStartTime(true);
+        draggedScaleView_->setShowEndTime(true);
+        draggedScaleView_->setIsSelected(true);
+    }
+    return draggedScaleView_.get();
+}
+
+void TLAudioTrackView::destroyDraggedView()
+{
+    draggedScaleView_.reset();
+}
+
+void TLAudioTrackView::scaleLeftBound(QPointF point)
+{
+    TimelineDataSource* source = dataSource();
+    const bool fresh = !draggedScaleView_;
+    TLMusicView* copy = createDraggedView();
+    if (!copy || !source)
+        return;
+    if (fresh)
+        copy->setShowEndTime(false);
+    const TLZone zone = source->timelineAudioScaleLeftZone(*selectedIndexSet().begin(), trackIndex());
+    const QRectF f = copy->frame();
+    const auto x = static_cast<float>(
+        TLSoundTitleRules::limitEdge(point.x(), time2Pixel(zone.min), time2Pixel(zone.max)));
+    copy->setMediaStart(copy->mediaStart() + pixel2Time(x - static_cast<float>(f.x())));
+    copy->setFrame(QRectF(x, f.y(), f.width() - (x - f.x()), f.height()));
+}
+
+void TLAudioTrackView::scaleRightBound(QPointF point)
+{
+    TimelineDataSource* source = dataSource();
+    const bool fresh = !draggedScaleView_;
+    TLMusicView* copy = createDraggedView();
+    if (!copy || !source)
+        return;
+    if (fresh)
+        copy->setShowStartTime(false);
+    const TLZone zone = source->timelineAudioScaleRightZone(*selectedIndexSet().begin(), trackIndex());
+    const QRectF f = copy->frame();
+    const auto x = static_cast<float>(
+        TLSoundTitleRules::limitEdge(point.x(), time2Pixel(zone.min), time2Pixel(zone.max)));
+    const double width = x - f.x();
+    copy->setMediaStop(copy->mediaStart() + pixel2Time(static_cast<float>(width)));
+    copy->setFrame(QRectF(f.x(), f.y(), width, f.height()));
+}
+
+void TLAudioTrackView::reportTrim(bool rightEdge)
+{
+    const int64_t index = *selectedIndexSet().begin();
+    TimelineDelegate* d = delegate();
+    if (d)
+        d->timelineWillModifyAudios(selectedIndexSet(), trackIndex());
+    TLMusicView* clip = musicViewAtIndex(index);
+    if (clip)
+        clip->endDragged();
+    if (rightEdge) {
+        const double stop = draggedScaleView_->mediaStop();
+        if (clip)
+            clip->setMediaStop(stop);
+        if (d)
+            d->timelineUpdateAudioMediaStop(index, trackIndex(), stop);
+    } else {
+        const double start = draggedScaleView_->mediaStart();
+        if (clip)
+            clip->setMediaStart(start);
+        if (d)
+            d->timelineUpdateAudioMediaStart(index, trackIndex(), start);
+    }
+}
+
+void TLAudioTrackView::updateForMouseDragged()
+{
+    if (draggedScaleView_ && !selectedIndexSet().empty()) {
+        if (readyToDragRightBound())
+            reportTrim(true);
+        else if (readyToDragLeftBound())
+            reportTrim(false);
+    }
+    destroyDraggedView();
+    TLTrackView::updateForMouseDragged();
+}
+
+void TLAudioTrackView::paint(YUpPainter& painter, const QRectF& visible) const
+{
+    TLTrackView::paint(painter, visible);
+    if (draggedScaleView_) {
+        painter.painter().save();
+        painter.painter().setOpacity(0.5);
+        draggedScaleView_->paint(painter);
+        painter.painter().restore();
+    }
+}
+
+void TLAudioTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
+{
+    TLMusicView* view = musicViewAtIndex(index);
+    if (!view) {
+        TLTrackView::paintClip(painter, index, frame, selected);
+        return;
+    }
+    view->setFrame(frame);
+    // The clip being trimmed shows unselected under its translucent copy.
+    const bool trimmed = draggedScaleView_ && !selectedIndexSet().empty() && index == *selectedIndexSet().begin();
+    view->setIsSelected(selected && !trimmed);
+    view->paint(painter);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A sound lane: lane index 0 is the music lane, 1 and up hold recordings. Its clips are
+// TLMusicViews made as the model track gains items; drops of sound files land at the pointer's
+// time, the selected clips move as a train, and a single clip's ends are trimmed through a
+// translucent copy held to the limits the data source gives.
+
+#include "TLMusicView.h"
+#include "TLTrackView.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QMimeData;
+
+class TLAudioTrackView : public TLTrackView {
+public:
+    TLAudioTrackView();
+    ~TLAudioTrackView() override;
+
+    // The media types the lane accepts.
+    static constexpr int32_t kSupportMediaType = 0x10;
+
+    TLMediaView* clipViewAtIndex(int64_t index) const override;
+    int64_t indexOfClipView(const TLMediaView* view) const override;
+    TLMusicView* musicViewAtIndex(int64_t index) const;
+
+    void insertSubviewAtIndex(int64_t index) override;
+    void removeSubviewAtIndex(int64_t index) override;
+    void removeMediaAtIndex(int64_t index) override;
+    void resizeAllSubViews() override;
+
+    // Sound files dropped at root x: added at that time on this lane.
+    void dropMusics(const QStringList& paths, float x);
+    // Whether a lane move on `pasteboard`, started in `source`, may be dropped here: only a move
+    // of this very lane.
+    bool acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const;
+    // The selected clips moved `dx` points from where the drag began, as a train that stops
+    // against the unselected clips: the model moves them to where the first one stands.
+    void moveSelectedBy(float dx);
+
+    void scaleLeftBound(QPointF point) override;
+    void scaleRightBound(QPointF point) override;
+    void updateForMouseDragged() override;
+    bool isAudioBeDragged() const { return draggedScaleView_ != nullptr; }
+    const TLMusicView* draggedScaleView() const { return draggedScaleView_.get(); }
+
+    void paint(YUpPainter& painter, const QRectF& visible) const override;
+
+protected:
+    void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+
+private:
+    std::vector<std::unique_ptr<TLMusicView>> views_;
+    std::unique_ptr<TLMusicView> draggedScaleView_;
+
+    TLMusicView* createDraggedView();
+    void destroyDraggedView();
+    void reportTrim(bool rightEdge);
+};

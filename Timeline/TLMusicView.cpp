@@ -1,0 +1,184 @@
+#include "TLMusicView.h"
+
+#include "NSViewCategory.h"
+#include "TLConfig.h"
+#include "TLSoundTitleRules.h"
+#include "TLTimeLineView.h"
+#include "TLTrackView.h"
+#include "TimelineDataSource.h"
+
+#include <MainThread.h>
+#include <YUpPainter.h>
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <any>
+
+TLMusicView::TLMusicView()
+{
+    setShowSubTitle(true);
+    setShowStartTime(TLConfig::showMusicTime());
+    setShowEndTime(TLConfig::showMusicTime());
+    setShowForegroundImage(TLConfig::showMusicForeground());
+}
+
+std::unique_ptr<TLMusicView> TLMusicView::copyMusicView(const TLMusicView& source)
+{
+    auto copy = std::make_unique<TLMusicView>();
+    copy->setFrame(source.frame());
+    copy->setTimelineView(source.tlView());
+    copy->setTrackView(source.trackView());
+    copy->mediaStart_ = source.mediaStart_;
+    copy->mediaStop_ = source.mediaStop_;
+    copy->backgroundImageNormal_ = source.backgroundImageNormal_;
+    copy->backgroundImageSelected_ = source.backgroundImageSelected_;
+    copy->waveValue_ = source.waveValue_;
+    copy->setIsTemporary(true);
+    return copy;
+}
+
+void TLMusicView::copyWaveValue(const int32_t* values, int32_t count)
+{
+    waveValue_.assign(values, values + std::max(count, 0));
+}
+
+QString TLMusicView::startTimeString() const
+{
+    return NSViewCategory::timeToString(mediaStart_);
+}
+
+QString TLMusicView::endTimeString() const
+{
+    return NSViewCategory::timeToString(mediaStop_);
+}
+
+QString TLMusicView::subTitleString() const
+{
+    const QString name = musicPath_.isEmpty() ? QString() : QFileInfo(musicPath_).fileName();
+    return QStringLiteral("%1 - %2")
+        .arg(TLSoundTitleRules::lengthText(static_cast<int64_t>(mediaStop_ - mediaStart_)), name);
+}
+
+QImage TLMusicView::backgroundImage()
+{
+    QImage& kept = isSelected() ? backgroundImageSelected_ : backgroundImageNormal_;
+    if (kept.isNull()) {
+        TimelineDataSource* source = dataSource();
+        const int64_t lane = trackView() ? trackView()->trackIndex() : 0;
+        std::optional<QImage> asked;
+        if (source)
+            asked = isSelected() ? source->timelineSelectedMusicBackground(lane)
+                                 : source->timelineNormalMusicBackground(lane);
+        if (asked)
+            kept = *asked;
+    }
+    return kept.isNull() ? keptBackground(isSelected()) : kept;
+}
+
+QImage TLMusicView::settingImage() const
+{
+    if (TimelineDataSource* source = dataSource()) {
+        if (auto image = source->timelineImageForMusicSettingButton(trackView() ? trackView()->trackIndex() : 0))
+            return *image;
+    }
+    return TLMediaView::settingImage();
+}
+
+void TLMusicView::beginDragged()
+{
+    setShowStartTime(false);
+    setShowEndTime(false);
+    setShowSubTitle(false);
+    setShowForegroundImage(false);
+    setIsSelected(false);
+}
+
+void TLMusicView::endDragged()
+{
+    setShowStartTime(TLConfig::showMusicTime());
+    setShowEndTime(TLConfig::showMusicTime());
+    setShowSubTitle(true);
+    setIsSelected(true);
+    setShowForegroundImage(TLConfig::showMusicForeground());
+}
+
+void TLMusicView::observeValue(const QString& key, mv::Observable& object, const mv::Change& change)
+{
+    (void)object;
+    const bool start = key == QLatin1String("soundStart");
+    if (!start && key != QLatin1String("soundStop"))
+        return;
+    const double* seconds = std::any_cast<double>(&change.newValue);
+    if (!seconds)
+        return;
+    const double value = *seconds;
+    mv::runOnMainThread(
+        [this, start, value] {
+            if (start)
+                mediaStart_ = value;
+            else
+                mediaStop_ = value;
+        },
+        true);
+}
+
+void TLMusicView::drawForeground(YUpPainter& painter)
+{
+    if (!TLConfig::showAudioWaveasForground()) {
+        TLMediaView::drawForeground(painter);
+        return;
+    }
+    drawWaveform(painter);
+}
+
+void TLMusicView::drawWaveform(YUpPainter& painter)
+{
+    if (waveValue_.empty())
+        return;
+    const QRectF r = foregroundRect().translated(frame().x(), frame().y());
+    const auto window = TLSoundTitleRules::waveWindow(mediaStart_, mediaStop_,
+                                                      static_cast<double>(TLConfig::audioWaveSamples()),
+                                                      countOfRandomValue());
+    if (window.count <= 0 || window.first < 0)
+        return;
+    const QColor mainColour = TLConfig::audioWaveMainColor().value_or(QColor(90, 140, 200));
+    const QColor subColour = TLConfig::audioWaveSubColor().value_or(QColor(40, 80, 140));
+    const auto step = static_cast<float>(r.width() / static_cast<double>(window.count));
+    auto sample = [&](int64_t i) { return waveValue_[static_cast<size_t>(window.first + i)] / 255.0; };
+    if (TLConfig::audioWaveStyle() != 0) {
+        const auto cell = static_cast<float>(r.height() / 10.0);
+        if (cell <= 0.0f)
+            return;
+        for (int64_t i = 0; i < window.count; ++i) {
+            const auto m = static_cast<double>(static_cast<int64_t>(sample(i) * r.height())) / cell;
+            const auto blocks = static_cast<int64_t>(std::max(1.0, m));
+            for (int64_t j = 0; j < blocks; ++j) {
+                const QRectF block(r.x() + static_cast<double>(i) * step, r.y() + static_cast<double>(j) * cell,
+                                   step - 2.0, cell - 2.0);
+                painter.fillRect(block, j == blocks - 1 ? subColour : mainColour);
+            }
+        }
+        return;
+    }
+    const double half = r.height() / 2.0;
+    const double mid = r.y() + half;
+    QPainterPath path;
+    path.moveTo(r.x(), mid + sample(0) * half);
+    for (int64_t i = 1; i < window.count; ++i)
+        path.lineTo(r.x() + static_cast<double>(i) * step, mid + std::max(1.0, sample(i) * half));
+    for (int64_t i = window.count - 1; i >= 0; --i)
+        path.lineTo(r.x() + static_cast<double>(i) * step, mid - sample(i) * half);
+    path.closeSubpath();
+    painter.fillPath(path, mainColour);
+    QPainter& p = painter.painter();
+    p.save();
+    p.setPen(QPen(subColour, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.translate(0, painter.height());
+    p.scale(1, -1);
+    p.drawPath(path);
+    p.restore();
+}

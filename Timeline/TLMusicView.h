@@ -1,0 +1,58 @@
+#pragma once
+// The clip view of one sound clip: its skin, the waveform of the used part of its file (or an
+// icon), its length and file name, and the used part's start and stop times.
+
+#include "TLMediaView.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TLMusicView : public TLMediaView {
+public:
+    TLMusicView();
+
+    // A translucent copy for a trim: frame, used part, skins and samples; not the path.
+    static std::unique_ptr<TLMusicView> copyMusicView(const TLMusicView& source);
+
+    QString musicPath() const { return musicPath_; }
+    void setMusicPath(const QString& path) { musicPath_ = path; }
+    // The used part of the file, in seconds.
+    double mediaStart() const { return mediaStart_; }
+    void setMediaStart(double seconds) { mediaStart_ = seconds; }
+    double mediaStop() const { return mediaStop_; }
+    void setMediaStop(double seconds) { mediaStop_ = seconds; }
+
+    // The file's waveform, one value 0..255 per sample.
+    void copyWaveValue(const int32_t* values, int32_t count);
+    const std::vector<int32_t>& waveValue() const { return waveValue_; }
+    int32_t countOfRandomValue() const { return static_cast<int32_t>(waveValue_.size()); }
+
+    QString startTimeString() const override;
+    QString endTimeString() const override;
+    // "<length> - <file name>".
+    QString subTitleString() const override;
+
+    QImage backgroundImage() override;
+    QImage settingImage() const override;
+
+    // A trim copy hides the clip's texts and icon while it runs; they come back after.
+    void beginDragged();
+    void endDragged();
+
+    // "soundStart" and "soundStop" of the model clip move the used part.
+    void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
+
+protected:
+    void drawForeground(YUpPainter& painter) override;
+
+private:
+    QString musicPath_;
+    double mediaStart_ = 0.0;
+    double mediaStop_ = 0.0;
+    std::vector<int32_t> waveValue_;
+
+    void drawWaveform(YUpPainter& painter);
+};

@@ -1,0 +1,218 @@
+#include "TLTitleTrackView.h"
+
+#include "TLPasteboard.h"
+#include "TLSoundTitleRules.h"
+#include "TLTimeLineView.h"
+#include "TimelineDataSource.h"
+#include "TimelineDelegate.h"
+
+#include <YUpPainter.h>
+
+#include <QPainter>
+
+#include <algorithm>
+
+TLTitleTrackView::TLTitleTrackView()
+    : TLTrackView(TLLaneKind::Title)
+{
+}
+
+TLTitleTrackView::~TLTitleTrackView() = default;
+
+TLMediaView* TLTitleTrackView::clipViewAtIndex(int64_t index) const
+{
+    return titleViewAtIndex(index);
+}
+
+TLTitleView* TLTitleTrackView::titleViewAtIndex(int64_t index) const
+{
+    return index >= 0 && index < static_cast<int64_t>(views_.size()) ? views_[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+}
+
+int64_t TLTitleTrackView::indexOfClipView(const TLMediaView* view) const
+{
+    for (size_t i = 0; i < views_.size(); ++i) {
+        if (views_[i].get() == view)
+            return static_cast<int64_t>(i);
+    }
+    return mv::kNotFound;
+}
+
+void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || index < 0 || index > clipCount())
+        return;
+    const std::optional<TLTimeRange> time = source->timelineTitleTrackStart(index, trackIndex());
+    if (!time)
+        return;
+    insertClipTime(index, *time);
+    auto view = std::make_unique<TLTitleView>();
+    view->setTimelineView(tlView());
+    view->setTrackView(this);
+    view->setFrame(clipFrameAtIndex(index));
+    const QStringList lines = source->timelineGetTitleArrayAtTrackIndex(index, trackIndex());
+    if (!lines.isEmpty())
+        view->setMainContext(lines.at(0));
+    if (lines.size() > 1)
+        view->setSubContext(lines.at(1));
+    if (auto info = source->timelineGetTitleInfoFromIndex(index, trackIndex())) {
+        view->setEffectName(info->quartzName);
+        view->setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
+    }
+    TLTitleView* made = view.get();
+    views_.insert(views_.begin() + index, std::move(view));
+    if (TimelineDelegate* d = delegate())
+        d->timelineTitleViewDidCreated(made, trackIndex(), index);
+}
+
+void TLTitleTrackView::removeSubviewAtIndex(int64_t index)
+{
+    if (index < 0 || index >= static_cast<int64_t>(views_.size()))
+        return;
+    views_[static_cast<size_t>(index)]->setObservedObj(nullptr);
+    views_.erase(views_.begin() + index);
+    TLTrackView::removeSubviewAtIndex(index);
+}
+
+void TLTitleTrackView::removeMediaAtIndex(int64_t index)
+{
+    if (TimelineDelegate* d = delegate())
+        d->timelineRemoveTitleAtIndex(index, trackIndex());
+}
+
+void TLTitleTrackView::resizeAllSubViews()
+{
+    for (size_t i = 0; i < views_.size(); ++i)
+        views_[i]->setFrame(clipFrameAtIndex(static_cast<int64_t>(i)));
+}
+
+void TLTitleTrackView::dropTitles(const QStringList& quartzNames, float x)
+{
+    if (quartzNames.isEmpty())
+        return;
+    if (TimelineDelegate* d = delegate())
+        d->timelineAddSubTitles(quartzNames, pixel2Time(x), trackIndex());
+}
+
+bool TLTitleTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const
+{
+    return source == this && TLTrackMoveClassName(pasteboard) == QString(TLTitleTrackViewClassName);
+}
+
+void TLTitleTrackView::moveSelectedBy(float dx)
+{
+    if (selectedIndexSet().empty())
+        return;
+    std::vector<TLSoundTitleRules::Span> spans;
+    for (int64_t i = 0; i < clipCount(); ++i) {
+        const QRectF f = clipFrameAtIndex(i);
+        spans.push_back({ f.x(), f.width() });
+    }
+    const double laneEnd = std::max(tlView() ? static_cast<double>(tlView()->width()) : 0.0, frame().right());
+    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selectedIndexSet(), dx, 0.0, laneEnd);
+    TimelineDelegate* d = delegate();
+    if (xs.empty() || !d)
+        return;
+    const mv::IndexSet selection = selectedIndexSet();
+    d->timelineWillModifySubtitles(selection, trackIndex());
+    d->timelineMoveTitles(selection, pixel2Time(static_cast<float>(xs.front())), trackIndex());
+}
+
+TLTitleView* TLTitleTrackView::createDraggedView()
+{
+    if (!draggedScaleView_) {
+        TLTitleView* clip = selectedIndexSet().empty() ? nullptr : titleViewAtIndex(*selectedIndexSet().begin());
+        if (!clip)
+            return nullptr;
+        clip->beginDragged();
+        draggedScaleView_ = TLTitleView::copySubTitleView(*clip);
+        draggedScaleView_->setShowForegroundImage(false);
+        draggedScaleView_->setShowSubTitle(false);
+        draggedScaleView_->setIsSelected(false);
+    }
+    return draggedScaleView_.get();
+}
+
+void TLTitleTrackView::scaleLeftBound(QPointF point)
+{
+    TimelineDataSource* source = dataSource();
+    TLTitleView* copy = createDraggedView();
+    if (!copy || !source)
+        return;
+    const int64_t index = *selectedIndexSet().begin();
+    const double maxTime = source->timelineTitleTrackStartMin(index, trackIndex()).max;
+    const double minTime = source->timelinePreTitleTrackStartMin(index - 1, trackIndex());
+    const QRectF f = copy->frame();
+    const auto x
+        = static_cast<float>(TLSoundTitleRules::limitEdge(point.x(), time2Pixel(minTime), time2Pixel(maxTime)));
+    const auto left = static_cast<float>(f.x());
+    copy->setFrame(QRectF(x, f.y(), left + f.width() - x, f.height()));
+}
+
+void TLTitleTrackView::scaleRightBound(QPointF point)
+{
+    TimelineDataSource* source = dataSource();
+    TLTitleView* copy = createDraggedView();
+    if (!copy || !source)
+        return;
+    const double minTime = source->timelineTitleTrackStartMin(*selectedIndexSet().begin(), trackIndex()).min;
+    const QRectF f = copy->frame();
+    const auto x = static_cast<float>(std::max(point.x(), static_cast<double>(time2Pixel(minTime))));
+    copy->setFrame(QRectF(f.x(), f.y(), x - f.x(), f.height()));
+}
+
+void TLTitleTrackView::reportTrim(bool rightEdge)
+{
+    const int64_t index = *selectedIndexSet().begin();
+    TimelineDelegate* d = delegate();
+    if (d)
+        d->timelineWillModifySubtitles(selectedIndexSet(), trackIndex());
+    if (TLTitleView* clip = titleViewAtIndex(index))
+        clip->endDragged();
+    if (!d)
+        return;
+    if (rightEdge)
+        d->timelineUpdateSubTitleDuration(index, draggedScaleView_->duration(), trackIndex());
+    else
+        d->timelineUpdateSubTitleTrackStartDuration(index, draggedScaleView_->trackStartTime(),
+                                                    draggedScaleView_->duration(), trackIndex());
+}
+
+void TLTitleTrackView::updateForMouseDragged()
+{
+    if (draggedScaleView_ && !selectedIndexSet().empty()) {
+        if (readyToDragRightBound())
+            reportTrim(true);
+        else if (readyToDragLeftBound())
+            reportTrim(false);
+    }
+    draggedScaleView_.reset();
+    TLTrackView::updateForMouseDragged();
+}
+
+void TLTitleTrackView::paint(YUpPainter& painter, const QRectF& visible) const
+{
+    TLTrackView::paint(painter, visible);
+    if (draggedScaleView_) {
+        painter.painter().save();
+        painter.painter().setOpacity(0.5);
+        draggedScaleView_->paint(painter);
+        painter.painter().restore();
+    }
+}
+
+void TLTitleTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
+{
+    TLTitleView* view = titleViewAtIndex(index);
+    if (!view) {
+        TLTrackView::paintClip(painter, index, frame, selected);
+        return;
+    }
+    view->setFrame(frame);
+    // The clip being trimmed shows unselected under its translucent copy.
+    const bool trimmed = draggedScaleView_ && !selectedIndexSet().empty() && index == *selectedIndexSet().begin();
+    view->setIsSelected(selected && !trimmed);
+    view->paint(painter);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A title lane. Its clips are TLTitleViews made as the model track gains titles; dropped title
+// templates land at the pointer's time, the selected titles move as a train, and a single
+// title's ends are trimmed through a translucent copy: the left edge never passes the previous
+// title's end, the right edge has no upper limit (later titles are pushed on).
+
+#include "TLTitleView.h"
+#include "TLTrackView.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QMimeData;
+
+class TLTitleTrackView : public TLTrackView {
+public:
+    TLTitleTrackView();
+    ~TLTitleTrackView() override;
+
+    // The media types the lane accepts.
+    static constexpr int32_t kSupportMediaType = 0x10000;
+
+    TLMediaView* clipViewAtIndex(int64_t index) const override;
+    int64_t indexOfClipView(const TLMediaView* view) const override;
+    TLTitleView* titleViewAtIndex(int64_t index) const;
+
+    void insertSubviewAtIndex(int64_t index) override;
+    void removeSubviewAtIndex(int64_t index) override;
+    void removeMediaAtIndex(int64_t index) override;
+    void resizeAllSubViews() override;
+
+    // Title templates (their names) dropped at root x: added at that time on this lane.
+    void dropTitles(const QStringList& quartzNames, float x);
+    // Whether a lane move on `pasteboard`, started in `source`, may be dropped here.
+    bool acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const;
+    // The selected titles moved `dx` points as a train that stops against the other titles.
+    void moveSelectedBy(float dx);
+
+    void scaleLeftBound(QPointF point) override;
+    void scaleRightBound(QPointF point) override;
+    void updateForMouseDragged() override;
+    bool isSubTitleBeDragged() const { return draggedScaleView_ != nullptr; }
+    const TLTitleView* draggedScaleView() const { return draggedScaleView_.get(); }
+
+    void paint(YUpPainter& painter, const QRectF& visible) const override;
+
+protected:
+    void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+
+private:
+    std::vector<std::unique_ptr<TLTitleView>> views_;
+    std::unique_ptr<TLTitleView> draggedScaleView_;
+
+    TLTitleView* createDraggedView();
+    void reportTrim(bool rightEdge);
+};

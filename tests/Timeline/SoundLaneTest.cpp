@@ -1,0 +1,165 @@
+#include <FakeTimeline.h>
+
+#include <TLAudioTrackView.h>
+#include <TLConfig.h>
+#include <TLPasteboard.h>
+#include <TLTimeLineView.h>
+#include <UserDefaults.h>
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sound lane 0 holds a clip trimmed before the project was saved: it uses 3 s .. 9 s of a 20 s
+// file and starts at 2 s; then a whole 4 s clip at 10 s. Lanes 1 and 2 are empty.
+FakeStoryboard reopenedProject()
+{
+    FakeStoryboard board = FakeStoryboard::K();
+    board.audioTracks = { { { 2.0, 3.0, 9.0, 20.0, "/music/intro.mp3" }, { 10.0, 0.0, 4.0, 4.0, "/music/b.mp3" } },
+                          {},
+                          {} };
+    return board;
+}
+
+class SoundLaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setPixelsPerSecond(50.0);
+        view_.resize(1000, 260);
+        view_.setDatasource(&fake_);
+        view_.setDelegate(&fake_);
+        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
+            if (kind == TLLaneKind::Audio)
+                return std::make_unique<TLAudioTrackView>();
+            return std::make_unique<TLTrackView>(kind);
+        });
+        view_.loadView();
+        view_.updateTimelineView();
+        for (int64_t i = 0; i < 2; ++i)
+            lane(0)->insertSubviewAtIndex(i);
+        pps_ = view_.pixelsPerSecond();
+        fake_.clearCalls();
+    }
+
+    TLAudioTrackView* lane(size_t index) { return static_cast<TLAudioTrackView*>(view_.audioTrackGroup().at(index)); }
+
+    // Selects clip `index` of lane 0 at its right (or left) trim zone, drags that edge to root x
+    // and lets go.
+    void trim(int64_t index, bool rightEdge, double toX)
+    {
+        TLAudioTrackView* l = lane(0);
+        const QRectF f = l->clipFrameAtIndex(index);
+        const QPointF grab(rightEdge ? f.right() - 2.0 : f.left() + 2.0, f.center().y());
+        l->mouseDown(grab, false, false, 1);
+        l->mouseDown(grab, false, false, 1);
+        ASSERT_TRUE(rightEdge ? l->readyToDragRightBound() : l->readyToDragLeftBound());
+        l->draggedMouse(QPointF(toX, f.center().y()));
+        ASSERT_TRUE(l->isAudioBeDragged());
+        l->updateForMouseDragged();
+    }
+
+    FakeTimelineController fake_ { reopenedProject() };
+    TLTimeLineView view_;
+    double pps_ = 0.0;
+};
+
+TEST_F(SoundLaneTest, DropLandsAtThePointersTimeOnItsOwnLane)
+{
+    lane(2)->dropMusics({ "/music/new.mp3" }, 300.0f);
+    const auto calls = fake_.callsNamed("timelineAddMusics");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[0].toStringList(), QStringList { "/music/new.mp3" });
+    EXPECT_DOUBLE_EQ(calls[0].args[1].toDouble(), view_.pixel2Time(300.0f));
+    EXPECT_EQ(calls[0].args[2].toLongLong(), 2);
+}
+
+TEST_F(SoundLaneTest, NewClipViewShowsTheUsedPart)
+{
+    const TLMusicView* clip = lane(0)->musicViewAtIndex(0);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_DOUBLE_EQ(clip->mediaStart(), 3.0);
+    EXPECT_DOUBLE_EQ(clip->mediaStop(), 9.0);
+    EXPECT_EQ(clip->subTitleString(), "6s - intro.mp3");
+    EXPECT_EQ(lane(0)->clipFrameAtIndex(0).left(), 2.0 * pps_);
+    EXPECT_EQ(lane(0)->indexOfClipView(clip), 0);
+}
+
+TEST_F(SoundLaneTest, RightTrimAfterReopeningKeepsTheUsedPart)
+{
+    // The clip ends at 8 s on the lane; its right edge drawn back to 7 s uses 3 s .. 8 s.
+    trim(0, true, 7.0 * pps_);
+    const auto calls = fake_.calls();
+    std::vector<QString> names;
+    for (const FakeCall& call : calls) {
+        if (call.name.startsWith("timelineWillModify") || call.name.startsWith("timelineUpdate"))
+            names.push_back(call.name);
+    }
+    EXPECT_EQ(names, (std::vector<QString> { "timelineWillModifyAudios", "timelineUpdateAudioMediaStop" }));
+    const auto update = fake_.callsNamed("timelineUpdateAudioMediaStop");
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_NEAR(update[0].args[2].toDouble(), 8.0, 1e-3);
+    EXPECT_NEAR(lane(0)->musicViewAtIndex(0)->mediaStop(), 8.0, 1e-3);
+    EXPECT_FALSE(lane(0)->isAudioBeDragged());
+}
+
+TEST_F(SoundLaneTest, TrimsStayWithinTheDataSourcesLimits)
+{
+    // The fake's limits for the first clip: left edge -1 s .. 7 s, right edge 3 s .. 19 s.
+    struct Case {
+        const char* name;
+        bool rightEdge;
+        double toSeconds;
+        const char* update;
+        double written;
+    };
+    const Case cases[] = {
+        { "left edge inside", false, 4.0, "timelineUpdateAudioMediaStart", 5.0 },
+        { "left edge past the maximum", false, 7.5, "timelineUpdateAudioMediaStart", 8.0 },
+        { "left edge before the minimum", false, -3.0, "timelineUpdateAudioMediaStart", 0.0 },
+        { "right edge past the file's end", true, 30.0, "timelineUpdateAudioMediaStop", 20.0 },
+        { "right edge before the minimum", true, 1.0, "timelineUpdateAudioMediaStop", 4.0 },
+    };
+    for (const Case& c : cases) {
+        fake_.clearCalls();
+        lane(0)->musicViewAtIndex(0)->setMediaStart(3.0);
+        lane(0)->musicViewAtIndex(0)->setMediaStop(9.0);
+        trim(0, c.rightEdge, c.toSeconds * pps_);
+        const auto update = fake_.callsNamed(c.update);
+        ASSERT_EQ(update.size(), 1u) << c.name;
+        EXPECT_NEAR(update[0].args[2].toDouble(), c.written, 1e-3) << c.name;
+    }
+}
+
+TEST_F(SoundLaneTest, ReversedLimitsPutTheEdgeAtTheMaximum)
+{
+    // A 4 s clip of a 0.5 s file: the right edge may go 11 s .. 10.5 s.
+    fake_.storyboard.audioTracks[0][1].fileLength = 0.5;
+    trim(1, true, 13.0 * pps_);
+    const auto update = fake_.callsNamed("timelineUpdateAudioMediaStop");
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_NEAR(update[0].args[2].toDouble(), 0.5, 1e-3);
+}
+
+TEST_F(SoundLaneTest, SelectedClipsMoveAsATrainAndOnlyWithinTheirLane)
+{
+    TLAudioTrackView* l = lane(0);
+    const QRectF second = l->clipFrameAtIndex(1);
+    l->mouseDown(second.center(), false, false, 1);
+    // Dragged left by 5 s, the clip stops against the first clip's end at 8 s.
+    l->moveSelectedBy(static_cast<float>(-5.0 * pps_));
+    const auto moves = fake_.callsNamed("timelineMoveAudios");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0].args[1].toDouble(), 8.0, 1e-3);
+    EXPECT_EQ(fake_.countOf("timelineWillModifyAudios"), 1);
+
+    QMimeData pasteboard;
+    TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
+    EXPECT_TRUE(l->acceptsMove(pasteboard, l));
+    EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include <FakeTimeline.h>
+
+#include <TLConfig.h>
+#include <TLPasteboard.h>
+#include <TLTimeLineView.h>
+#include <TLTitleTrackView.h>
+#include <UserDefaults.h>
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Title lane 0: "Hello" 1 s .. 4 s, then "World" (with a second line) 6 s .. 10 s.
+FakeStoryboard twoTitles()
+{
+    FakeStoryboard board = FakeStoryboard::K();
+    board.titleTracks = { { { 1.0, 3.0, "Classic", { "Hello" } }, { 6.0, 4.0, "Banner", { "World", "again" } } },
+                          {} };
+    return board;
+}
+
+class TitleLaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setPixelsPerSecond(50.0);
+        view_.resize(1000, 260);
+        view_.setDatasource(&fake_);
+        view_.setDelegate(&fake_);
+        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
+            if (kind == TLLaneKind::Title)
+                return std::make_unique<TLTitleTrackView>();
+            return std::make_unique<TLTrackView>(kind);
+        });
+        view_.loadView();
+        view_.updateTimelineView();
+        for (int64_t i = 0; i < 2; ++i)
+            lane(0)->insertSubviewAtIndex(i);
+        pps_ = view_.pixelsPerSecond();
+        fake_.clearCalls();
+    }
+
+    TLTitleTrackView* lane(size_t index) { return static_cast<TLTitleTrackView*>(view_.titleTrackGroup().at(index)); }
+
+    void trim(int64_t index, bool rightEdge, double toSeconds)
+    {
+        TLTitleTrackView* l = lane(0);
+        const QRectF f = l->clipFrameAtIndex(index);
+        const QPointF grab(rightEdge ? f.right() - 2.0 : f.left() + 2.0, f.center().y());
+        l->mouseDown(grab, false, false, 1);
+        ASSERT_TRUE(rightEdge ? l->readyToDragRightBound() : l->readyToDragLeftBound());
+        l->draggedMouse(QPointF(toSeconds * pps_, f.center().y()));
+        ASSERT_TRUE(l->isSubTitleBeDragged());
+        l->updateForMouseDragged();
+        EXPECT_FALSE(l->isSubTitleBeDragged());
+    }
+
+    FakeTimelineController fake_ { twoTitles() };
+    TLTimeLineView view_;
+    double pps_ = 0.0;
+};
+
+TEST_F(TitleLaneTest, ClipViewsShowTheTitlesLines)
+{
+    const TLTitleView* second = lane(0)->titleViewAtIndex(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->subTitleString(), "World");
+    EXPECT_EQ(second->subContext(), "again");
+    EXPECT_EQ(second->effectName(), "Banner");
+    EXPECT_EQ(lane(0)->indexOfClipView(second), 1);
+}
+
+TEST_F(TitleLaneTest, DropLandsAtThePointersTimeOnItsOwnLane)
+{
+    lane(1)->dropTitles({ "Classic" }, 300.0f);
+    const auto calls = fake_.callsNamed("timelineAddSubTitles");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_DOUBLE_EQ(calls[0].args[1].toDouble(), view_.pixel2Time(300.0f));
+    EXPECT_EQ(calls[0].args[2].toLongLong(), 1);
+}
+
+TEST_F(TitleLaneTest, LeftEdgeStopsAtThePreviousTitlesEnd)
+{
+    // The fake lets the second title's left edge go up to 9 s; the first title ends at 4 s.
+    struct Case {
+        const char* name;
+        double toSeconds;
+        double start;
+    };
+    const Case cases[] = {
+        { "inside", 5.0, 5.0 },
+        { "over the previous title", 2.0, 4.0 },
+        { "past the maximum", 9.5, 9.0 },
+    };
+    for (const Case& c : cases) {
+        fake_.clearCalls();
+        trim(1, false, c.toSeconds);
+        const auto update = fake_.callsNamed("timelineUpdateSubTitleTrackStartDuration");
+        ASSERT_EQ(update.size(), 1u) << c.name;
+        EXPECT_NEAR(update[0].args[1].toDouble(), c.start, 1e-3) << c.name;
+        EXPECT_NEAR(update[0].args[2].toDouble(), 10.0 - c.start, 1e-3) << c.name;
+        std::vector<QString> edits;
+        for (const FakeCall& call : fake_.calls()) {
+            if (call.name.startsWith("timelineWillModify") || call.name.startsWith("timelineUpdate"))
+                edits.push_back(call.name);
+        }
+        EXPECT_EQ(edits, (std::vector<QString> { "timelineWillModifySubtitles", "timelineUpdateSubTitleTrackStartDuration" }))
+            << c.name;
+    }
+}
+
+TEST_F(TitleLaneTest, RightEdgeHasOnlyALowerLimit)
+{
+    trim(0, true, 0.5); // the fake's minimum: 2 s
+    trim(0, true, 30.0);
+    const auto update = fake_.callsNamed("timelineUpdateSubTitleDuration");
+    ASSERT_EQ(update.size(), 2u);
+    EXPECT_NEAR(update[0].args[1].toDouble(), 1.0, 1e-3);
+    EXPECT_NEAR(update[1].args[1].toDouble(), 29.0, 1e-3);
+}
+
+TEST_F(TitleLaneTest, SelectedTitlesMoveWithinTheirLane)
+{
+    TLTitleTrackView* l = lane(0);
+    l->mouseDown(l->clipFrameAtIndex(0).center(), false, false, 1);
+    l->moveSelectedBy(static_cast<float>(5.0 * pps_)); // stops against "World" at 6 s
+    const auto moves = fake_.callsNamed("timelineMoveTitles");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0].args[1].toDouble(), 3.0, 1e-3);
+
+    QMimeData pasteboard;
+    TLDeclareTrackMove(pasteboard, TLTitleTrackViewClassName);
+    EXPECT_TRUE(l->acceptsMove(pasteboard, l));
+    EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
+    TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
+    EXPECT_FALSE(l->acceptsMove(pasteboard, l));
+}
+
+} // namespace
