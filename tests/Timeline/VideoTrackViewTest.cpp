@@ -19,6 +19,19 @@ public:
     bool timelineEffectRemovedAble() override { return effectRemovable; }
 };
 
+// A video track that reports what a test tells it to.
+class ScriptedTrack : public mv::Observable {
+public:
+    QStringList observedKeys() const override { return { "medias" }; }
+    void send(mv::ChangeKind kind, std::vector<int64_t> indexes)
+    {
+        mv::Change change;
+        change.kind = kind;
+        change.indexes = std::move(indexes);
+        notify(QStringLiteral("medias"), change);
+    }
+};
+
 class VideoTrackViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,6 +117,34 @@ TEST_F(VideoTrackViewTest, RemovingAClipLeavesTheSharedSlotWithItsNeighbours)
     ASSERT_EQ(lane_.clipCount(), 2);
     EXPECT_EQ(lane_.imageViewAtQuartzViewIndex(0, 0), b);
     EXPECT_EQ(lane_.locateImageView(b), std::make_pair(int64_t { 0 }, int64_t { 0 }));
+}
+
+TEST_F(VideoTrackViewTest, TheLaneFollowsTheTracksEdits)
+{
+    ScriptedTrack track;
+    lane_.setObservered(&track);
+    fake_.storyboard = FakeStoryboard::K();
+    for (int64_t i = 0; i < 3; ++i)
+        track.send(mv::ChangeKind::Insertion, { i });
+    ASSERT_EQ(lane_.clipCount(), 3);
+    EXPECT_EQ(lane_.quartzViewAtIndex(1)->quartzName(), QStringLiteral("Ken Burns"));
+
+    // The motion becomes a transition b-d, then both dissolves leave in one edit.
+    fake_.storyboard.objects[1] = fake_.storyboard.objects[0];
+    fake_.storyboard.objects[1].start = 4;
+    fake_.storyboard.objects[1].imagePaths = QStringList { "/photos/b.jpg", "/photos/d.jpg" };
+    track.send(mv::ChangeKind::Replacement, { 1 });
+    ASSERT_EQ(lane_.clipCount(), 3);
+    EXPECT_EQ(lane_.quartzViewAtIndex(1)->quartzName(), QStringLiteral("Dissolve"));
+    EXPECT_EQ(lane_.imageViewAtQuartzViewIndex(1, 1)->foregroundImagePath(), QStringLiteral("/photos/d.jpg"));
+
+    TLQuartzView* middle = lane_.quartzViewAtIndex(1);
+    fake_.storyboard.objects = { fake_.storyboard.objects[1] };
+    track.send(mv::ChangeKind::Removal, { 0, 2 });
+    ASSERT_EQ(lane_.clipCount(), 1);
+    EXPECT_EQ(lane_.quartzViewAtIndex(0), middle);
+    EXPECT_EQ(lane_.clipTime(0).start, 4.0);
+    lane_.setObservered(nullptr);
 }
 
 TEST_F(VideoTrackViewTest, InsertPlacesNameASharedSlotThroughTheEarlierClip)
