@@ -428,6 +428,99 @@ int64_t TLVideoTrackView::selectedSlotCount() const
     return count;
 }
 
+// ---- effect drops -------------------------------------------------------------------------------
+
+std::pair<int64_t, int64_t> TLVideoTrackView::findLastSlot(int64_t index, int64_t offset, int64_t count) const
+{
+    int64_t i = index;
+    int64_t o = offset;
+    if (!imageViewAtQuartzViewIndex(i, o))
+        return { 0, 0 };
+    for (int64_t step = 1; step < count && existNextImageViewForQuartzIndex(i, o); ++step) { }
+    return { i, o };
+}
+
+bool TLVideoTrackView::canQuartzDropAtPoint(const QString& quartzName, QPointF point) const
+{
+    TimelineDataSource* source = dataSource();
+    const int64_t i = indexOfSubviewAtPoint(point);
+    if (!source || i == mv::kNotFound || !inRange(i))
+        return false;
+    const int64_t o = imageOffsetOfQuartzViewAtIndex(i, point);
+    const int64_t need = source->timelineNeedImageCountForQuartz(quartzName);
+    const int64_t cur = source->timelineNeedImageCountOfQuartzAtIndex(i);
+    const TLQuartzView* clip = quartzViewAtIndex(i);
+    if (need == 2) {
+        if (cur == 2)
+            return true;
+        if (cur == o + 1 && i + 1 < clipCount() && !source->timelineHasSameImageWithNextQuartzObjectAtIndex(i))
+            return clip->hasEnoughImageViews();
+        if (o == 0 && i > 0 && !source->timelineHasSameImageWithPrevQuartzObjectAtIndex(i))
+            return quartzViewAtIndex(i - 1)->hasEnoughImageViews();
+        return false;
+    }
+    if (need == 1) {
+        if (clip->isVideo())
+            return false;
+        if (cur == 1)
+            return true;
+        if (o >= source->timelineActualImageCountOfQuartzAtIndex(i))
+            return false;
+        if (o == 0)
+            return !source->timelineHasSameImageWithPrevQuartzObjectAtIndex(i)
+                || quartzViewAtIndex(i - 1)->maxImageViewCount() != 1;
+        if (cur != o + 1)
+            return false;
+        return !hasSameImageWithNextQuartzObjectAtIndex(i) || quartzViewAtIndex(i + 1)->maxImageViewCount() != 1;
+    }
+    if (need < cur && o >= need)
+        return false;
+    const int64_t last = findLastSlot(i, o, need).first;
+    for (int64_t k = i; k <= last; ++k) {
+        if (quartzViewAtIndex(k)->isVideo())
+            return false;
+    }
+    return true;
+}
+
+void TLVideoTrackView::applyQuartzToPoint(const QString& quartzName, QPointF point)
+{
+    TimelineDataSource* source = dataSource();
+    TimelineDelegate* d = delegate();
+    const int64_t i = indexOfSubviewAtPoint(point);
+    if (!source || !d || i == mv::kNotFound || !canQuartzDropAtPoint(quartzName, point))
+        return;
+    const int64_t o = imageOffsetOfQuartzViewAtIndex(i, point);
+    const int64_t need = source->timelineNeedImageCountForQuartz(quartzName);
+    const int64_t cur = source->timelineNeedImageCountOfQuartzAtIndex(i);
+    if (need == cur) {
+        if (quartzName == QLatin1String("Ken Burns"))
+            d->timelineApplyKenburns(quartzName, o == 0 ? i : i + 1);
+        else
+            d->timelineReplaceQuartzAtIndex(i, quartzName);
+        return;
+    }
+    if (need == 2) {
+        int64_t si = i;
+        int64_t so = o;
+        const bool lastSlot = cur == o + 1 && i + 1 < clipCount() && !source->timelineHasSameImageWithNextQuartzObjectAtIndex(i);
+        if (!lastSlot && i > 0 && o == 0 && !source->timelineHasSameImageWithPrevQuartzObjectAtIndex(i)) {
+            si = i - 1;
+            so = quartzViewAtIndex(i - 1)->maxImageViewCount() - 1;
+        }
+        const auto [ei, eo] = findLastSlot(si, so, 2);
+        d->timelineInsertTransition(quartzName, si, so, ei, eo);
+        return;
+    }
+    if (need == 1) {
+        d->timelineInsertMotion(quartzName, i, o, i, o);
+        return;
+    }
+    const int64_t start = cur > 2 ? 0 : o;
+    const auto [ei, eo] = findLastSlot(i, start, need);
+    d->timelineMergeQuartzFromIndex(i, start, ei, eo, quartzName);
+}
+
 // ---- deleting -----------------------------------------------------------------------------------
 
 void TLVideoTrackView::deleteSelectedViews()

@@ -65,6 +65,14 @@ public:
     // 1 for a clip selected as a whole, else the number of selected slots.
     int64_t selectedSlotCount() const;
 
+    // ---- effect drops ----
+    // Whether the effect may be dropped at the point: a transition needs two photos not yet
+    // joined, a motion a photo without one (never a movie), a theme a span holding no movie.
+    bool canQuartzDropAtPoint(const QString& quartzName, QPointF point) const;
+    // Sends the one request the drop makes: replace, Ken Burns, insert a transition or a
+    // motion, or merge the span a theme covers.
+    void applyQuartzToPoint(const QString& quartzName, QPointF point);
+
     // ---- deleting ----
     // Removes the selected slots and objects, highest clip first, under the progress sheet.
     void deleteSelectedViews() override;
@@ -75,5 +83,8 @@ private:
 
     std::unique_ptr<TLQuartzView> newQuartzViewAtIndex(int64_t index);
     void resizeQuartzViewAtIndex(int64_t index);
+    // The slot `count` - 1 steps on from (index, offset), or where the photos run out;
+    // (0, 0) when there is no slot at the start.
+    std::pair<int64_t, int64_t> findLastSlot(int64_t index, int64_t offset, int64_t count) const;
     bool inRange(int64_t index) const { return index >= 0 && index < static_cast<int64_t>(views_.size()); }
 };

@@ -17,6 +17,10 @@ public:
     using FakeTimelineController::FakeTimelineController;
     bool effectRemovable = true;
     bool timelineEffectRemovedAble() override { return effectRemovable; }
+    int64_t timelineNeedImageCountForQuartz(const QString& name) override
+    {
+        return name == QLatin1String("Theme4") ? 4 : FakeTimelineController::timelineNeedImageCountForQuartz(name);
+    }
 };
 
 // A video track that reports what a test tells it to.
@@ -303,6 +307,55 @@ TEST_F(VideoTrackViewTest, AnEffectAloneIsKeptWhenTheApplicationForbidsRemovingI
         EXPECT_EQ(fake_.countOf(QStringLiteral("timelineStartProgress")), c.deleted ? 1 : 0) << c.name;
         lane_.unHightlightAll();
     }
+}
+
+TEST_F(VideoTrackViewTest, WhichEffectDropsAreTaken)
+{
+    struct Case {
+        const char* name;
+        FakeStoryboard storyboard;
+        const char* quartz;
+        int64_t clip;
+        double fraction;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "transition on a transition", FakeStoryboard::T(), "Dissolve", 0, 0.25, true },
+        { "transition on a joined photo", FakeStoryboard::K(), "Dissolve", 1, 0.5, false },
+        { "motion on a movie", FakeStoryboard::M(), "Ken Burns", 0, 0.5, false },
+        { "motion on a motion", FakeStoryboard::K(), "Ken Burns", 1, 0.5, true },
+        { "motion on a photo that has one", FakeStoryboard::K(), "Ken Burns", 2, 0.25, false },
+        { "motion on a free last photo", FakeStoryboard::K(), "Ken Burns", 2, 0.75, true },
+        { "theme over a movie", FakeStoryboard::M(), "Theme Album", 0, 0.5, false },
+        { "theme after the movie", FakeStoryboard::M(), "Theme Album", 1, 0.75, true },
+        { "four-photo theme where two remain", FakeStoryboard::T(), "Theme4", 0, 0.25, true },
+    };
+    for (const Case& c : cases) {
+        while (lane_.clipCount() > 0)
+            lane_.removeSubviewAtIndex(lane_.clipCount() - 1);
+        load(c.storyboard);
+        EXPECT_EQ(lane_.canQuartzDropAtPoint(QString::fromUtf8(c.quartz), at(c.clip, c.fraction)), c.taken) << c.name;
+    }
+    EXPECT_FALSE(lane_.canQuartzDropAtPoint(QStringLiteral("Dissolve"), at(0, 1.5))) << "past the end";
+}
+
+TEST_F(VideoTrackViewTest, AnEffectDropSendsOneRequestForItsSpan)
+{
+    load(FakeStoryboard::T());
+    lane_.applyQuartzToPoint(QStringLiteral("Theme4"), at(0, 0.25));
+    const auto merges = fake_.callsNamed(QStringLiteral("timelineMergeQuartzFromIndex"));
+    ASSERT_EQ(merges.size(), 1u);
+    std::vector<int64_t> span;
+    for (int k = 0; k < 4; ++k)
+        span.push_back(merges[0].args[k].toLongLong());
+    EXPECT_EQ(span, (std::vector<int64_t> { 0, 0, 0, 1 })) << "the span ends at the last photo";
+
+    lane_.applyQuartzToPoint(QStringLiteral("Wipe"), at(0, 0.75));
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineInsertMotion")), 1);
+    lane_.applyQuartzToPoint(QStringLiteral("Dissolve"), at(0, 0.25));
+    const auto replaced = fake_.callsNamed(QStringLiteral("timelineReplaceQuartzAtIndex"));
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].args[0].toLongLong(), 0);
 }
 
 } // namespace
