@@ -31,6 +31,7 @@ public:
     int64_t maxImageViewCount() const { return maxImageViewCount_; }
     void setMaxImageViewCount(int64_t count) { maxImageViewCount_ = count; }
     mv::IndexSet& selectedIndexs() { return selectedIndexs_; }
+    const mv::IndexSet& selectedIndexs() const { return selectedIndexs_; }
 
     bool isVideo() const { return quartzName_ == QLatin1String("Movie"); }
     bool isKenburns() const { return quartzName_ == QLatin1String("Ken Burns"); }

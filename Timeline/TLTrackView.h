@@ -86,7 +86,7 @@ public:
     int64_t selectedCount() const { return static_cast<int64_t>(selected_.size()); }
     // Selects a clip (a lane with photo slots: the slot at `offset`); nothing for kNotFound.
     virtual void selectIndex(int64_t index, int64_t offset);
-    void selectAllSubViews();
+    virtual void selectAllSubViews();
     // Un-highlights every selected clip and empties the selection.
     void unHightlightAll();
     // A click's selection: the other lanes lose theirs, this one selects what lies under the
@@ -94,7 +94,7 @@ public:
     void selectSubviewAtPoint(QPointF point);
     // Tells the delegate, removes every selected clip from the highest index down, then
     // empties the selection.
-    void deleteSelectedViews();
+    virtual void deleteSelectedViews();
 
     // ---- following the model track ------------------------------------------------------------
     // The track whose "medias" list the lane follows; the lane registers with it and leaves it
@@ -185,6 +185,7 @@ protected:
     // top-right corner; asked once, at the first drawing. None in the base.
     virtual QImage backgourndImage() const { return {}; }
     virtual QImage foregourndImage() const { return {}; }
+    mv::IndexSet& mutableSelection() { return selected_; }
     virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
 
 private:
