@@ -96,24 +96,13 @@ bool TLAudioTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackVie
 
 void TLAudioTrackView::moveSelectedBy(float dx)
 {
-    if (selectedIndexSet().empty())
-        return;
-    std::vector<TLSoundTitleRules::Span> spans;
-    for (int64_t i = 0; i < clipCount(); ++i) {
-        const QRectF f = clipFrameAtIndex(i);
-        spans.push_back({ f.x(), f.width() });
-    }
-    const double laneEnd = tlView() ? tlView()->width() : frame().right();
-    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selectedIndexSet(), dx, 0.0,
-                                                                      std::max(laneEnd, frame().right()));
-    if (xs.empty())
-        return;
+    const std::optional<double> start = trainStartX(dx);
     TimelineDelegate* d = delegate();
-    if (!d)
+    if (!start || !d)
         return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifyAudios(selection, trackIndex());
-    d->timelineMoveAudios(selection, pixel2Time(static_cast<float>(xs.front())), trackIndex());
+    d->timelineMoveAudios(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
 }
 
 TLMusicView* TLAudioTrackView::createDraggedView()

@@ -103,21 +103,13 @@ bool TLTitleTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackVie
 
 void TLTitleTrackView::moveSelectedBy(float dx)
 {
-    if (selectedIndexSet().empty())
-        return;
-    std::vector<TLSoundTitleRules::Span> spans;
-    for (int64_t i = 0; i < clipCount(); ++i) {
-        const QRectF f = clipFrameAtIndex(i);
-        spans.push_back({ f.x(), f.width() });
-    }
-    const double laneEnd = std::max(tlView() ? static_cast<double>(tlView()->width()) : 0.0, frame().right());
-    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selectedIndexSet(), dx, 0.0, laneEnd);
+    const std::optional<double> start = trainStartX(dx);
     TimelineDelegate* d = delegate();
-    if (xs.empty() || !d)
+    if (!start || !d)
         return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifySubtitles(selection, trackIndex());
-    d->timelineMoveTitles(selection, pixel2Time(static_cast<float>(xs.front())), trackIndex());
+    d->timelineMoveTitles(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
 }
 
 TLTitleView* TLTitleTrackView::createDraggedView()

@@ -2,6 +2,7 @@
 
 #include "TLConfig.h"
 #include "TLLaneRules.h"
+#include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
@@ -480,4 +481,20 @@ void TLTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& fr
     QPainterPath path;
     path.addRoundedRect(box, 3.0, 3.0);
     painter.fillPath(path, clipColour(kind_, selected));
+}
+
+std::optional<double> TLTrackView::trainStartX(float dx) const
+{
+    if (selected_.empty())
+        return std::nullopt;
+    std::vector<TLSoundTitleRules::Span> spans;
+    for (int64_t i = 0; i < clipCount(); ++i) {
+        const QRectF f = clipFrameAtIndex(i);
+        spans.push_back({ f.x(), f.width() });
+    }
+    const double laneEnd = std::max(tlView() ? static_cast<double>(tlView()->width()) : 0.0, frame().right());
+    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selected_, dx, 0.0, laneEnd);
+    if (xs.empty())
+        return std::nullopt;
+    return xs.front();
 }

@@ -186,6 +186,10 @@ protected:
     virtual QImage backgourndImage() const { return {}; }
     virtual QImage foregourndImage() const { return {}; }
     mv::IndexSet& mutableSelection() { return selected_; }
+    // Where the first selected clip stands once the selected clips move `dx` points as a train
+    // that stops against the unselected clips and the lane's ends; nothing without a selection
+    // or when the train cannot move.
+    std::optional<double> trainStartX(float dx) const;
     virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
 
 private:
