@@ -24,17 +24,12 @@ TLMediaView* TLAudioTrackView::clipViewAtIndex(int64_t index) const
 
 TLMusicView* TLAudioTrackView::musicViewAtIndex(int64_t index) const
 {
-    return index >= 0 && index < static_cast<int64_t>(views_.size()) ? views_[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
+    return views_.at(index);
 }
 
 int64_t TLAudioTrackView::indexOfClipView(const TLMediaView* view) const
 {
-    for (size_t i = 0; i < views_.size(); ++i) {
-        if (views_[i].get() == view)
-            return static_cast<int64_t>(i);
-    }
-    return mv::kNotFound;
+    return views_.indexOf(view);
 }
 
 void TLAudioTrackView::insertSubviewAtIndex(int64_t index)
@@ -54,19 +49,15 @@ void TLAudioTrackView::insertSubviewAtIndex(int64_t index)
         view->setMediaStop(info->mediaStop);
         view->setMusicPath(info->filePath);
     }
-    TLMusicView* made = view.get();
-    views_.insert(views_.begin() + index, std::move(view));
+    TLMusicView* made = views_.insert(index, std::move(view));
     if (TimelineDelegate* d = delegate())
         d->timelineAudioViewDidCreated(made, trackIndex(), index);
 }
 
 void TLAudioTrackView::removeSubviewAtIndex(int64_t index)
 {
-    if (index < 0 || index >= static_cast<int64_t>(views_.size()))
-        return;
-    views_[static_cast<size_t>(index)]->setObservedObj(nullptr);
-    views_.erase(views_.begin() + index);
-    TLTrackView::removeSubviewAtIndex(index);
+    if (views_.remove(index))
+        TLTrackView::removeSubviewAtIndex(index);
 }
 
 void TLAudioTrackView::removeMediaAtIndex(int64_t index)
@@ -77,8 +68,7 @@ void TLAudioTrackView::removeMediaAtIndex(int64_t index)
 
 void TLAudioTrackView::resizeAllSubViews()
 {
-    for (size_t i = 0; i < views_.size(); ++i)
-        views_[i]->setFrame(clipFrameAtIndex(static_cast<int64_t>(i)));
+    views_.layout([this](int64_t index) { return clipFrameAtIndex(index); });
 }
 
 void TLAudioTrackView::dropMusics(const QStringList& paths, float x)

@@ -4,6 +4,7 @@
 // time, the selected clips move as a train, and a single clip's ends are trimmed through a
 // translucent copy held to the limits the data source gives.
 
+#include "TLClipViewList.h"
 #include "TLMusicView.h"
 #include "TLTrackView.h"
 
@@ -52,7 +53,7 @@ protected:
     void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
 
 private:
-    std::vector<std::unique_ptr<TLMusicView>> views_;
+    TLClipViewList<TLMusicView> views_;
     std::unique_ptr<TLMusicView> draggedScaleView_;
 
     TLMusicView* createDraggedView();

@@ -26,17 +26,12 @@ TLMediaView* TLTitleTrackView::clipViewAtIndex(int64_t index) const
 
 TLTitleView* TLTitleTrackView::titleViewAtIndex(int64_t index) const
 {
-    return index >= 0 && index < static_cast<int64_t>(views_.size()) ? views_[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
+    return views_.at(index);
 }
 
 int64_t TLTitleTrackView::indexOfClipView(const TLMediaView* view) const
 {
-    for (size_t i = 0; i < views_.size(); ++i) {
-        if (views_[i].get() == view)
-            return static_cast<int64_t>(i);
-    }
-    return mv::kNotFound;
+    return views_.indexOf(view);
 }
 
 void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
@@ -61,19 +56,15 @@ void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
         view->setEffectName(info->quartzName);
         view->setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
     }
-    TLTitleView* made = view.get();
-    views_.insert(views_.begin() + index, std::move(view));
+    TLTitleView* made = views_.insert(index, std::move(view));
     if (TimelineDelegate* d = delegate())
         d->timelineTitleViewDidCreated(made, trackIndex(), index);
 }
 
 void TLTitleTrackView::removeSubviewAtIndex(int64_t index)
 {
-    if (index < 0 || index >= static_cast<int64_t>(views_.size()))
-        return;
-    views_[static_cast<size_t>(index)]->setObservedObj(nullptr);
-    views_.erase(views_.begin() + index);
-    TLTrackView::removeSubviewAtIndex(index);
+    if (views_.remove(index))
+        TLTrackView::removeSubviewAtIndex(index);
 }
 
 void TLTitleTrackView::removeMediaAtIndex(int64_t index)
@@ -84,8 +75,7 @@ void TLTitleTrackView::removeMediaAtIndex(int64_t index)
 
 void TLTitleTrackView::resizeAllSubViews()
 {
-    for (size_t i = 0; i < views_.size(); ++i)
-        views_[i]->setFrame(clipFrameAtIndex(static_cast<int64_t>(i)));
+    views_.layout([this](int64_t index) { return clipFrameAtIndex(index); });
 }
 
 void TLTitleTrackView::dropTitles(const QStringList& quartzNames, float x)

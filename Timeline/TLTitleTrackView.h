@@ -4,6 +4,7 @@
 // title's ends are trimmed through a translucent copy: the left edge never passes the previous
 // title's end, the right edge has no upper limit (later titles are pushed on).
 
+#include "TLClipViewList.h"
 #include "TLTitleView.h"
 #include "TLTrackView.h"
 
@@ -50,7 +51,7 @@ protected:
     void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
 
 private:
-    std::vector<std::unique_ptr<TLTitleView>> views_;
+    TLClipViewList<TLTitleView> views_;
     std::unique_ptr<TLTitleView> draggedScaleView_;
 
     TLTitleView* createDraggedView();
