@@ -1,0 +1,194 @@
+#include "HBTimelineViewController.h"
+
+#include <KDSkin.h>
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QImage skin(const QString& name)
+{
+    return KDSkin::imageNamed(name);
+}
+
+// Keeps the scroll area at its frame whenever the controller's view changes size.
+class ContainerPlacer final : public QObject {
+public:
+    ContainerPlacer(QWidget* view, QScrollArea* container)
+        : QObject(view)
+        , view_(view)
+        , container_(container)
+    {
+        view_->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && event->type() == QEvent::Resize)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place() { container_->setGeometry(HBTimelineViewController::timelineContainerFrame(view_->size())); }
+
+    QWidget* view_;
+    QScrollArea* container_;
+};
+
+} // namespace
+
+void HBTimelineViewController::awakeFromNib()
+{
+    const bool first = view() == nullptr;
+    TimelineViewController::awakeFromNib();
+    if (!first || !timelineContainer())
+        return;
+    // The edition places the scroll area itself, beside the window's left tool strip.
+    if (QLayout* layout = view()->layout())
+        layout->removeWidget(timelineContainer());
+    delete view()->layout();
+    new ContainerPlacer(view(), timelineContainer());
+}
+
+QRect HBTimelineViewController::timelineContainerFrame(QSize viewSize)
+{
+    return {53, 0, std::max(0, viewSize.width() - 55), viewSize.height()};
+}
+
+QString HBTimelineViewController::musicBackgroundName(int64_t trackIndex, bool selected)
+{
+    if (trackIndex == 0)
+        return selected ? QStringLiteral("TL_Music_Background_Selected.png") : QStringLiteral("TL_Music_Background.png");
+    return selected ? QStringLiteral("TL_Sound_Background_Selected.png") : QStringLiteral("TL_Sound_Background.png");
+}
+
+QString HBTimelineViewController::titleBackgroundName(int64_t trackIndex, bool selected)
+{
+    if (trackIndex == 0)
+        return selected ? QStringLiteral("TL_Title_Background_Selected.png") : QStringLiteral("TL_Title_Background.png");
+    return selected ? QStringLiteral("TL_Title_Background_Selected2.png") : QStringLiteral("TL_Title_Background2.png");
+}
+
+QString HBTimelineViewController::quartzForegroundName(int64_t imageCount)
+{
+    if (imageCount == 1)
+        return QStringLiteral("Kenburns.png");
+    if (imageCount == 2)
+        return QStringLiteral("Trans.png");
+    return QStringLiteral("Style.png");
+}
+
+QString HBTimelineViewController::musicSettingName(int64_t trackIndex)
+{
+    return trackIndex == 0 ? QStringLiteral("Music_Setting.png") : QStringLiteral("Sound_Setting.png");
+}
+
+QString HBTimelineViewController::subtitleSettingName(int64_t trackIndex)
+{
+    return trackIndex == 0 ? QStringLiteral("Subtitle_Setting.png") : QStringLiteral("Subtitle2_Setting.png");
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForTransitionBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Normal.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForThemesBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Normal.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForMotionBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Normal.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForSelectedTransitionBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Selected.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForSelectedThemesBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Selected.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForSelectedMotionBackground()
+{
+    return skin(QStringLiteral("TL_Motion_Selected.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForMovieBackground()
+{
+    return skin(QStringLiteral("TL_Media_Background_Normal.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForSelectedMovieBackground()
+{
+    return skin(QStringLiteral("TL_Media_Background_Selected.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineNormalMusicBackground(int64_t trackIndex)
+{
+    return skin(musicBackgroundName(trackIndex, false));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineSelectedMusicBackground(int64_t trackIndex)
+{
+    return skin(musicBackgroundName(trackIndex, true));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineNormalTitleBackground(int64_t trackIndex)
+{
+    return skin(titleBackgroundName(trackIndex, false));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineSelectedTitleBackground(int64_t trackIndex)
+{
+    return skin(titleBackgroundName(trackIndex, true));
+}
+
+QString HBTimelineViewController::timelineForgroundPathForQuartzView(int64_t imageCount)
+{
+    return KDSkin::imagePathNamed(quartzForegroundName(imageCount));
+}
+
+QString HBTimelineViewController::timelineForgroundPathForTitleView()
+{
+    return KDSkin::imagePathNamed(QStringLiteral("Title.png"));
+}
+
+QString HBTimelineViewController::timelineForgroundPathForMusicView()
+{
+    return KDSkin::imagePathNamed(QStringLiteral("Music.png"));
+}
+
+QString HBTimelineViewController::timelineForgroundPathForSoundView()
+{
+    return KDSkin::imagePathNamed(QStringLiteral("Sound.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForImageSettingButton()
+{
+    return skin(QStringLiteral("Image_Setting.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForEffectSettingButton()
+{
+    return skin(QStringLiteral("Effect_Setting.png"));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForMusicSettingButton(int64_t trackIndex)
+{
+    return skin(musicSettingName(trackIndex));
+}
+
+std::optional<QImage> HBTimelineViewController::timelineImageForSubtitleSettingButton(int64_t trackIndex)
+{
+    return skin(subtitleSettingName(trackIndex));
+}

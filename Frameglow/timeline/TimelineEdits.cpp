@@ -1,0 +1,490 @@
+#include "TimelineEdits.h"
+
+#include "TrackUndoStep.h"
+
+#include <KDEditScope.h>
+#include <QuartzManager.h>
+
+TimelineEdits::TimelineEdits(KDSlideshowPtr slideshow, Link link)
+    : slideshow_(std::move(slideshow))
+    , link_(std::move(link))
+{
+}
+
+TimelineEdits::~TimelineEdits()
+{
+    if (mv::UndoManager* manager = undoManager()) {
+        manager->removeAllActionsWithTarget(this);
+        manager->removeAllActionsWithTarget(&indexedSteps_);
+    }
+}
+
+mv::UndoManager* TimelineEdits::undoManager() const
+{
+    return link_.undoManager ? link_.undoManager() : nullptr;
+}
+
+void TimelineEdits::edited()
+{
+    if (link_.changed)
+        link_.changed(Document::Change::Done);
+}
+
+void TimelineEdits::restored()
+{
+    mv::UndoManager* manager = undoManager();
+    if (!link_.changed || !manager)
+        return;
+    if (manager->isUndoing())
+        link_.changed(Document::Change::Undone);
+    else if (manager->isRedoing())
+        link_.changed(Document::Change::Redone);
+    else
+        link_.changed(Document::Change::Done);
+}
+
+void TimelineEdits::registerTrack(const KDTrack& live, int64_t trackIndex)
+{
+    registerSavedTrack(live.copy(), trackIndex);
+}
+
+void TimelineEdits::registerSavedTrack(KDTrackPtr saved, int64_t trackIndex)
+{
+    mv::UndoManager* manager = undoManager();
+    if (!manager)
+        return;
+    TrackUndoStep::registerSaved({manager, this, slideshow_, [this] { restored(); }}, std::move(saved), trackIndex);
+}
+
+void TimelineEdits::holdPending(Registrar registrar)
+{
+    pending_ = std::move(registrar);
+}
+
+void TimelineEdits::commitPending()
+{
+    Registrar registrar = std::exchange(pending_, {});
+    if (!registrar)
+        return;
+    if (mv::UndoManager* manager = undoManager())
+        registrar(*manager);
+}
+
+KDEditResult TimelineEdits::finish(KDEditResult result)
+{
+    if (result) {
+        commitPending();
+        edited();
+    }
+    return result;
+}
+
+// ---- deleting ----------------------------------------------------------------------------------
+
+void TimelineEdits::deleteSelectedMedias(Lane lane, int64_t trackIndex)
+{
+    pending_ = {};
+    KDTrackPtr track;
+    switch (lane) {
+    case Lane::Video:
+        track = slideshow_->videoTrack();
+        break;
+    case Lane::Audio:
+        track = slideshow_->audioTrackAtIndex(trackIndex);
+        break;
+    case Lane::Title:
+        track = slideshow_->titleTrackAtIndex(trackIndex);
+        break;
+    }
+    if (track)
+        registerTrack(*track, trackIndex);
+}
+
+void TimelineEdits::removeImage(int64_t index, int64_t offset)
+{
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    if (!video->quartzObjectAtIndex(index))
+        return;
+    {
+        KDEditScope edit;
+        video->deleteImageAtIndex(index, offset);
+    }
+    edited();
+}
+
+void TimelineEdits::removeAudio(int64_t index, int64_t trackIndex)
+{
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track || index < 0 || index >= track->countOfMedias())
+        return;
+    {
+        KDEditScope edit;
+        track->removeMediaAtIndex(index);
+    }
+    edited();
+}
+
+void TimelineEdits::removeTitle(int64_t index, int64_t trackIndex)
+{
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    if (!track || index < 0 || index >= track->countOfMedias())
+        return;
+    {
+        KDEditScope edit;
+        track->removeMediaAtIndex(index);
+    }
+    edited();
+}
+
+// ---- the video track ---------------------------------------------------------------------------
+
+void TimelineEdits::spinOffQuartzObject(int64_t index)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    if (!video->quartzObjectAtIndex(index))
+        return;
+    const KDTrackPtr saved = video->copy();
+    {
+        KDEditScope edit;
+        video->spinOffQuartzObjectAtIndex(index);
+    }
+    registerSavedTrack(saved, 0);
+    edited();
+}
+
+KDEditResult TimelineEdits::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    const KDTrackPtr saved = video->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = video->moveImages(selection, toIndex, toOffset);
+        if (result)
+            video->modifyMoviePositionAfterMoving();
+    }
+    if (result)
+        registerSavedTrack(saved, 0);
+    return finish(result);
+}
+
+void TimelineEdits::willModifyQuartzFrames(int64_t index)
+{
+    const KDTrackPtr saved = slideshow_->videoTrack()->copy();
+    holdPending([this, saved, index](mv::UndoManager&) { registerTimes(saved, index); });
+}
+
+KDEditResult TimelineEdits::setQuartzDuration(int64_t index, double duration)
+{
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = slideshow_->videoTrack()->updateQuartzObjectAtIndex(index, duration);
+    }
+    return finish(result);
+}
+
+KDEditResult TimelineEdits::insertMotion(
+    const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    const KDTrackPtr saved = video->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = video->insertMotion(name, index, offset, andIndex, andOffset);
+    }
+    if (result)
+        registerSavedTrack(saved, 0);
+    return finish(result);
+}
+
+KDEditResult TimelineEdits::insertTransition(
+    const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    const KDTrackPtr saved = video->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = video->insertTransition(name, index, offset, andIndex, andOffset);
+    }
+    if (result)
+        registerSavedTrack(saved, 0);
+    return finish(result);
+}
+
+void TimelineEdits::replaceQuartz(int64_t index, const QString& name)
+{
+    pending_ = {};
+    const KDQuartzObjectPtr object = slideshow_->videoTrack()->quartzObjectAtIndex(index);
+    if (!object)
+        return;
+    const KDObjectPtr saved = object->copy();
+    {
+        KDEditScope edit;
+        slideshow_->videoTrack()->replaceQuartzAtIndex(index, name);
+    }
+    registerEffect(saved, index);
+    edited();
+}
+
+void TimelineEdits::applyKenburns(const QString& name, int64_t index)
+{
+    if (name == QuartzManager::kenburnsName())
+        replaceQuartz(index, name);
+}
+
+KDEditResult TimelineEdits::mergeQuartz(
+    int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset, const QString& theme)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    const KDTrackPtr saved = video->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = video->applyStyle(theme, index, offset, toIndex, toOffset);
+    }
+    if (result)
+        registerSavedTrack(saved, 0);
+    return finish(result);
+}
+
+void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    if (video->trackIsEmpty())
+        return;
+    registerTrack(*video, 0);
+    {
+        KDEditScope edit;
+        video->applyAllEffectsWithQuartzName(name);
+    }
+    edited();
+}
+
+KDEditResult TimelineEdits::dragQuartzObject(int64_t fromIndex, int64_t toIndex)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    const KDTrackPtr saved = video->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = video->dragQuarztObject(fromIndex, toIndex);
+        if (result)
+            video->modifyMoviePositionAfterMoving();
+    }
+    if (result)
+        registerSavedTrack(saved, 0);
+    return finish(result);
+}
+
+void TimelineEdits::applyDurationToAllTransition(double seconds)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    registerTrack(*video, 0);
+    {
+        KDEditScope edit;
+        video->applyDurationToAllTransition(seconds);
+    }
+    edited();
+}
+
+void TimelineEdits::applyDurationToAllMotion(double seconds)
+{
+    pending_ = {};
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    registerTrack(*video, 0);
+    {
+        KDEditScope edit;
+        video->applyDurationToAllMotion(seconds);
+    }
+    edited();
+}
+
+void TimelineEdits::videoTrackChangedWithoutUndo()
+{
+    pending_ = {};
+    if (mv::UndoManager* manager = undoManager())
+        manager->removeAllActionsWithTarget(&indexedSteps_);
+}
+
+// ---- index-named steps of the video track ----------------------------------------------------
+
+void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex)
+{
+    if (mv::UndoManager* manager = undoManager())
+        manager->registerUndo(&indexedSteps_, [this, saved, fromIndex] { restoreTimes(saved, fromIndex); });
+}
+
+// Every object from `fromIndex` to the end takes its saved start and duration back, and a movie
+// clip the start of its picture.
+void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
+{
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    registerTimes(video->copy(), fromIndex);
+    const auto& copy = static_cast<const KDVideoTrack&>(*saved);
+    {
+        KDEditScope edit;
+        for (int64_t k = std::max<int64_t>(fromIndex, 0); k < video->quartzObjectCount(); ++k) {
+            const KDQuartzObjectPtr from = copy.quartzObjectAtIndex(k);
+            const KDQuartzObjectPtr to = video->quartzObjectAtIndex(k);
+            if (!from || !to)
+                break;
+            to->setTrackStart(from->trackStart());
+            to->setDuration(from->duration());
+            const auto fromMovie = std::dynamic_pointer_cast<KDQuartzMovie>(from);
+            const auto toMovie = std::dynamic_pointer_cast<KDQuartzMovie>(to);
+            if (fromMovie && toMovie)
+                toMovie->setRealTrackStart(fromMovie->realTrackStart());
+        }
+    }
+    restored();
+}
+
+void TimelineEdits::registerEffect(const KDObjectPtr& saved, int64_t index)
+{
+    if (mv::UndoManager* manager = undoManager())
+        manager->registerUndo(&indexedSteps_, [this, saved, index] { restoreEffect(saved, index); });
+}
+
+// The object takes back its Ken Burns rectangles, easing and composition; its photos, times and
+// other settings stay.
+void TimelineEdits::restoreEffect(const KDObjectPtr& saved, int64_t index)
+{
+    const KDQuartzObjectPtr live = slideshow_->videoTrack()->quartzObjectAtIndex(index);
+    const auto from = std::dynamic_pointer_cast<KDQuartzObject>(saved);
+    if (!live || !from)
+        return;
+    registerEffect(live->copy(), index);
+    {
+        KDEditScope edit;
+        live->setBeginPosition(from->beginPosition());
+        live->setEndPosition(from->endPosition());
+        live->setInterpolation(from->interpolation());
+        live->setQuartzName(from->quartzName());
+    }
+    restored();
+}
+
+// ---- sound tracks ------------------------------------------------------------------------------
+
+void TimelineEdits::willModifyAudios(int64_t trackIndex)
+{
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track) {
+        pending_ = {};
+        return;
+    }
+    KDTrackPtr saved = track->copy();
+    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
+}
+
+KDEditResult TimelineEdits::moveAudios(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex)
+{
+    pending_ = {};
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such sound track"));
+    const KDTrackPtr saved = track->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = track->moveMultipleObjects(indexes, toTrackStart);
+    }
+    if (result)
+        registerSavedTrack(saved, trackIndex);
+    return finish(result);
+}
+
+KDEditResult TimelineEdits::updateAudioTrackStart(int64_t index, int64_t trackIndex, double trackStart)
+{
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such sound track"));
+    KDEditScope edit;
+    return finish(track->updateAudioTrackStart(index, trackStart));
+}
+
+KDEditResult TimelineEdits::updateAudioMediaStart(int64_t index, int64_t trackIndex, double mediaStart)
+{
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such sound track"));
+    KDEditScope edit;
+    return finish(track->updateAudioMediaStart(index, mediaStart));
+}
+
+KDEditResult TimelineEdits::updateAudioMediaStop(int64_t index, int64_t trackIndex, double mediaStop)
+{
+    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such sound track"));
+    KDEditScope edit;
+    return finish(track->updateAudioMediaStop(index, mediaStop));
+}
+
+// ---- title tracks ------------------------------------------------------------------------------
+
+void TimelineEdits::willModifySubtitles(int64_t trackIndex)
+{
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    if (!track) {
+        pending_ = {};
+        return;
+    }
+    KDTrackPtr saved = track->copy();
+    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
+}
+
+KDEditResult TimelineEdits::moveTitles(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex)
+{
+    pending_ = {};
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such title track"));
+    const KDTrackPtr saved = track->copy();
+    KDEditResult result;
+    {
+        KDEditScope edit;
+        result = track->moveMultipleObjects(indexes, toTrackStart);
+    }
+    if (result)
+        registerSavedTrack(saved, trackIndex);
+    return finish(result);
+}
+
+KDEditResult TimelineEdits::updateSubTitle(int64_t index, double trackStart, double duration, int64_t trackIndex)
+{
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    if (!track)
+        return KDEditResult::refused(QStringLiteral("no such title track"));
+    KDEditScope edit;
+    return finish(track->updateObjectAtIndex(index, trackStart, duration));
+}
+
+KDEditResult TimelineEdits::updateSubTitleDuration(int64_t index, double duration, int64_t trackIndex)
+{
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    const KDTitlePtr title = track ? track->titleAtIndex(index) : nullptr;
+    if (!title)
+        return KDEditResult::refused(QStringLiteral("no such title"));
+    return updateSubTitle(index, title->trackStart(), duration, trackIndex);
+}
+
+KDEditResult TimelineEdits::updateSubTitleTrackStart(int64_t index, double trackStart, int64_t trackIndex)
+{
+    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    const KDTitlePtr title = track ? track->titleAtIndex(index) : nullptr;
+    if (!title)
+        return KDEditResult::refused(QStringLiteral("no such title"));
+    return updateSubTitle(index, trackStart, title->duration(), trackIndex);
+}
