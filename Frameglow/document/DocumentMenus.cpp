@@ -269,6 +269,21 @@ void DocumentMenus::validateMenuItems()
 {
     for (Item item : {Item::Undo, Item::Redo, Item::Delete, Item::SelectAll, Item::SynchronizeDuration})
         actions_[item]->setEnabled(isValid(item));
+    updateUndoTitles();
+}
+
+// "Undo" and "Redo", followed by the name of the action they would undo or redo, when it has one.
+void DocumentMenus::updateUndoTitles()
+{
+    Document* document = controller_.currentDocument();
+    const QString undoName = document ? document->undoManager().undoActionName() : QString();
+    const QString redoName = document ? document->undoManager().redoActionName() : QString();
+    const auto title = [](const char* key, const char* fallback, const QString& name) {
+        const QString label = text(key, fallback);
+        return name.isEmpty() ? label : label + QLatin1Char(' ') + name;
+    };
+    actions_[Item::Undo]->setText(title("Lan_Undo", "Undo", undoName));
+    actions_[Item::Redo]->setText(title("Lan_Redo", "Redo", redoName));
 }
 
 void DocumentMenus::fillRecentMenu()

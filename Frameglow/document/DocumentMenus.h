@@ -44,7 +44,8 @@ public:
     void setEffectChecks(uint64_t option);
     // The title and the edited mark of the window.
     void updateWindowState();
-    // Enables Undo, Redo, Delete, Select All and Synchronize Duration as the document answers.
+    // Enables Undo, Redo, Delete, Select All and Synchronize Duration as the document answers,
+    // and names the actions Undo and Redo would take back.
     void validateMenuItems();
     bool isValid(Item item) const;
 
@@ -61,6 +62,7 @@ private:
     void run(Item item);
     void fillRecentMenu();
     void closeWindow();
+    void updateUndoTitles();
 
     QMainWindow& window_;
     MyDocumentController& controller_;

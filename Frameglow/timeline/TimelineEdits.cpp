@@ -83,7 +83,6 @@ KDEditResult TimelineEdits::finish(KDEditResult result)
 
 void TimelineEdits::deleteSelectedMedias(Lane lane, int64_t trackIndex)
 {
-    pending_ = {};
     KDTrackPtr track;
     switch (lane) {
     case Lane::Video:
@@ -96,8 +95,13 @@ void TimelineEdits::deleteSelectedMedias(Lane lane, int64_t trackIndex)
         track = slideshow_->titleTrackAtIndex(trackIndex);
         break;
     }
-    if (track)
-        registerTrack(*track, trackIndex);
+    if (!track) {
+        pending_ = {};
+        return;
+    }
+    // The removals that follow register the copy with the first one that takes something away.
+    KDTrackPtr saved = track->copy();
+    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
 }
 
 void TimelineEdits::removeImage(int64_t index, int64_t offset)
@@ -105,11 +109,14 @@ void TimelineEdits::removeImage(int64_t index, int64_t offset)
     const KDVideoTrackPtr video = slideshow_->videoTrack();
     if (!video->quartzObjectAtIndex(index))
         return;
+    const int64_t cellsBefore = video->imageCellCount();
+    const int64_t objectsBefore = video->quartzObjectCount();
     {
         KDEditScope edit;
         video->deleteImageAtIndex(index, offset);
     }
-    edited();
+    if (video->imageCellCount() != cellsBefore || video->quartzObjectCount() != objectsBefore)
+        finish(KDEditResult::doneAt(index));
 }
 
 void TimelineEdits::removeAudio(int64_t index, int64_t trackIndex)
@@ -121,7 +128,7 @@ void TimelineEdits::removeAudio(int64_t index, int64_t trackIndex)
         KDEditScope edit;
         track->removeMediaAtIndex(index);
     }
-    edited();
+    finish(KDEditResult::doneAt(index));
 }
 
 void TimelineEdits::removeTitle(int64_t index, int64_t trackIndex)
@@ -133,7 +140,7 @@ void TimelineEdits::removeTitle(int64_t index, int64_t trackIndex)
         KDEditScope edit;
         track->removeMediaAtIndex(index);
     }
-    edited();
+    finish(KDEditResult::doneAt(index));
 }
 
 // ---- the video track ---------------------------------------------------------------------------
@@ -218,18 +225,18 @@ KDEditResult TimelineEdits::insertTransition(
     return finish(result);
 }
 
+// The whole track is kept: Ken Burns also sets the photo's own rectangles.
 void TimelineEdits::replaceQuartz(int64_t index, const QString& name)
 {
     pending_ = {};
-    const KDQuartzObjectPtr object = slideshow_->videoTrack()->quartzObjectAtIndex(index);
-    if (!object)
+    const KDVideoTrackPtr video = slideshow_->videoTrack();
+    if (!video->quartzObjectAtIndex(index))
         return;
-    const KDObjectPtr saved = object->copy();
+    registerTrack(*video, 0);
     {
         KDEditScope edit;
-        slideshow_->videoTrack()->replaceQuartzAtIndex(index, name);
+        video->replaceQuartzAtIndex(index, name);
     }
-    registerEffect(saved, index);
     edited();
 }
 
@@ -325,8 +332,9 @@ void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex)
         manager->registerUndo(&indexedSteps_, [this, saved, fromIndex] { restoreTimes(saved, fromIndex); });
 }
 
-// Every object from `fromIndex` to the end takes its saved start and duration back, and a movie
-// clip the start of its picture.
+// The objects take their saved starts and durations back, and movie clips the start of their
+// picture. A scale from `fromIndex` on also shortens the movie clip before a scaled transition,
+// so the walk starts at the first object.
 void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
@@ -334,7 +342,7 @@ void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
     const auto& copy = static_cast<const KDVideoTrack&>(*saved);
     {
         KDEditScope edit;
-        for (int64_t k = std::max<int64_t>(fromIndex, 0); k < video->quartzObjectCount(); ++k) {
+        for (int64_t k = 0; k < video->quartzObjectCount(); ++k) {
             const KDQuartzObjectPtr from = copy.quartzObjectAtIndex(k);
             const KDQuartzObjectPtr to = video->quartzObjectAtIndex(k);
             if (!from || !to)
@@ -346,31 +354,6 @@ void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
             if (fromMovie && toMovie)
                 toMovie->setRealTrackStart(fromMovie->realTrackStart());
         }
-    }
-    restored();
-}
-
-void TimelineEdits::registerEffect(const KDObjectPtr& saved, int64_t index)
-{
-    if (mv::UndoManager* manager = undoManager())
-        manager->registerUndo(&indexedSteps_, [this, saved, index] { restoreEffect(saved, index); });
-}
-
-// The object takes back its Ken Burns rectangles, easing and composition; its photos, times and
-// other settings stay.
-void TimelineEdits::restoreEffect(const KDObjectPtr& saved, int64_t index)
-{
-    const KDQuartzObjectPtr live = slideshow_->videoTrack()->quartzObjectAtIndex(index);
-    const auto from = std::dynamic_pointer_cast<KDQuartzObject>(saved);
-    if (!live || !from)
-        return;
-    registerEffect(live->copy(), index);
-    {
-        KDEditScope edit;
-        live->setBeginPosition(from->beginPosition());
-        live->setEndPosition(from->endPosition());
-        live->setInterpolation(from->interpolation());
-        live->setQuartzName(from->quartzName());
     }
     restored();
 }

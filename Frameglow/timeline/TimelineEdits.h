@@ -5,8 +5,7 @@
 // edit is about to change; restoring it registers the reverse with a fresh copy, so redo uses the
 // same steps.
 //
-// Steps that name effect objects by their index (durations from an index on, one object's
-// effect) are kept apart: an edit of the video track that has no step of its own (the duration
+// Steps that name effect objects by their index (the durations from an index on) are kept apart: an edit of the video track that has no step of its own (the duration
 // panel, fitting the picture to the music) drops them, since their indexes may no longer hold.
 // Trims and moves of sound clips and titles give the whole track back, neighbours they pushed
 // included.
@@ -36,7 +35,7 @@ public:
 
     const KDSlideshowPtr& slideshow() const { return slideshow_; }
 
-    // ---- deleting: one step for the lane's whole track, then the removals, which add none ----
+    // ---- deleting: the lane's whole track is kept, registered by the first removal that follows ----
     enum class Lane { Video, Audio, Title };
     void deleteSelectedMedias(Lane lane, int64_t trackIndex);
     void removeImage(int64_t index, int64_t offset);
@@ -95,8 +94,6 @@ private:
     // Index-named steps of the video track.
     void registerTimes(const KDTrackPtr& saved, int64_t fromIndex);
     void restoreTimes(const KDTrackPtr& saved, int64_t fromIndex);
-    void registerEffect(const KDObjectPtr& saved, int64_t index);
-    void restoreEffect(const KDObjectPtr& saved, int64_t index);
 
     KDSlideshowPtr slideshow_;
     Link link_;
