@@ -5,6 +5,20 @@
 #include <KDEditScope.h>
 #include <QuartzManager.h>
 
+TimelineEdits::Link TimelineEdits::documentLink(MyDocumentController& documents)
+{
+    return {
+        [&documents]() -> mv::UndoManager* {
+            Document* document = documents.currentDocument();
+            return document ? &document->undoManager() : nullptr;
+        },
+        [&documents](Document::Change change) {
+            if (Document* document = documents.currentDocument())
+                document->updateChangeCount(change);
+        },
+    };
+}
+
 TimelineEdits::TimelineEdits(KDSlideshowPtr slideshow, Link link)
     : slideshow_(std::move(slideshow))
     , link_(std::move(link))

@@ -11,6 +11,7 @@
 // included.
 
 #include <Document.h>
+#include <MyDocumentController.h>
 #include <KDSlideshow.h>
 #include <UndoManager.h>
 
@@ -26,6 +27,8 @@ public:
         // Marks the current document edited (done, undone or redone).
         std::function<void(Document::Change)> changed;
     };
+    // The link to whichever document the controller holds at the moment of each edit.
+    static Link documentLink(MyDocumentController& documents);
 
     TimelineEdits(KDSlideshowPtr slideshow, Link link);
     // The current manager forgets this object's steps.
