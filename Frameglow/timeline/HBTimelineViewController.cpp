@@ -28,7 +28,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view_ && event->type() == QEvent::Resize)
+        if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             place();
         return QObject::eventFilter(watched, event);
     }
