@@ -1,6 +1,7 @@
 #include "HBTimelineViewController.h"
 
 #include <KDSkin.h>
+#include <VRCustomScroller.h>
 
 #include <QEvent>
 #include <QScrollArea>
@@ -53,6 +54,9 @@ void HBTimelineViewController::awakeFromNib()
         layout->removeWidget(timelineContainer());
     delete view()->layout();
     new ContainerPlacer(view(), timelineContainer());
+    // The edition's horizontal scroller is of the regular size whatever its knob.
+    if (horzScroller())
+        horzScroller()->setFixedHeight(TimelineScrollerDressing::kRegularThickness);
 }
 
 QRect HBTimelineViewController::timelineContainerFrame(QSize viewSize)

@@ -16,7 +16,10 @@
 #include <TLTitleTrackView.h>
 #include <TLTitleView.h>
 #include <TLVideoTrackView.h>
+#include <KDConstHeightView.h>
+#include <VRCustomScroller.h>
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -45,6 +48,30 @@ SharedProgress& sharedProgress()
     static SharedProgress progress;
     return progress;
 }
+
+// Keeps a child over the whole of its parent, behind its siblings.
+class FillParent final : public QObject {
+public:
+    explicit FillParent(QWidget* child)
+        : QObject(child)
+        , child_(child)
+    {
+        child_->parentWidget()->installEventFilter(this);
+        child_->setGeometry(child_->parentWidget()->rect());
+        child_->lower();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == child_->parentWidget() && event->type() == QEvent::Resize)
+            child_->setGeometry(child_->parentWidget()->rect());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* child_;
+};
 
 std::shared_ptr<const QuartzManager> effectCatalogue()
 {
@@ -81,19 +108,24 @@ void TimelineViewController::awakeFromNib()
         return;
     view_ = std::make_unique<QWidget>();
     view_->setObjectName(QStringLiteral("TimelineViewController"));
-    const QImage band = KDSkin::imageNamed(QStringLiteral("TL_Timeline_Background.png"));
-    if (!band.isNull()) {
-        QPalette palette = view_->palette();
-        palette.setBrush(QPalette::Window, QBrush(band.scaled(band.width(), 1)));
-        view_->setAutoFillBackground(true);
-        view_->setPalette(palette);
-    }
+    backgroundView_ = new KDConstHeightView(view_.get());
+    backgroundView_->setImage(KDSkin::imageNamed(QStringLiteral("TL_Timeline_Background.png")));
+    new FillParent(backgroundView_);
     auto* layout = new QVBoxLayout(view_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     timelineContainer_ = new QScrollArea(view_.get());
     timelineContainer_->setFrameShape(QFrame::NoFrame);
+    timelineContainer_->viewport()->setAutoFillBackground(false);
+    timelineContainer_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     timelineContainer_->setWidgetResizable(false);
     layout->addWidget(timelineContainer_);
+    horzScroller_ = new VRCustomScroller;
+    vertScroller_ = new VRCustomScroller;
+    horzScroller_->setOrientation(Qt::Horizontal);
+    vertScroller_->setOrientation(Qt::Vertical);
+    timelineContainer_->setHorizontalScrollBar(horzScroller_);
+    timelineContainer_->setVerticalScrollBar(vertScroller_);
+    dressScrollers();
 
     timelineView_ = new TLTimeLineView;
     timelineView_->setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
@@ -113,6 +145,34 @@ void TimelineViewController::awakeFromNib()
     timelineView_->resize(std::max(1, timelineContainer_->viewport()->width()),
                           std::max(1, static_cast<int>(timelineFrameHeight())));
     timelineView_->loadView();
+}
+
+TimelineScrollerDressing TimelineScrollerDressing::from(QSize horizontalSlot, QSize horizontalKnob,
+                                                       QSize verticalSlot, QSize verticalKnob)
+{
+    TimelineScrollerDressing dressing;
+    dressing.small = horizontalKnob.height() <= 9;
+    dressing.yDetal = (horizontalSlot.height() - horizontalKnob.height()) / 2.0;
+    dressing.xDetal = (verticalSlot.width() - verticalKnob.width()) / 2.0;
+    return dressing;
+}
+
+void TimelineViewController::dressScrollers()
+{
+    const QImage horizontalSlot = KDSkin::imageNamed(QStringLiteral("TL_Scroller_Background.png"));
+    const QImage horizontalKnob = KDSkin::imageNamed(QStringLiteral("TL_Scroller_Foreground.png"));
+    const QImage verticalSlot = KDSkin::imageNamed(QStringLiteral("TL_Scroller_Background2.png"));
+    const QImage verticalKnob = KDSkin::imageNamed(QStringLiteral("TL_Scroller_Foreground2.png"));
+    horzScroller_->setBgHorKnobImage(horizontalSlot);
+    horzScroller_->setFgHorKnobImage(horizontalKnob);
+    vertScroller_->setBgVerKnobImage(verticalSlot);
+    vertScroller_->setFgVerKnobImage(verticalKnob);
+    const auto dressing = TimelineScrollerDressing::from(horizontalSlot.size(), horizontalKnob.size(),
+                                                         verticalSlot.size(), verticalKnob.size());
+    horzScroller_->setYDetal(dressing.yDetal);
+    vertScroller_->setXDetal(dressing.xDetal);
+    horzScroller_->setFixedHeight(dressing.thickness());
+    vertScroller_->setFixedWidth(dressing.thickness());
 }
 
 // ---- layout ------------------------------------------------------------------------------------

@@ -27,6 +27,23 @@
 class QScrollArea;
 class QWidget;
 class TLTimeLineView;
+class KDConstHeightView;
+class VRCustomScroller;
+
+// How the skinned scrollers are dressed from their slot and knob images: the small size when the
+// horizontal knob is at most 9 points high, and each knob centred across its slot.
+struct TimelineScrollerDressing {
+    static constexpr int kSmallThickness = 11;
+    static constexpr int kRegularThickness = 15;
+
+    bool small = false;
+    double yDetal = 0; // horizontal knob: (slot height - knob height) / 2
+    double xDetal = 0; // vertical knob: (slot width - knob width) / 2
+
+    static TimelineScrollerDressing from(QSize horizontalSlot, QSize horizontalKnob, QSize verticalSlot,
+                                         QSize verticalKnob);
+    int thickness() const { return small ? kSmallThickness : kRegularThickness; }
+};
 
 // The duration panel, as the controller opens it.
 class TimelineDurationPanel {
@@ -82,6 +99,9 @@ public:
     QWidget* view() const { return view_.get(); }
     TLTimeLineView* timelineView() const { return timelineView_; }
     QScrollArea* timelineContainer() const { return timelineContainer_; }
+    KDConstHeightView* backgroundView() const { return backgroundView_; }
+    VRCustomScroller* horzScroller() const { return horzScroller_; }
+    VRCustomScroller* vertScroller() const { return vertScroller_; }
     const KDSlideshowPtr& slideshow() const { return slideshow_; }
     TimelineEdits& edits() { return edits_; }
     const TimelineLaneHeights& laneHeights() const { return heights_; }
@@ -219,6 +239,8 @@ public:
 
 protected:
     TimelineLaneLayout layout();
+    // Gives the skinned scrollers their images, size and knob offsets.
+    void dressScrollers();
     void _clearPreloadData();
 
 private:
@@ -233,7 +255,10 @@ private:
     TimelineLaneHeights heights_;
     TimelineEdits edits_;
     std::unique_ptr<QWidget> view_;
+    KDConstHeightView* backgroundView_ = nullptr;
     QScrollArea* timelineContainer_ = nullptr;
+    VRCustomScroller* horzScroller_ = nullptr;
+    VRCustomScroller* vertScroller_ = nullptr;
     TLTimeLineView* timelineView_ = nullptr;
     std::unique_ptr<TimelineDurationPanel> settingController_;
     // Declared last: its workers are joined before anything they reach goes.

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QScrollArea>
+#include <VRCustomScroller.h>
 
 namespace {
 
@@ -87,6 +88,21 @@ TEST_F(TimelineConfigureTest, TheListIsReadFromTheSkinBundle)
     ResourceBundle::setSearchFolders({QStringLiteral("/nonexistent")});
     EXPECT_FLOAT_EQ(TimelineConfigure::loadTimelinePropertyList().audio, 0);
     ResourceBundle::setSearchFolders({});
+}
+
+TEST(TimelineScrollerDressingTest, SmallScrollersForKnobsUpToNinePointsAndCentredKnobs)
+{
+    const struct {
+        int knobHeight;
+        bool small;
+    } cases[] = {{8, true}, {9, true}, {10, false}, {12, false}};
+    for (const auto& entry : cases) {
+        const auto dressing
+            = TimelineScrollerDressing::from({30, 14}, {30, entry.knobHeight}, {14, 30}, {10, 30});
+        EXPECT_EQ(dressing.small, entry.small) << entry.knobHeight;
+        EXPECT_DOUBLE_EQ(dressing.yDetal, (14 - entry.knobHeight) / 2.0);
+        EXPECT_DOUBLE_EQ(dressing.xDetal, 2);
+    }
 }
 
 // ---- media typing ------------------------------------------------------------------------------
@@ -185,6 +201,7 @@ TEST_F(EditionTimelineTest, TheEffectLaneSitsOnTheVideoLanesBottomEdge)
     edition.view()->resize(800, 240);
     edition.view()->show();
     EXPECT_EQ(edition.timelineContainer()->geometry(), QRect(53, 0, 745, 240));
+    EXPECT_EQ(edition.horzScroller()->maximumHeight(), TimelineScrollerDressing::kRegularThickness);
 }
 
 TEST_F(EditionTimelineTest, SkinFilesByKindAndTrack)

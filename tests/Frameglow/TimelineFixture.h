@@ -201,14 +201,6 @@ protected:
     {
         const QList<QByteArray> a = actual.split('\n');
         const QList<QByteArray> b = expected.split('\n');
-        if (qEnvironmentVariableIsSet("TIMELINE_DUMP")) {
-            QFile fa(QStringLiteral("/tmp/i37-actual.xml"));
-            if (fa.open(QIODevice::WriteOnly))
-                fa.write(actual);
-            QFile fb(QStringLiteral("/tmp/i37-expected.xml"));
-            if (fb.open(QIODevice::WriteOnly))
-                fb.write(expected);
-        }
         std::string text;
         int shown = 0;
         for (qsizetype i = 0; i < std::max(a.size(), b.size()) && shown < 6; ++i) {
