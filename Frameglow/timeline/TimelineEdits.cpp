@@ -68,6 +68,14 @@ void TimelineEdits::registerSavedTrack(KDTrackPtr saved, int64_t trackIndex)
     if (!manager)
         return;
     TrackUndoStep::registerSaved({manager, this, slideshow_, [this] { restored(); }}, std::move(saved), trackIndex);
+    stepRegistered(*manager);
+}
+
+// The document counts one change per step, as undo and redo count theirs.
+void TimelineEdits::stepRegistered(const mv::UndoManager& manager)
+{
+    if (!manager.isUndoing() && !manager.isRedoing())
+        edited();
 }
 
 void TimelineEdits::holdPending(Registrar registrar)
@@ -86,10 +94,12 @@ void TimelineEdits::commitPending()
 
 KDEditResult TimelineEdits::finish(KDEditResult result)
 {
-    if (result) {
+    if (!result)
+        return result;
+    if (undoManager())
         commitPending();
-        edited();
-    }
+    else
+        edited(); // without undo, every change counts
     return result;
 }
 
@@ -171,7 +181,6 @@ void TimelineEdits::spinOffQuartzObject(int64_t index)
         video->spinOffQuartzObjectAtIndex(index);
     }
     registerSavedTrack(saved, 0);
-    edited();
 }
 
 KDEditResult TimelineEdits::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
@@ -251,7 +260,6 @@ void TimelineEdits::replaceQuartz(int64_t index, const QString& name)
         KDEditScope edit;
         video->replaceQuartzAtIndex(index, name);
     }
-    edited();
 }
 
 void TimelineEdits::applyKenburns(const QString& name, int64_t index)
@@ -287,7 +295,6 @@ void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
         KDEditScope edit;
         video->applyAllEffectsWithQuartzName(name);
     }
-    edited();
 }
 
 KDEditResult TimelineEdits::dragQuartzObject(int64_t fromIndex, int64_t toIndex)
@@ -316,7 +323,6 @@ void TimelineEdits::applyDurationToAllTransition(double seconds)
         KDEditScope edit;
         video->applyDurationToAllTransition(seconds);
     }
-    edited();
 }
 
 void TimelineEdits::applyDurationToAllMotion(double seconds)
@@ -328,7 +334,6 @@ void TimelineEdits::applyDurationToAllMotion(double seconds)
         KDEditScope edit;
         video->applyDurationToAllMotion(seconds);
     }
-    edited();
 }
 
 void TimelineEdits::videoTrackChangedWithoutUndo()
@@ -342,8 +347,11 @@ void TimelineEdits::videoTrackChangedWithoutUndo()
 
 void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex)
 {
-    if (mv::UndoManager* manager = undoManager())
-        manager->registerUndo(&indexedSteps_, [this, saved, fromIndex] { restoreTimes(saved, fromIndex); });
+    mv::UndoManager* manager = undoManager();
+    if (!manager)
+        return;
+    manager->registerUndo(&indexedSteps_, [this, saved, fromIndex] { restoreTimes(saved, fromIndex); });
+    stepRegistered(*manager);
 }
 
 // The objects take their saved starts and durations back, and movie clips the start of their

@@ -86,6 +86,7 @@ private:
 
     mv::UndoManager* undoManager() const;
     void edited();
+    void stepRegistered(const mv::UndoManager& manager);
     void restored();
     void registerTrack(const KDTrack& live, int64_t trackIndex);
     void registerSavedTrack(KDTrackPtr saved, int64_t trackIndex);

@@ -56,7 +56,8 @@ TEST_F(TimelineEditsTest, DeletingTwoSoundClipsUndoesAndRedoesAsOneStep)
     EXPECT_EQ(archive(), after);
     EXPECT_EQ(soundLane()->clipCount(), 1);
     EXPECT_TRUE(undo_.canUndo());
-    EXPECT_EQ(changes_.back(), Document::Change::Redone);
+    // One change per step, so that undoing brings the document back to unedited.
+    EXPECT_EQ(changes_, (std::vector {Document::Change::Done, Document::Change::Undone, Document::Change::Redone}));
 }
 
 TEST_F(TimelineEditsTest, ScalingAnObjectUndoesItsTimesAndThoseOfEveryLaterObject)
