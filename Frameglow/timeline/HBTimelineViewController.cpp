@@ -1,11 +1,10 @@
 #include "HBTimelineViewController.h"
 
 #include <KDSkin.h>
-#include <VRCustomScroller.h>
-
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <VRCustomScroller.h>
 
 namespace {
 
@@ -61,20 +60,22 @@ void HBTimelineViewController::awakeFromNib()
 
 QRect HBTimelineViewController::timelineContainerFrame(QSize viewSize)
 {
-    return {53, 0, std::max(0, viewSize.width() - 55), viewSize.height()};
+    return { 53, 0, std::max(0, viewSize.width() - 55), viewSize.height() };
 }
 
 QString HBTimelineViewController::musicBackgroundName(int64_t trackIndex, bool selected)
 {
     if (trackIndex == 0)
-        return selected ? QStringLiteral("TL_Music_Background_Selected.png") : QStringLiteral("TL_Music_Background.png");
+        return selected ? QStringLiteral("TL_Music_Background_Selected.png")
+                        : QStringLiteral("TL_Music_Background.png");
     return selected ? QStringLiteral("TL_Sound_Background_Selected.png") : QStringLiteral("TL_Sound_Background.png");
 }
 
 QString HBTimelineViewController::titleBackgroundName(int64_t trackIndex, bool selected)
 {
     if (trackIndex == 0)
-        return selected ? QStringLiteral("TL_Title_Background_Selected.png") : QStringLiteral("TL_Title_Background.png");
+        return selected ? QStringLiteral("TL_Title_Background_Selected.png")
+                        : QStringLiteral("TL_Title_Background.png");
     return selected ? QStringLiteral("TL_Title_Background_Selected2.png") : QStringLiteral("TL_Title_Background2.png");
 }
 

@@ -67,7 +67,7 @@ void TimelineEdits::registerSavedTrack(KDTrackPtr saved, int64_t trackIndex)
     mv::UndoManager* manager = undoManager();
     if (!manager)
         return;
-    TrackUndoStep::registerSaved({manager, this, slideshow_, [this] { restored(); }}, std::move(saved), trackIndex);
+    TrackUndoStep::registerSaved({ manager, this, slideshow_, [this] { restored(); } }, std::move(saved), trackIndex);
     stepRegistered(*manager);
 }
 

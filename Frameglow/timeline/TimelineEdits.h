@@ -5,18 +5,16 @@
 // edit is about to change; restoring it registers the reverse with a fresh copy, so redo uses the
 // same steps.
 //
-// Steps that name effect objects by their index (the durations from an index on) are kept apart: an edit of the video track that has no step of its own (the duration
-// panel, fitting the picture to the music) drops them, since their indexes may no longer hold.
-// Trims and moves of sound clips and titles give the whole track back, neighbours they pushed
-// included.
+// Steps that name effect objects by their index (the durations from an index on) are kept apart: an edit of the video
+// track that has no step of its own (the duration panel, fitting the picture to the music) drops them, since their
+// indexes may no longer hold. Trims and moves of sound clips and titles give the whole track back, neighbours they
+// pushed included.
 
 #include <Document.h>
-#include <MyDocumentController.h>
 #include <KDSlideshow.h>
-#include <UndoManager.h>
-
+#include <MyDocumentController.h>
 #include <QString>
-
+#include <UndoManager.h>
 #include <functional>
 
 class TimelineEdits {
@@ -53,8 +51,8 @@ public:
     void willModifyQuartzFrames(int64_t index);
     KDEditResult setQuartzDuration(int64_t index, double duration);
     KDEditResult insertMotion(const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset);
-    KDEditResult insertTransition(const QString& name, int64_t index, int64_t offset, int64_t andIndex,
-                                  int64_t andOffset);
+    KDEditResult insertTransition(
+        const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset);
     void replaceQuartz(int64_t index, const QString& name);
     // Only "Ken Burns" is applied; any other name changes nothing.
     void applyKenburns(const QString& name, int64_t index);

@@ -6,7 +6,6 @@
 // with the single-precision heights and summed in single precision.
 
 #include <QRectF>
-
 #include <cstdint>
 
 struct TimelineLaneHeights {

@@ -1,12 +1,10 @@
 #include "TimelineMediaTyping.h"
 
-#include <QMMediaInfoManager.h>
-#include <TLMediaType.h>
-
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMMediaInfoManager.h>
 #include <QStringList>
-
+#include <TLMediaType.h>
 #include <mutex>
 
 namespace {
@@ -31,13 +29,13 @@ std::optional<TimelineMediaTyping::MediaFacts> probeWithCodec(const QString& pat
     const auto info = QMMediaInfoManager::mediaInfoManagerForFile(path);
     if (!info)
         return std::nullopt;
-    return TimelineMediaTyping::MediaFacts {info->hasVideo(), info->hasAudio(), info->width()};
+    return TimelineMediaTyping::MediaFacts { info->hasVideo(), info->hasAudio(), info->width() };
 }
 
 bool notSupportedVideo(const QString& path)
 {
-    static const QStringList kNotSupported {QStringLiteral("vob"), QStringLiteral("VOB"), QStringLiteral("m4p"),
-                                            QStringLiteral("M4P"), QStringLiteral("swf"), QStringLiteral("SWF")};
+    static const QStringList kNotSupported { QStringLiteral("vob"), QStringLiteral("VOB"), QStringLiteral("m4p"),
+        QStringLiteral("M4P"), QStringLiteral("swf"), QStringLiteral("SWF") };
     return kNotSupported.contains(QFileInfo(path).suffix());
 }
 

@@ -6,7 +6,6 @@
 // process, so a drag that asks about the same movie at every move opens it once.
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <optional>

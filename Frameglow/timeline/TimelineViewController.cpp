@@ -4,8 +4,13 @@
 #include "TimelineConfigure.h"
 #include "TimelineMediaTyping.h"
 
+#include <KDConstHeightView.h>
 #include <KDSkin.h>
 #include <Log.h>
+#include <QEvent>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QuartzManager.h>
 #include <TLAudioTrackView.h>
 #include <TLConfig.h>
@@ -16,13 +21,7 @@
 #include <TLTitleTrackView.h>
 #include <TLTitleView.h>
 #include <TLVideoTrackView.h>
-#include <KDConstHeightView.h>
 #include <VRCustomScroller.h>
-
-#include <QEvent>
-#include <QFileInfo>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -85,8 +84,8 @@ TimelineViewController::TimelineViewController(KDSlideshowPtr slideshow, Parts p
     , parts_(std::move(parts))
     , heights_(TimelineConfigure::loadTimelinePropertyList())
     , edits_(slideshow_, parts_.document)
-    , waveforms_([this](const TLMusicView* view, const QString& path) { return musicViewShown(view, path); },
-                 parts_.sampler)
+    , waveforms_(
+          [this](const TLMusicView* view, const QString& path) { return musicViewShown(view, path); }, parts_.sampler)
 {
 }
 
@@ -142,13 +141,13 @@ void TimelineViewController::awakeFromNib()
     timelineView_->setDatasource(this);
     timelineView_->setDelegate(this);
     timelineContainer_->setWidget(timelineView_);
-    timelineView_->resize(std::max(1, timelineContainer_->viewport()->width()),
-                          std::max(1, static_cast<int>(timelineFrameHeight())));
+    timelineView_->resize(
+        std::max(1, timelineContainer_->viewport()->width()), std::max(1, static_cast<int>(timelineFrameHeight())));
     timelineView_->loadView();
 }
 
-TimelineScrollerDressing TimelineScrollerDressing::from(QSize horizontalSlot, QSize horizontalKnob,
-                                                       QSize verticalSlot, QSize verticalKnob)
+TimelineScrollerDressing TimelineScrollerDressing::from(
+    QSize horizontalSlot, QSize horizontalKnob, QSize verticalSlot, QSize verticalKnob)
 {
     TimelineScrollerDressing dressing;
     dressing.small = horizontalKnob.height() <= 9;
@@ -167,8 +166,8 @@ void TimelineViewController::dressScrollers()
     horzScroller_->setFgHorKnobImage(horizontalKnob);
     vertScroller_->setBgVerKnobImage(verticalSlot);
     vertScroller_->setFgVerKnobImage(verticalKnob);
-    const auto dressing = TimelineScrollerDressing::from(horizontalSlot.size(), horizontalKnob.size(),
-                                                         verticalSlot.size(), verticalKnob.size());
+    const auto dressing = TimelineScrollerDressing::from(
+        horizontalSlot.size(), horizontalKnob.size(), verticalSlot.size(), verticalKnob.size());
     horzScroller_->setYDetal(dressing.yDetal);
     vertScroller_->setXDetal(dressing.xDetal);
     horzScroller_->setFixedHeight(dressing.thickness());
@@ -264,7 +263,7 @@ QImage TimelineViewController::timelineSelectedImageBackground()
 TLTimeRange TimelineViewController::timelineQuartzObjectTrackStart(int64_t atIndex)
 {
     const KDQuartzObjectPtr object = slideshow_->videoTrack()->quartzObjectAtIndex(atIndex);
-    return object ? TLTimeRange {object->trackStart(), object->duration()} : TLTimeRange {};
+    return object ? TLTimeRange { object->trackStart(), object->duration() } : TLTimeRange {};
 }
 
 QString TimelineViewController::timelineQuartzNameAtVideoTrackIndex(int64_t index)
@@ -397,17 +396,17 @@ TLTimeRange TimelineViewController::timelineAudioTrackStart(int64_t atIndex, int
 {
     const auto track = slideshow_->audioTrackAtIndex(trackIndex);
     const KDAudioPtr clip = track ? track->audioAtIndex(atIndex) : nullptr;
-    return clip ? TLTimeRange {clip->trackStart(), clip->duration()} : TLTimeRange {};
+    return clip ? TLTimeRange { clip->trackStart(), clip->duration() } : TLTimeRange {};
 }
 
-std::optional<TLMusicInfo> TimelineViewController::timelineGetMusicInfoFromIndex(int64_t index, int64_t trackIndex,
-                                                                                  TLMediaView* forView)
+std::optional<TLMusicInfo> TimelineViewController::timelineGetMusicInfoFromIndex(
+    int64_t index, int64_t trackIndex, TLMediaView* forView)
 {
     const auto track = slideshow_->audioTrackAtIndex(trackIndex);
     const KDAudioPtr clip = track ? track->audioAtIndex(index) : nullptr;
     if (!clip)
         return std::nullopt;
-    TLMusicInfo info {clip->trackStart(), clip->soundStart(), clip->soundStop(), clip->duration(), clip->file()};
+    TLMusicInfo info { clip->trackStart(), clip->soundStart(), clip->soundStop(), clip->duration(), clip->file() };
     if (TLConfig::showAudioWaveasForground())
         if (auto* musicView = dynamic_cast<TLMusicView*>(forView))
             waveforms_.request(musicView, info.filePath);
@@ -421,7 +420,7 @@ TLZone TimelineViewController::timelineAudioScaleLeftZone(int64_t index, int64_t
     if (!clip)
         return {};
     const double start = clip->trackStart();
-    return {start - clip->soundStart(), start + clip->duration() - 1.0};
+    return { start - clip->soundStart(), start + clip->duration() - 1.0 };
 }
 
 TLZone TimelineViewController::timelineAudioScaleRightZone(int64_t index, int64_t trackIndex)
@@ -431,7 +430,7 @@ TLZone TimelineViewController::timelineAudioScaleRightZone(int64_t index, int64_
     if (!clip)
         return {};
     const double start = clip->trackStart();
-    return {start + 1.0, start + clip->actualDuration() - clip->soundStart()};
+    return { start + 1.0, start + clip->actualDuration() - clip->soundStart() };
 }
 
 std::optional<TLTimeRange> TimelineViewController::timelineTitleTrackStart(int64_t atIndex, int64_t trackIndex)
@@ -440,7 +439,7 @@ std::optional<TLTimeRange> TimelineViewController::timelineTitleTrackStart(int64
     const KDTitlePtr title = track ? track->titleAtIndex(atIndex) : nullptr;
     if (!title)
         return std::nullopt;
-    return TLTimeRange {title->trackStart(), title->duration()};
+    return TLTimeRange { title->trackStart(), title->duration() };
 }
 
 std::optional<TLTitleInfo> TimelineViewController::timelineGetTitleInfoFromIndex(int64_t index, int64_t trackIndex)
@@ -449,7 +448,7 @@ std::optional<TLTitleInfo> TimelineViewController::timelineGetTitleInfoFromIndex
     const KDTitlePtr title = track ? track->titleAtIndex(index) : nullptr;
     if (!title)
         return std::nullopt;
-    return TLTitleInfo {title->trackStart(), title->duration(), title->quartzName()};
+    return TLTitleInfo { title->trackStart(), title->duration(), title->quartzName() };
 }
 
 QStringList TimelineViewController::timelineGetTitleArrayAtTrackIndex(int64_t index, int64_t trackIndex)
@@ -462,13 +461,13 @@ QStringList TimelineViewController::timelineGetTitleArrayAtTrackIndex(int64_t in
 TLZone TimelineViewController::timelineTitleTrackStartMin(int64_t atIndex, int64_t trackIndex)
 {
     if (atIndex < 0)
-        return {0.0, 1.0};
+        return { 0.0, 1.0 };
     const auto track = slideshow_->titleTrackAtIndex(trackIndex);
     const KDTitlePtr title = track ? track->titleAtIndex(atIndex) : nullptr;
     if (!title)
         return {};
     const double start = title->trackStart();
-    return {start + 1.0, start + title->duration() - 1.0};
+    return { start + 1.0, start + title->duration() - 1.0 };
 }
 
 double TimelineViewController::timelinePreTitleTrackStartMin(int64_t atIndex, int64_t trackIndex)
@@ -579,8 +578,8 @@ void TimelineViewController::timelineUpdatePlayerView()
     timelineGotoTime(timelineView_ ? timelineView_->currentTime() : 0.0);
 }
 
-void TimelineViewController::timelineMediaViewSelected(TLMediaView* view, int64_t atTrackIndex, int64_t index,
-                                                       int64_t offset)
+void TimelineViewController::timelineMediaViewSelected(
+    TLMediaView* view, int64_t atTrackIndex, int64_t index, int64_t offset)
 {
     KDTrack* track = nullptr;
     if (dynamic_cast<TLImageView*>(view) || dynamic_cast<TLQuartzView*>(view))
@@ -628,8 +627,8 @@ QString TimelineViewController::durationText(double seconds)
     return QString::number(seconds, 'g', 15);
 }
 
-void TimelineViewController::openDurationPanel(const KDVideoTrackPtr& video, const std::shared_ptr<KDTitleTrack>& title,
-                                               int64_t index, double duration)
+void TimelineViewController::openDurationPanel(
+    const KDVideoTrackPtr& video, const std::shared_ptr<KDTitleTrack>& title, int64_t index, double duration)
 {
     if (!settingController_ && parts_.makeDurationPanel)
         settingController_ = parts_.makeDurationPanel();
@@ -709,14 +708,14 @@ void TimelineViewController::timelineSetQuartzObject(int64_t index, double durat
     edits_.setQuartzDuration(index, duration);
 }
 
-void TimelineViewController::timelineInsertMotion(const QString& quartzName, int64_t betweenIndex, int64_t offset,
-                                                  int64_t andIndex, int64_t andOffset)
+void TimelineViewController::timelineInsertMotion(
+    const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
     edits_.insertMotion(quartzName, betweenIndex, offset, andIndex, andOffset);
 }
 
-void TimelineViewController::timelineInsertTransition(const QString& quartzName, int64_t betweenIndex,
-                                                      int64_t offset, int64_t andIndex, int64_t andOffset)
+void TimelineViewController::timelineInsertTransition(
+    const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
     edits_.insertTransition(quartzName, betweenIndex, offset, andIndex, andOffset);
 }
@@ -726,8 +725,8 @@ void TimelineViewController::timelineReplaceQuartzAtIndex(int64_t index, const Q
     edits_.replaceQuartz(index, withQuartz);
 }
 
-void TimelineViewController::timelineMergeQuartzFromIndex(int64_t index, int64_t offset, int64_t toIndex,
-                                                          int64_t toOffset, const QString& withThemes)
+void TimelineViewController::timelineMergeQuartzFromIndex(
+    int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset, const QString& withThemes)
 {
     edits_.mergeQuartz(index, offset, toIndex, toOffset, withThemes);
     if (timelineView_)
@@ -819,8 +818,8 @@ void TimelineViewController::timelineUpdateSubTitleDuration(int64_t index, doubl
     edits_.updateSubTitleDuration(index, duration, trackIndex);
 }
 
-void TimelineViewController::timelineUpdateSubTitleTrackStartDuration(int64_t index, double trackStart,
-                                                                      double duration, int64_t trackIndex)
+void TimelineViewController::timelineUpdateSubTitleTrackStartDuration(
+    int64_t index, double trackStart, double duration, int64_t trackIndex)
 {
     edits_.updateSubTitle(index, trackStart, duration, trackIndex);
 }
@@ -832,8 +831,7 @@ TimelineProgress& TimelineViewController::progress()
     return parts_.progress ? *parts_.progress : static_cast<TimelineProgress&>(sharedProgress());
 }
 
-void TimelineViewController::timelineStartProgress(const QString& message, const QString& winTitle,
-                                                   bool indeterminate)
+void TimelineViewController::timelineStartProgress(const QString& message, const QString& winTitle, bool indeterminate)
 {
     progress().start(message, winTitle, indeterminate);
 }

@@ -16,11 +16,9 @@
 #include "TimelineWaveforms.h"
 
 #include <KDSlideshow.h>
+#include <QString>
 #include <TimelineDataSource.h>
 #include <TimelineDelegate.h>
-
-#include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -40,8 +38,8 @@ struct TimelineScrollerDressing {
     double yDetal = 0; // horizontal knob: (slot height - knob height) / 2
     double xDetal = 0; // vertical knob: (slot width - knob width) / 2
 
-    static TimelineScrollerDressing from(QSize horizontalSlot, QSize horizontalKnob, QSize verticalSlot,
-                                         QSize verticalKnob);
+    static TimelineScrollerDressing from(
+        QSize horizontalSlot, QSize horizontalKnob, QSize verticalSlot, QSize verticalKnob);
     int thickness() const { return small ? kSmallThickness : kRegularThickness; }
 };
 
@@ -50,8 +48,8 @@ class TimelineDurationPanel {
 public:
     virtual ~TimelineDurationPanel() = default;
     // For an effect object: `videoTrack` set, `titleTrack` none; for a title the other way round.
-    virtual void showDuration(const KDVideoTrackPtr& videoTrack, const std::shared_ptr<KDTitleTrack>& titleTrack, int64_t index,
-                              const QString& durationText, double duration)
+    virtual void showDuration(const KDVideoTrackPtr& videoTrack, const std::shared_ptr<KDTitleTrack>& titleTrack,
+        int64_t index, const QString& durationText, double duration)
         = 0;
 };
 
@@ -157,8 +155,8 @@ public:
 
     // ---- data source: sound clips and titles ----
     TLTimeRange timelineAudioTrackStart(int64_t atIndex, int64_t trackIndex) override;
-    std::optional<TLMusicInfo> timelineGetMusicInfoFromIndex(int64_t index, int64_t trackIndex,
-                                                             TLMediaView* forView) override;
+    std::optional<TLMusicInfo> timelineGetMusicInfoFromIndex(
+        int64_t index, int64_t trackIndex, TLMediaView* forView) override;
     TLZone timelineAudioScaleLeftZone(int64_t index, int64_t trackIndex) override;
     TLZone timelineAudioScaleRightZone(int64_t index, int64_t trackIndex) override;
     std::optional<TLTimeRange> timelineTitleTrackStart(int64_t atIndex, int64_t trackIndex) override;
@@ -204,13 +202,13 @@ public:
     void timelineMoveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset) override;
     void timelineWillModifyQuartzViewFrameAtIndex(int64_t index) override;
     void timelineSetQuartzObject(int64_t index, double duration) override;
-    void timelineInsertMotion(const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                              int64_t andOffset) override;
-    void timelineInsertTransition(const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex,
-                                  int64_t andOffset) override;
+    void timelineInsertMotion(
+        const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t andOffset) override;
+    void timelineInsertTransition(
+        const QString& quartzName, int64_t betweenIndex, int64_t offset, int64_t andIndex, int64_t andOffset) override;
     void timelineReplaceQuartzAtIndex(int64_t index, const QString& withQuartz) override;
-    void timelineMergeQuartzFromIndex(int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset,
-                                      const QString& withThemes) override;
+    void timelineMergeQuartzFromIndex(
+        int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset, const QString& withThemes) override;
     void timelineApplyAllQuartzWithTransition(const QString& quartzName) override;
     void timelineDragQuarztObject(int64_t fromIndex, int64_t toIndex) override;
     void timelineApplyKenburns(const QString& quartzName, int64_t atIndex) override;
@@ -225,8 +223,8 @@ public:
     void timelineMoveTitles(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex) override;
     void timelineUpdateSubTitleTrackStart(int64_t index, double trackStart, int64_t trackIndex) override;
     void timelineUpdateSubTitleDuration(int64_t index, double duration, int64_t trackIndex) override;
-    void timelineUpdateSubTitleTrackStartDuration(int64_t index, double trackStart, double duration,
-                                                  int64_t trackIndex) override;
+    void timelineUpdateSubTitleTrackStartDuration(
+        int64_t index, double trackStart, double duration, int64_t trackIndex) override;
     void timelineApplyDurationToAllTransition(double seconds);
     void timelineApplyDurationToAllMotion(double seconds);
 
@@ -244,8 +242,8 @@ protected:
     void _clearPreloadData();
 
 private:
-    void openDurationPanel(const KDVideoTrackPtr& video, const std::shared_ptr<KDTitleTrack>& title, int64_t index,
-                           double duration);
+    void openDurationPanel(
+        const KDVideoTrackPtr& video, const std::shared_ptr<KDTitleTrack>& title, int64_t index, double duration);
     bool musicViewShown(const TLMusicView* view, const QString& path) const;
     TimelineProgress& progress();
 

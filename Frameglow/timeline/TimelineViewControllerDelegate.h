@@ -5,7 +5,6 @@
 // Reports the tool bar may ignore have empty defaults.
 
 #include <QString>
-
 #include <cstdint>
 
 class KDTrack;

@@ -1,11 +1,9 @@
 #include "TimelineWaveforms.h"
 
 #include <QMReadFile.h>
+#include <QMetaObject>
 #include <TLMusicView.h>
 #include <TLTimeLineView.h>
-
-#include <QMetaObject>
-
 #include <cstdlib>
 
 TimelineWaveforms::TimelineWaveforms(StillShown stillShown, Sampler sampler)
@@ -55,12 +53,11 @@ void TimelineWaveforms::request(TLMusicView* view, const QString& path)
         const auto samples = sampler(path);
         if (samples && !stop.stop_requested()) {
             QMetaObject::invokeMethod(
-                context, [this, view, path, values = *samples] { deliver(view, path, values); },
-                Qt::QueuedConnection);
+                context, [this, view, path, values = *samples] { deliver(view, path, values); }, Qt::QueuedConnection);
         }
         done->store(true);
     });
-    workers_.push_back(Worker {std::move(done), std::move(thread)});
+    workers_.push_back(Worker { std::move(done), std::move(thread) });
 }
 
 void TimelineWaveforms::deliver(TLMusicView* view, const QString& path, const std::vector<int32_t>& samples)

@@ -22,9 +22,8 @@ void TrackUndoStep::registerSaved(const Context& context, KDTrackPtr saved, int6
 {
     if (!context.undoManager || !saved)
         return;
-    context.undoManager->registerUndo(context.target, [context, saved = std::move(saved), trackIndex] {
-        restore(context, saved, trackIndex);
-    });
+    context.undoManager->registerUndo(
+        context.target, [context, saved = std::move(saved), trackIndex] { restore(context, saved, trackIndex); });
 }
 
 void TrackUndoStep::restore(const Context& context, const KDTrackPtr& saved, int64_t trackIndex)

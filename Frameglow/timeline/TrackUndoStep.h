@@ -9,7 +9,6 @@
 
 #include <KDSlideshow.h>
 #include <UndoManager.h>
-
 #include <functional>
 
 class TrackUndoStep {

@@ -2,15 +2,13 @@
 
 #include <CodaraConfig.h>
 #include <HBTimelineViewController.h>
+#include <KDSkin.h>
+#include <QFileInfo>
+#include <QScrollArea>
 #include <TLConfig.h>
 #include <TLMediaType.h>
 #include <TimelineConfigure.h>
 #include <TimelineMediaTyping.h>
-
-#include <KDSkin.h>
-
-#include <QFileInfo>
-#include <QScrollArea>
 #include <VRCustomScroller.h>
 
 namespace {
@@ -25,14 +23,20 @@ protected:
 TEST_F(TimelineConfigureTest, KeysReachTheSettingsStoresAndTheLaneHeights)
 {
     const TimelineLaneHeights heights = TimelineConfigure::apply({
-        {QStringLiteral("rulerHeight"), 16.5}, {QStringLiteral("videoTrackHeight"), 80},
-        {QStringLiteral("audioTrackHeight"), 40}, {QStringLiteral("titleTrackHeight"), 30},
-        {QStringLiteral("effectTrackHeight"), 20}, {QStringLiteral("pixelsPerSecond"), 24.5},
-        {QStringLiteral("sliderColor"), QStringLiteral("255:0:0:1")},
-        {QStringLiteral("soundTextColor"), QStringLiteral("0:0:255:0.5")},
-        {QStringLiteral("useRuler"), true}, {QStringLiteral("showAudioWaveasForground"), true},
-        {QStringLiteral("mediaTextOffsetX"), 3.5}, {QStringLiteral("imagePosition"), 2},
-        {QStringLiteral("audioWaveSamples"), 20}, {QStringLiteral("mouseSeekAble"), true},
+        { QStringLiteral("rulerHeight"), 16.5 },
+        { QStringLiteral("videoTrackHeight"), 80 },
+        { QStringLiteral("audioTrackHeight"), 40 },
+        { QStringLiteral("titleTrackHeight"), 30 },
+        { QStringLiteral("effectTrackHeight"), 20 },
+        { QStringLiteral("pixelsPerSecond"), 24.5 },
+        { QStringLiteral("sliderColor"), QStringLiteral("255:0:0:1") },
+        { QStringLiteral("soundTextColor"), QStringLiteral("0:0:255:0.5") },
+        { QStringLiteral("useRuler"), true },
+        { QStringLiteral("showAudioWaveasForground"), true },
+        { QStringLiteral("mediaTextOffsetX"), 3.5 },
+        { QStringLiteral("imagePosition"), 2 },
+        { QStringLiteral("audioWaveSamples"), 20 },
+        { QStringLiteral("mouseSeekAble"), true },
     });
     EXPECT_FLOAT_EQ(heights.ruler, 16.5f);
     EXPECT_FLOAT_EQ(heights.video, 80);
@@ -66,8 +70,8 @@ TEST_F(TimelineConfigureTest, AMissingKeyWritesItsNeutralValueExceptTheOptionalC
 
     const TimelineLaneHeights heights = TimelineConfigure::apply({});
     EXPECT_FLOAT_EQ(heights.video, 0);
-    for (const auto& colour : {TLConfig::effectTextColor(), TLConfig::musicTextColor(), TLConfig::soundTextColor(),
-                               TLConfig::subtitleTextColor(), TLConfig::subtitle2TextColor()})
+    for (const auto& colour : { TLConfig::effectTextColor(), TLConfig::musicTextColor(), TLConfig::soundTextColor(),
+             TLConfig::subtitleTextColor(), TLConfig::subtitle2TextColor() })
         EXPECT_EQ(colour, kept);
     EXPECT_EQ(TLConfig::sliderColor(), QColor(Qt::white));
     EXPECT_FALSE(TLConfig::useRuler());
@@ -81,11 +85,10 @@ TEST_F(TimelineConfigureTest, TheListIsReadFromTheSkinBundle)
     BundleFixture fixture;
     const QString bundle = fixture.makeBundle(QStringLiteral("skin"), QStringLiteral("com.skin"));
     ASSERT_TRUE(mv::writePropertyListFile(bundle + QStringLiteral("/TimelineConfigure.plist"),
-                                          QVariantMap {{QStringLiteral("audioTrackHeight"), 44}},
-                                          mv::PlistFormat::Xml));
-    ResourceBundle::setSearchFolders({fixture.root()});
+        QVariantMap { { QStringLiteral("audioTrackHeight"), 44 } }, mv::PlistFormat::Xml));
+    ResourceBundle::setSearchFolders({ fixture.root() });
     EXPECT_FLOAT_EQ(TimelineConfigure::loadTimelinePropertyList().audio, 44);
-    ResourceBundle::setSearchFolders({QStringLiteral("/nonexistent")});
+    ResourceBundle::setSearchFolders({ QStringLiteral("/nonexistent") });
     EXPECT_FLOAT_EQ(TimelineConfigure::loadTimelinePropertyList().audio, 0);
     ResourceBundle::setSearchFolders({});
 }
@@ -95,10 +98,10 @@ TEST(TimelineScrollerDressingTest, SmallScrollersForKnobsUpToNinePointsAndCentre
     const struct {
         int knobHeight;
         bool small;
-    } cases[] = {{8, true}, {9, true}, {10, false}, {12, false}};
+    } cases[] = { { 8, true }, { 9, true }, { 10, false }, { 12, false } };
     for (const auto& entry : cases) {
         const auto dressing
-            = TimelineScrollerDressing::from({30, 14}, {30, entry.knobHeight}, {14, 30}, {10, 30});
+            = TimelineScrollerDressing::from({ 30, 14 }, { 30, entry.knobHeight }, { 14, 30 }, { 10, 30 });
         EXPECT_EQ(dressing.small, entry.small) << entry.knobHeight;
         EXPECT_DOUBLE_EQ(dressing.yDetal, (14 - entry.knobHeight) / 2.0);
         EXPECT_DOUBLE_EQ(dressing.xDetal, 2);
@@ -116,8 +119,8 @@ protected:
             if (path.contains(QStringLiteral("unreadable")))
                 return std::nullopt;
             if (path.contains(QStringLiteral("song")))
-                return TimelineMediaTyping::MediaFacts {false, true, 0}; // a cover picture is no picture stream
-            return TimelineMediaTyping::MediaFacts {true, true, path.contains(QStringLiteral("1918")) ? 1918 : 1920};
+                return TimelineMediaTyping::MediaFacts { false, true, 0 }; // a cover picture is no picture stream
+            return TimelineMediaTyping::MediaFacts { true, true, path.contains(QStringLiteral("1918")) ? 1918 : 1920 };
         });
     }
     void TearDown() override { TimelineMediaTyping::setProbe({}); }
@@ -131,15 +134,15 @@ TEST_F(MediaTypingTest, FilesAreTypedByPictureSoundAndWidth)
         int32_t code;
         bool asksCodec;
     } cases[] = {
-        {"", TLMediaTypeNone, false},
-        {"/p/photo.JPG", TLMediaTypeImage, false},
-        {"/p/photo.png", TLMediaTypeImage, false},
-        {"/m/film.vob", TLMediaTypeNone, false},
-        {"/m/film.SWF", TLMediaTypeNone, false},
-        {"/m/film.mov", TLMediaTypeVideo, true},
-        {"/m/film-1918.mov", TLMediaTypeNone, true},
-        {"/s/song.m4a", TLMediaTypeMusic, true},
-        {"/x/unreadable.mov", TLMediaTypeNone, true},
+        { "", TLMediaTypeNone, false },
+        { "/p/photo.JPG", TLMediaTypeImage, false },
+        { "/p/photo.png", TLMediaTypeImage, false },
+        { "/m/film.vob", TLMediaTypeNone, false },
+        { "/m/film.SWF", TLMediaTypeNone, false },
+        { "/m/film.mov", TLMediaTypeVideo, true },
+        { "/m/film-1918.mov", TLMediaTypeNone, true },
+        { "/s/song.m4a", TLMediaTypeMusic, true },
+        { "/x/unreadable.mov", TLMediaTypeNone, true },
     };
     for (const auto& entry : cases) {
         TimelineMediaTyping::forgetMemo();
@@ -154,7 +157,7 @@ TEST_F(MediaTypingTest, TheSameFileTwiceInARowAsksTheCodecOnce)
     TimelineMediaTyping::forgetMemo();
     EXPECT_EQ(TimelineMediaTyping::checkMediaFileTypeByPath(QStringLiteral("/m/a.mov")), TLMediaTypeVideo);
     EXPECT_EQ(TimelineMediaTyping::checkMediaFileTypeByPath(QStringLiteral("/m/a.mov")), TLMediaTypeVideo);
-    EXPECT_EQ(asked, QStringList {QStringLiteral("a.mov")});
+    EXPECT_EQ(asked, QStringList { QStringLiteral("a.mov") });
     // A file typed none is asked again (it may have been written meanwhile), and one memo serves
     // every path: another file in between makes the first one asked again.
     TimelineMediaTyping::checkMediaFileTypeByPath(QStringLiteral("/x/unreadable.mov"));
@@ -210,15 +213,15 @@ TEST_F(EditionTimelineTest, SkinFilesByKindAndTrack)
         QString actual;
         const char* expected;
     } cases[] = {
-        {HBTimelineViewController::quartzForegroundName(1), "Kenburns.png"},
-        {HBTimelineViewController::quartzForegroundName(2), "Trans.png"},
-        {HBTimelineViewController::quartzForegroundName(3), "Style.png"},
-        {HBTimelineViewController::musicBackgroundName(0, false), "TL_Music_Background.png"},
-        {HBTimelineViewController::musicBackgroundName(1, true), "TL_Sound_Background_Selected.png"},
-        {HBTimelineViewController::titleBackgroundName(0, true), "TL_Title_Background_Selected.png"},
-        {HBTimelineViewController::titleBackgroundName(2, false), "TL_Title_Background2.png"},
-        {HBTimelineViewController::musicSettingName(1), "Sound_Setting.png"},
-        {HBTimelineViewController::subtitleSettingName(0), "Subtitle_Setting.png"},
+        { HBTimelineViewController::quartzForegroundName(1), "Kenburns.png" },
+        { HBTimelineViewController::quartzForegroundName(2), "Trans.png" },
+        { HBTimelineViewController::quartzForegroundName(3), "Style.png" },
+        { HBTimelineViewController::musicBackgroundName(0, false), "TL_Music_Background.png" },
+        { HBTimelineViewController::musicBackgroundName(1, true), "TL_Sound_Background_Selected.png" },
+        { HBTimelineViewController::titleBackgroundName(0, true), "TL_Title_Background_Selected.png" },
+        { HBTimelineViewController::titleBackgroundName(2, false), "TL_Title_Background2.png" },
+        { HBTimelineViewController::musicSettingName(1), "Sound_Setting.png" },
+        { HBTimelineViewController::subtitleSettingName(0), "Subtitle_Setting.png" },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(entry.actual, QLatin1String(entry.expected));

@@ -1,13 +1,11 @@
 #include "TimelineFixture.h"
 
+#include <QFileInfo>
+#include <QTest>
 #include <TLConfig.h>
 #include <TLMusicView.h>
 #include <TLTimeLineView.h>
 #include <TLTrackView.h>
-
-#include <QFileInfo>
-#include <QTest>
-
 #include <future>
 
 namespace {
@@ -32,13 +30,13 @@ TEST_F(TimelineControllerTest, LanesStackFromTheTitlesUpToTheRuler)
         double y;
         double height;
     } cases[] = {
-        {"title 0", controller.timelineFrameForTitleTrackViewAtIndex(0), 30, 30},
-        {"title 1", controller.timelineFrameForTitleTrackViewAtIndex(1), 0, 30},
-        {"sound 0", *controller.timelineFrameForAudioTrackViewAtIndex(0), 100, 40},
-        {"sound 1", *controller.timelineFrameForAudioTrackViewAtIndex(1), 60, 40},
-        {"video", controller.timelineFrameForVideoTrackView(), 140, 80},
-        {"effect", controller.timelineFrameForEffectTrackView(), 140, 20},
-        {"ruler", *controller.timelineFrameForRulerView(), visible.y() + visible.height() - 16, 16},
+        { "title 0", controller.timelineFrameForTitleTrackViewAtIndex(0), 30, 30 },
+        { "title 1", controller.timelineFrameForTitleTrackViewAtIndex(1), 0, 30 },
+        { "sound 0", *controller.timelineFrameForAudioTrackViewAtIndex(0), 100, 40 },
+        { "sound 1", *controller.timelineFrameForAudioTrackViewAtIndex(1), 60, 40 },
+        { "video", controller.timelineFrameForVideoTrackView(), 140, 80 },
+        { "effect", controller.timelineFrameForEffectTrackView(), 140, 20 },
+        { "ruler", *controller.timelineFrameForRulerView(), visible.y() + visible.height() - 16, 16 },
     };
     for (const auto& entry : cases) {
         EXPECT_DOUBLE_EQ(entry.frame.y(), entry.y) << entry.lane;
@@ -77,12 +75,12 @@ TEST_F(TimelineControllerTest, TrimLimitsOfSoundClipsAndTitles)
     ASSERT_TRUE(sound().updateAudioMediaStop(0, 8));
     ASSERT_TRUE(sound().updateAudioMediaStart(0, 2));
     ASSERT_TRUE(sound().updateAudioTrackStart(0, 10));
-    EXPECT_EQ(controller.timelineAudioScaleRightZone(0, 0), (TLZone {11, 38}));
-    EXPECT_EQ(controller.timelineAudioScaleLeftZone(0, 0), (TLZone {8, 15}));
+    EXPECT_EQ(controller.timelineAudioScaleRightZone(0, 0), (TLZone { 11, 38 }));
+    EXPECT_EQ(controller.timelineAudioScaleLeftZone(0, 0), (TLZone { 8, 15 }));
 
     slideshow_->firstTitleTrack()->insertTitle(QStringLiteral("Banner"), 4, 6);
-    EXPECT_EQ(controller.timelineTitleTrackStartMin(-1, 0), (TLZone {0, 1}));
-    EXPECT_EQ(controller.timelineTitleTrackStartMin(0, 0), (TLZone {5, 9}));
+    EXPECT_EQ(controller.timelineTitleTrackStartMin(-1, 0), (TLZone { 0, 1 }));
+    EXPECT_EQ(controller.timelineTitleTrackStartMin(0, 0), (TLZone { 5, 9 }));
     EXPECT_DOUBLE_EQ(controller.timelinePreTitleTrackStartMin(0, 0), 10);
     EXPECT_DOUBLE_EQ(controller.timelinePreTitleTrackStartMin(-1, 0), 0);
 }
@@ -134,9 +132,9 @@ TEST_F(TimelineControllerTest, RelaysReachTheToolBar)
     controller.timelineEditMusicAtIndex(0, 1);
     controller.timelineEditSubtitleAtIndex(2, 0);
     EXPECT_EQ(toolBar_.calls,
-              (QStringList {QStringLiteral("cleared"), QStringLiteral("seek 0"),
-                            QStringLiteral("mouseDown none %1 %1").arg(mv::kNotFound), QStringLiteral("image 1 2"),
-                            QStringLiteral("quartz 3"), QStringLiteral("music 0 1"), QStringLiteral("title 2 0")}));
+        (QStringList { QStringLiteral("cleared"), QStringLiteral("seek 0"),
+            QStringLiteral("mouseDown none %1 %1").arg(mv::kNotFound), QStringLiteral("image 1 2"),
+            QStringLiteral("quartz 3"), QStringLiteral("music 0 1"), QStringLiteral("title 2 0") }));
     toolBar_.running = true;
     EXPECT_TRUE(controller.timelineIsRunning());
 }
@@ -146,7 +144,7 @@ TEST_F(TimelineControllerTest, TheDurationPanelShowsThePlainDuration)
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{4.0, "4"}, {2.5, "2.5"}, {0.1 + 0.2, "0.3"}, {12.25, "12.25"}};
+    } cases[] = { { 4.0, "4" }, { 2.5, "2.5" }, { 0.1 + 0.2, "0.3" }, { 12.25, "12.25" } };
     for (const auto& entry : cases)
         EXPECT_EQ(TimelineViewController::durationText(entry.seconds), QLatin1String(entry.text)) << entry.seconds;
 
@@ -155,7 +153,7 @@ TEST_F(TimelineControllerTest, TheDurationPanelShowsThePlainDuration)
     controller.timelineSettingDurationForTitleViewAtIndex(0, 0);
     controller.timelineSettingDurationForTitleViewAtIndex(5, 0);
     ASSERT_NE(panel_, nullptr);
-    EXPECT_EQ(panel_->shown, QStringList {QStringLiteral("- title 0 4 4")});
+    EXPECT_EQ(panel_->shown, QStringList { QStringLiteral("- title 0 4 4") });
 }
 
 // Waveforms come from workers; a clip view deleted before its waveform arrives gets nothing, and
@@ -168,11 +166,11 @@ TEST_F(TimelineControllerTest, WaveformsReachOnlyTheClipViewsStillShown)
         released.wait();
         if (path.contains(QStringLiteral("broken")))
             return std::nullopt;
-        return std::vector<int32_t> {10, 200, 30};
+        return std::vector<int32_t> { 10, 200, 30 };
     };
     TimelineViewController& controller = makeController();
     TLConfig::setShowAudioWaveasForground(true);
-    for (const char* name : {"gone", "kept", "broken"})
+    for (const char* name : { "gone", "kept", "broken" })
         sound().addAudio(QStringLiteral("/music/%1.mp3").arg(QLatin1String(name)), 20);
     TLTrackView* lane = controller.timelineView()->audioTrackGroup().at(0);
     ASSERT_EQ(lane->clipCount(), 3);
@@ -185,7 +183,7 @@ TEST_F(TimelineControllerTest, WaveformsReachOnlyTheClipViewsStillShown)
     const auto* kept = dynamic_cast<TLMusicView*>(lane->clipViewAtIndex(0));
     const auto* broken = dynamic_cast<TLMusicView*>(lane->clipViewAtIndex(1));
     ASSERT_TRUE(kept && broken);
-    EXPECT_EQ(kept->waveValue(), (std::vector<int32_t> {10, 200, 30}));
+    EXPECT_EQ(kept->waveValue(), (std::vector<int32_t> { 10, 200, 30 }));
     EXPECT_TRUE(broken->waveValue().empty());
 
     // Workers still running when the controller ends are joined; nothing reaches a view after.

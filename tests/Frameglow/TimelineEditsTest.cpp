@@ -3,7 +3,6 @@
 #include <KDEditScope.h>
 #include <TLTimeLineView.h>
 #include <TLTrackView.h>
-
 #include <random>
 #include <sstream>
 
@@ -23,7 +22,7 @@ protected:
     {
         std::vector<TLTimeRange> times;
         for (const auto& item : slideshow_->videoTrack()->medias())
-            times.push_back({item->trackStart(), item->duration()});
+            times.push_back({ item->trackStart(), item->duration() });
         return times;
     }
 };
@@ -31,7 +30,7 @@ protected:
 TEST_F(TimelineEditsTest, DeletingTwoSoundClipsUndoesAndRedoesAsOneStep)
 {
     TimelineViewController& controller = makeController();
-    for (const char* name : {"a", "b", "c"})
+    for (const char* name : { "a", "b", "c" })
         sound().addAudio(QStringLiteral("/music/%1.mp3").arg(QLatin1String(name)), 20);
     const QByteArray before = archive();
 
@@ -57,7 +56,7 @@ TEST_F(TimelineEditsTest, DeletingTwoSoundClipsUndoesAndRedoesAsOneStep)
     EXPECT_EQ(soundLane()->clipCount(), 1);
     EXPECT_TRUE(undo_.canUndo());
     // One change per step, so that undoing brings the document back to unedited.
-    EXPECT_EQ(changes_, (std::vector {Document::Change::Done, Document::Change::Undone, Document::Change::Redone}));
+    EXPECT_EQ(changes_, (std::vector { Document::Change::Done, Document::Change::Undone, Document::Change::Redone }));
 }
 
 TEST_F(TimelineEditsTest, ScalingAnObjectUndoesItsTimesAndThoseOfEveryLaterObject)
@@ -95,7 +94,7 @@ TEST_F(TimelineEditsTest, AnExtendingTrimUndoesTheNeighbourItPushed)
     const QByteArray before = archive();
 
     act([&] {
-        controller.timelineWillModifyAudios(mv::IndexSet {0}, 0);
+        controller.timelineWillModifyAudios(mv::IndexSet { 0 }, 0);
         controller.timelineUpdateAudioMediaStop(0, 0, 15);
     });
     ASSERT_DOUBLE_EQ(sound().audioAtIndex(1)->trackStart(), 15);
@@ -115,14 +114,15 @@ TEST_F(TimelineEditsTest, AnEditTheModelRefusesLeavesNoStepAndTheDocumentUnedite
         const char* what;
         std::function<void()> edit;
     } cases[] = {
-        {"trim past the head", [&] {
-             controller.timelineWillModifyAudios(mv::IndexSet {0}, 0);
-             controller.timelineUpdateAudioMediaStop(0, 0, -5);
-         }},
-        {"move before the start", [&] { controller.timelineMoveAudios(mv::IndexSet {1}, -3, 0); }},
-        {"a sound track that does not exist", [&] { controller.timelineMoveAudios(mv::IndexSet {0}, 4, 7); }},
-        {"a title that does not exist", [&] { controller.timelineUpdateSubTitleDuration(3, 4, 0); }},
-        {"Ken Burns under another name", [&] { controller.timelineApplyKenburns(QStringLiteral("ZoomIn"), 0); }},
+        { "trim past the head",
+            [&] {
+                controller.timelineWillModifyAudios(mv::IndexSet { 0 }, 0);
+                controller.timelineUpdateAudioMediaStop(0, 0, -5);
+            } },
+        { "move before the start", [&] { controller.timelineMoveAudios(mv::IndexSet { 1 }, -3, 0); } },
+        { "a sound track that does not exist", [&] { controller.timelineMoveAudios(mv::IndexSet { 0 }, 4, 7); } },
+        { "a title that does not exist", [&] { controller.timelineUpdateSubTitleDuration(3, 4, 0); } },
+        { "Ken Burns under another name", [&] { controller.timelineApplyKenburns(QStringLiteral("ZoomIn"), 0); } },
     };
     const QByteArray before = archive();
     for (const auto& entry : cases) {
@@ -160,9 +160,9 @@ TEST_F(TimelineEditsTest, EditsWithoutAStepOfTheirOwnNeverLeaveAWrongUndo)
     TimelineViewController& controller = makeController();
 
     // Splitting and dragging effects give the whole track back.
-    for (const auto& edit : std::vector<std::function<void()>> {
-             [&] { controller.timelineSpinOffQuartzObjectAtIndex(1); },
-             [&] { controller.timelineDragQuarztObject(1, 4); }}) {
+    for (const auto& edit :
+        std::vector<std::function<void()>> { [&] { controller.timelineSpinOffQuartzObjectAtIndex(1); },
+            [&] { controller.timelineDragQuarztObject(1, 4); } }) {
         const QByteArray before = archive();
         act(edit);
         if (archive() == before)
@@ -182,7 +182,7 @@ TEST_F(TimelineEditsTest, EditsWithoutAStepOfTheirOwnNeverLeaveAWrongUndo)
     controller.timelineSettingDurationForQuartzViewAtIndex(0);
     EXPECT_FALSE(undo_.canUndo());
     ASSERT_NE(panel_, nullptr);
-    EXPECT_EQ(panel_->shown, QStringList {QStringLiteral("video - 0 2.5 2.5")});
+    EXPECT_EQ(panel_->shown, QStringList { QStringLiteral("video - 0 2.5 2.5") });
 }
 
 TEST_F(TimelineEditsTest, AControllerGoneTakesItsStepsWithIt)
@@ -200,8 +200,8 @@ TEST_F(TimelineEditsTest, AControllerGoneTakesItsStepsWithIt)
 // gives back the first project exactly and redoing all the last.
 TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTheLast)
 {
-    const QString effects[] = {QStringLiteral("Fade"), QStringLiteral("Wipe"), QStringLiteral("Album"),
-                               QStringLiteral("ZoomIn"), QStringLiteral("Ken Burns")};
+    const QString effects[] = { QStringLiteral("Fade"), QStringLiteral("Wipe"), QStringLiteral("Album"),
+        QStringLiteral("ZoomIn"), QStringLiteral("Ken Burns") };
     for (unsigned seed = 1; seed <= 12; ++seed) {
         undo_.removeAllActions();
         slideshow_ = std::make_shared<KDSlideshow>();
@@ -216,11 +216,10 @@ TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTh
         TimelineViewController& controller = makeController();
 
         std::mt19937 engine(seed);
-        const auto upTo = [&](int64_t n) {
-            return n <= 0 ? 0 : std::uniform_int_distribution<int64_t>(0, n - 1)(engine);
-        };
-        std::vector<QByteArray> history {archive()};
-        std::vector<std::string> steps {""};
+        const auto upTo
+            = [&](int64_t n) { return n <= 0 ? 0 : std::uniform_int_distribution<int64_t>(0, n - 1)(engine); };
+        std::vector<QByteArray> history { archive() };
+        std::vector<std::string> steps { "" };
         for (int op = 0; op < 40; ++op) {
             const int64_t objects = slideshow_->videoTrack()->quartzObjectCount();
             const int64_t i = upTo(objects);
@@ -293,12 +292,12 @@ TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTh
                     break;
                 case 10:
                     what << "move sound " << t;
-                    controller.timelineMoveAudios(mv::IndexSet {upTo(clips)}, static_cast<double>(upTo(60)), t);
+                    controller.timelineMoveAudios(mv::IndexSet { upTo(clips) }, static_cast<double>(upTo(60)), t);
                     break;
                 case 11: {
                     const int64_t c = upTo(clips);
                     what << "trim sound " << t << " clip " << c;
-                    controller.timelineWillModifyAudios(mv::IndexSet {c}, t);
+                    controller.timelineWillModifyAudios(mv::IndexSet { c }, t);
                     const double seconds = static_cast<double>(upTo(30));
                     switch (upTo(3)) {
                     case 0:
@@ -318,10 +317,10 @@ TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTh
                     const int64_t c = upTo(titles->countOfMedias());
                     what << "trim / move title " << c;
                     if (upTo(2)) {
-                        controller.timelineWillModifySubtitles(mv::IndexSet {c}, 0);
+                        controller.timelineWillModifySubtitles(mv::IndexSet { c }, 0);
                         controller.timelineUpdateSubTitleDuration(c, 1.0 + static_cast<double>(upTo(12)), 0);
                     } else {
-                        controller.timelineMoveTitles(mv::IndexSet {c}, static_cast<double>(upTo(40)), 0);
+                        controller.timelineMoveTitles(mv::IndexSet { c }, static_cast<double>(upTo(40)), 0);
                     }
                     break;
                 }
@@ -344,15 +343,15 @@ TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTh
         for (size_t n = history.size() - 1; n > 0; --n) {
             ASSERT_TRUE(undo_.canUndo()) << "seed " << seed << " step " << n;
             undo_.undo();
-            ASSERT_EQ(archive(), history[n - 1])
-                << steps[n] << " undoing step " << n << "\n" << difference(archive(), history[n - 1]);
+            ASSERT_EQ(archive(), history[n - 1]) << steps[n] << " undoing step " << n << "\n"
+                                                 << difference(archive(), history[n - 1]);
         }
         EXPECT_FALSE(undo_.canUndo());
         for (size_t n = 1; n < history.size(); ++n) {
             ASSERT_TRUE(undo_.canRedo()) << "seed " << seed << " step " << n;
             undo_.redo();
-            ASSERT_EQ(archive(), history[n])
-                << steps[n] << " redoing step " << n << "\n" << difference(archive(), history[n]);
+            ASSERT_EQ(archive(), history[n]) << steps[n] << " redoing step " << n << "\n"
+                                             << difference(archive(), history[n]);
         }
         EXPECT_FALSE(undo_.canRedo());
         controller_.reset();

@@ -11,25 +11,24 @@
 #include <ModelServices.h>
 #include <ProcessRandom.h>
 #include <ProjectArchive.h>
+#include <QRegularExpression>
+#include <QWidget>
 #include <QuartzManager.h>
 #include <ResourceBundle.h>
 #include <TimelineViewController.h>
 #include <UndoManager.h>
 #include <UserDefaults.h>
-
-#include <QRegularExpression>
-#include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 class FakeToolBar final : public TimelineViewControllerDelegate {
 public:
     void timelineMouseDownAtTrack(KDTrack* track, int64_t index, int64_t offset) override
     {
-        calls.append(QStringLiteral("mouseDown %1 %2 %3").arg(track ? QStringLiteral("track") : QStringLiteral("none"))
-                         .arg(index).arg(offset));
+        calls.append(QStringLiteral("mouseDown %1 %2 %3")
+                         .arg(track ? QStringLiteral("track") : QStringLiteral("none"))
+                         .arg(index)
+                         .arg(offset));
     }
     void timelineScrollToBeginIndex(int64_t beginIndex, int64_t endIndex) override
     {
@@ -65,7 +64,7 @@ public:
 class FakeDurationPanel final : public TimelineDurationPanel {
 public:
     void showDuration(const KDVideoTrackPtr& video, const std::shared_ptr<KDTitleTrack>& title, int64_t index,
-                      const QString& durationText, double duration) override
+        const QString& durationText, double duration) override
     {
         shown.append(QStringLiteral("%1 %2 %3 %4 %5")
                          .arg(video ? QStringLiteral("video") : QStringLiteral("-"))
@@ -96,8 +95,8 @@ protected:
                 return info;
             info.readable = info.hasVideo = info.hasAudio = true;
             info.durationSeconds = match.captured(1).toDouble();
-            info.soundStreams = {QStringLiteral("Main")};
-            info.soundStreamIndexes = {1};
+            info.soundStreams = { QStringLiteral("Main") };
+            info.soundStreamIndexes = { 1 };
             return info;
         });
         ModelServices::setMovieThumbnailMaker([](const QString&, QSize) {
@@ -107,10 +106,10 @@ protected:
         });
         bundle_ = fixture_.makeBundle(QStringLiteral("skin"), QStringLiteral("com.skin"));
         BundleFixture::writeFile(bundle_ + QStringLiteral("/EffectConfigure.plist"), catalogue());
-        for (const char* name : {"Fade", "Wipe", "Album", "ZoomIn", "None", "Ken Burns", "Movie"})
+        for (const char* name : { "Fade", "Wipe", "Album", "ZoomIn", "None", "Ken Burns", "Movie" })
             BundleFixture::writeFile(bundle_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".qtz"));
         writeTimelineConfigure();
-        ResourceBundle::setSearchFolders({fixture_.root()});
+        ResourceBundle::setSearchFolders({ fixture_.root() });
         QuartzManager::releaseAll();
         QuartzManager::useVersion(2);
         setProcessRandomSource([this] { return draw_++; });
@@ -131,12 +130,15 @@ protected:
     virtual void writeTimelineConfigure()
     {
         const QVariantMap list {
-            {QStringLiteral("rulerHeight"), 16}, {QStringLiteral("videoTrackHeight"), 80},
-            {QStringLiteral("effectTrackHeight"), 20}, {QStringLiteral("audioTrackHeight"), 40},
-            {QStringLiteral("titleTrackHeight"), 30}, {QStringLiteral("pixelsPerSecond"), 20.0},
+            { QStringLiteral("rulerHeight"), 16 },
+            { QStringLiteral("videoTrackHeight"), 80 },
+            { QStringLiteral("effectTrackHeight"), 20 },
+            { QStringLiteral("audioTrackHeight"), 40 },
+            { QStringLiteral("titleTrackHeight"), 30 },
+            { QStringLiteral("pixelsPerSecond"), 20.0 },
         };
-        ASSERT_TRUE(mv::writePropertyListFile(bundle_ + QStringLiteral("/TimelineConfigure.plist"), list,
-                                              mv::PlistFormat::Xml));
+        ASSERT_TRUE(mv::writePropertyListFile(
+            bundle_ + QStringLiteral("/TimelineConfigure.plist"), list, mv::PlistFormat::Xml));
     }
 
     static QByteArray catalogue()
@@ -191,7 +193,7 @@ protected:
 
     QByteArray archive() const
     {
-        const auto encoded = ProjectArchive::encodeDocument({slideshow_}, QStringLiteral("1"), mv::PlistFormat::Xml);
+        const auto encoded = ProjectArchive::encodeDocument({ slideshow_ }, QStringLiteral("1"), mv::PlistFormat::Xml);
         EXPECT_TRUE(encoded.ok()) << encoded.error().toStdString();
         return encoded.ok() ? encoded.value() : QByteArray();
     }

@@ -1,11 +1,10 @@
 #include "DocumentFixture.h"
 
 #include <DocumentMenus.h>
-#include <TimelineViewController.h>
-
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <TimelineViewController.h>
 
 namespace {
 
@@ -21,7 +20,7 @@ protected:
         menus_ = std::make_unique<DocumentMenus>(window_main_, *controller_);
         slideshow_ = addWindowSlideshow();
         timeline_ = TimelineViewController::timelineViewController(
-            slideshow_, {TimelineEdits::documentLink(*controller_), {}, nullptr, {}});
+            slideshow_, { TimelineEdits::documentLink(*controller_), {}, nullptr, {} });
         slideshow_->firstAudioTrack()->addAudio(QStringLiteral("/music/a.mp3"), 20);
     }
     void TearDown() override
@@ -49,7 +48,7 @@ TEST_F(TimelineUndoMenuTest, UndoAndRedoFollowTheTimelinesEditsWithTheirNames)
     EXPECT_FALSE(showEditMenu(Item::Undo)->isEnabled());
     EXPECT_FALSE(showEditMenu(Item::Redo)->isEnabled());
 
-    timeline_->timelineMoveAudios(mv::IndexSet {0}, 12, 0);
+    timeline_->timelineMoveAudios(mv::IndexSet { 0 }, 12, 0);
     QTest::qWait(0); // the event-loop turn closes the step
     document().undoManager().setActionName(QStringLiteral("Move"));
     EXPECT_TRUE(document().isDocumentEdited());

@@ -3,12 +3,11 @@
 #include <HBTimelineViewController.h>
 #include <JYConfig.h>
 #include <KDSlideshow.h>
+#include <QApplication>
+#include <QScrollArea>
 #include <QuartzManager.h>
 #include <TLTimeLineView.h>
 #include <UserDefaults.h>
-
-#include <QApplication>
-#include <QScrollArea>
 
 GallerySheet timelineControllerSheet()
 {
