@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,43 @@ TEST(KDPlayerViewController, ReportsProgressAndTheEndOfPlayOutsideFullScreen)
     controller.enterPlayerArea(view);
     EXPECT_EQ(delegate.entries, 1);
     EXPECT_DOUBLE_EQ(controller.totalDuration(), 4.0);
+}
+
+TEST(KDPlayerViewController, InFullScreenTheControlsFollowPlayInsteadOfTheDelegate)
+{
+    const auto slideshow = std::make_shared<KDSlideshow>();
+    slideshow->videoTrack()->addQuartzObject(motion(0, 125));
+    KDPlayerViewController controller(slideshow, fakeServices());
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    GFTimelinePlayerView* view = controller.view();
+    KDFullScreenControls& controls = controller.fullScreenControls();
+
+    controller.fullScreen();
+    ASSERT_TRUE(view->isInFullScreenMode());
+    ASSERT_TRUE(controls.isShown());
+
+    // Progress arrives on the frame clock's thread; the labels change on the main thread.
+    std::thread clock([&] { controller.playerProgress(view, 0.5); });
+    clock.join();
+    EXPECT_TRUE(eventually([&] { return controls.leftLabel()->text() == QLatin1String("01:02"); }));
+    EXPECT_EQ(controls.rightLabel()->text(), "- 01:02");
+    EXPECT_DOUBLE_EQ(delegate.progress, -1.0);
+
+    controller.playerDidCompleted(view);
+    EXPECT_TRUE(eventually([&] { return controls.leftLabel()->text() == QLatin1String("00:00"); }));
+    EXPECT_EQ(delegate.completions, 0);
+
+    // A click on the picture takes the controls down and brings them back.
+    controller.playerMouseDown(view);
+    EXPECT_FALSE(controls.isShown());
+    controller.playerMouseDown(view);
+    EXPECT_TRUE(controls.isShown());
+
+    controller.fullScreen();
+    EXPECT_FALSE(view->isInFullScreenMode());
+    EXPECT_FALSE(controls.isShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(KDPlayerViewController, DoubleClickFullScreenFollowsTheSetting)
