@@ -78,17 +78,20 @@ GFVideoComposerPtr KDPreviewTranslation::videoComposerAtIndex(
 
     const int64_t cells = object->imageCount();
     const double slot = slotOf(*object);
+    // A replacement finds the composer it replaces still in place; that one's share of a shared
+    // photo is already counted in the shared object, which is then taken as it is.
+    const GFVideoComposerPtr replaced = replacedComposer(model, render, index);
     for (int64_t j = 0; j < cells; ++j) {
         GFObjectPtr photo;
         if (j == 0 && model.hasSameImageWithPrevQuartzObjectAtIndex(index)) {
             if (const auto previous = render.composerAtIndex(index - 1))
                 photo = previous->lastObject();
-            if (photo)
+            if (photo && !(replaced && replaced->firstObject() == photo))
                 photo = growAtEnd(std::move(photo), slot);
         } else if (j == composer->needImageCount() - 1 && model.hasSameImageWithNextQuartzObjectAtIndex(index)) {
             if (const auto next = followingComposer(model, render, index))
                 photo = next->firstObject();
-            if (photo)
+            if (photo && !(replaced && replaced->lastObject() == photo))
                 photo = growAtStart(std::move(photo), slot);
         }
         // A neighbour without its object yet (it is being built) leaves the cell an object of its own.
@@ -113,6 +116,17 @@ GFVideoComposerPtr KDPreviewTranslation::followingComposer(
             return composer;
     }
     return nullptr;
+}
+
+GFVideoComposerPtr KDPreviewTranslation::replacedComposer(
+    const KDVideoTrack& model, const GFVideoTrack& render, int64_t index)
+{
+    // An edit reports its removals, then its insertions, then its replacements: while the render
+    // track is shorter than the model, the composer asked for is an insertion.
+    if (render.countOfObjects() < model.countOfMedias())
+        return nullptr;
+    auto composer = render.composerAtIndex(index);
+    return composer && composer->observedObj() != model.mediaAtIndex(index) ? composer : nullptr;
 }
 
 GFObjectPtr KDPreviewTranslation::videoComposerObjectAtIndex(

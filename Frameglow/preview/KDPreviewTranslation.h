@@ -30,7 +30,7 @@ public:
     // A new composer for effect object `index` of `model`, asked before the render track places
     // it at `index`. Its first photo object is the previous composer's last when the two share
     // the cell, its last the following composer's first likewise; a shared object grows by this
-    // composer's share.
+    // composer's share, except when the composer replaces one that already held it.
     GFVideoComposerPtr videoComposerAtIndex(const KDVideoTrack& model, const GFVideoTrack& render, int64_t index) const;
 
     // The photo object for slot `slot` of a composer already on the render track (a cell put
@@ -52,6 +52,8 @@ private:
     // still at `index`, during a replacement the one at `index + 1`. Nothing when neither follows
     // the model's next object.
     static GFVideoComposerPtr followingComposer(const KDVideoTrack& model, const GFVideoTrack& render, int64_t index);
+    // The composer that the one being made at `index` replaces, when it is a replacement.
+    static GFVideoComposerPtr replacedComposer(const KDVideoTrack& model, const GFVideoTrack& render, int64_t index);
 
     const KDEffectFacts& facts_;
 };

@@ -126,6 +126,26 @@ TEST(PreviewTranslation, InsertedComposerTakesTheFirstObjectOfTheOneItPrecedes)
     EXPECT_EQ(board.photo(0, 0)->path(), "a.png");
 }
 
+TEST(PreviewTranslation, ReplacedComposerTakesTheSharedObjectsWithoutGrowingThemAgain)
+{
+    Storyboard board;
+    const auto a = board.cell("a.png");
+    const auto b = board.cell("b.png");
+    board.model->addQuartzObject(Storyboard::object("Ken Burns", 0, 4, { a }));
+    board.model->addQuartzObject(Storyboard::object("Fade", 4, 4, { a, b }));
+    board.model->addQuartzObject(Storyboard::object("Ken Burns", 8, 4, { b }));
+
+    // Another transition in the same place on the same photos, twice over.
+    for (int round = 0; round < 2; ++round) {
+        board.model->replaceObjectInMediasAtIndex(1, Storyboard::object("Theme2", 4, 4, { a, b }));
+        EXPECT_EQ(board.render->composerAtIndex(1)->quartzName(), "Theme2");
+        EXPECT_EQ(board.photo(1, 0), board.photo(0, 0));
+        EXPECT_EQ(board.photo(1, 1), board.photo(2, 0));
+        expectSpan(board.photo(0, 0), { 0, 6 });
+        expectSpan(board.photo(2, 0), { 6, 6 });
+    }
+}
+
 TEST(PreviewTranslation, ComposerTypeByPhotoCountAndKind)
 {
     struct Case {
