@@ -47,6 +47,11 @@ KDPlayerViewController::~KDPlayerViewController()
     preloadWorker_.reset();
     outputGain_.reset();
     if (GFTimelinePlayerView* view = view_.data()) {
+        // The view's engine reports to its delegate until its threads end, which happens while
+        // the view goes: nothing more reaches this controller from there.
+        view->stop();
+        player_ = nullptr;
+        view->setDelegate(nullptr);
         view->cancelPreloadThread();
         delete view;
     }
@@ -325,12 +330,9 @@ void KDPlayerViewController::playerProgress(GFTimelinePlayerView*, double progre
         Qt::QueuedConnection);
 }
 
-void KDPlayerViewController::playerDidCompleted(GFTimelinePlayerView* view)
+void KDPlayerViewController::playerDidCompleted(GFTimelinePlayerView*)
 {
-    if (view)
-        view->stop();
-    else
-        stop();
+    stop();
     if (inFullScreen()) {
         QMetaObject::invokeMethod(
             controls_.get(), [controls = controls_.get()] { controls->showCompleted(); }, Qt::QueuedConnection);

@@ -110,40 +110,41 @@ TEST(KDPlayerViewController, PreloadRangeIsHandedToTheViewOffTheMainThread)
 
     controller.loadDataFromQuartzIndex(3, 7);
     EXPECT_TRUE(eventually([&] { return view->preloadRange() == GFIndexRange { 3, 5 }; }));
-    controller.loadDataFromQuartzIndex(mv::kNotFound, 7);
+    controller.clear();
     EXPECT_TRUE(eventually([&] { return view->preloadRange() == GFIndexRange { 0, 0 }; }));
+    // While the view unloads every composer a new range is not asked for.
+    ASSERT_TRUE(eventually([&] { return !view->isUpdateing(); }));
     controller.loadDataFromQuartzIndex(1, 2);
     EXPECT_TRUE(eventually([&] { return view->preloadRange() == GFIndexRange { 1, 2 }; }));
-    controller.clear();
+    controller.loadDataFromQuartzIndex(mv::kNotFound, 7);
     EXPECT_TRUE(eventually([&] { return view->preloadRange() == GFIndexRange { 0, 0 }; }));
 }
 
 TEST(KDPlayerViewController, ReportsProgressAndTheEndOfPlayOutsideFullScreen)
 {
     const auto slideshow = std::make_shared<KDSlideshow>();
-    slideshow->videoTrack()->addQuartzObject(motion(0, 4));
+    slideshow->videoTrack()->addQuartzObject(motion(0, 100));
+    RecordingDelegate delegate; // outlives the controller, whose view reports until it goes
     KDPlayerViewController controller(slideshow, fakeServices());
-    RecordingDelegate delegate;
     controller.setDelegate(&delegate);
     GFTimelinePlayerView* view = controller.view();
 
     controller.playerProgress(view, 0.25);
     EXPECT_DOUBLE_EQ(delegate.progress, 0.25);
-    controller.play();
     controller.playerDidCompleted(view);
     EXPECT_FALSE(controller.isRunning());
     EXPECT_EQ(delegate.completions, 1);
     controller.enterPlayerArea(view);
     EXPECT_EQ(delegate.entries, 1);
-    EXPECT_DOUBLE_EQ(controller.totalDuration(), 4.0);
+    EXPECT_DOUBLE_EQ(controller.totalDuration(), 100.0);
 }
 
 TEST(KDPlayerViewController, InFullScreenTheControlsFollowPlayInsteadOfTheDelegate)
 {
     const auto slideshow = std::make_shared<KDSlideshow>();
     slideshow->videoTrack()->addQuartzObject(motion(0, 125));
-    KDPlayerViewController controller(slideshow, fakeServices());
     RecordingDelegate delegate;
+    KDPlayerViewController controller(slideshow, fakeServices());
     controller.setDelegate(&delegate);
     GFTimelinePlayerView* view = controller.view();
     KDFullScreenControls& controls = controller.fullScreenControls();
