@@ -1,22 +1,21 @@
 #include "FullScreenRules.h"
 
 #include <VRCommon.h>
-
 #include <cmath>
 
 namespace fullscreen {
 
 namespace {
 
-bool usable(const QRectF& rect)
-{
-    return rect.width() != 0.0 && rect.height() != 0.0;
-}
+    bool usable(const QRectF& rect)
+    {
+        return rect.width() != 0.0 && rect.height() != 0.0;
+    }
 
-QString wholeSeconds(double seconds)
-{
-    return VRCommon::formatTimeDescStr(std::trunc(seconds));
-}
+    QString wholeSeconds(double seconds)
+    {
+        return VRCommon::formatTimeDescStr(std::trunc(seconds));
+    }
 
 } // namespace
 
@@ -53,8 +52,8 @@ ControlRects controlRects(QSizeF bar, bool isRXTarget, const StoredRects& stored
         rects.progressSpacing = 6.0;
     }
     rects.voiceLogo = isRXTarget && usable(stored.voiceLogo) ? stored.voiceLogo : QRectF(13, 32, 24, 24);
-    rects.playPause = isRXTarget && usable(stored.playPause) ? stored.playPause
-                                                             : QRectF((w - 24) / 2, (h - 24) / 2 + 14, 24, 24);
+    rects.playPause
+        = isRXTarget && usable(stored.playPause) ? stored.playPause : QRectF((w - 24) / 2, (h - 24) / 2 + 14, 24, 24);
     rects.escFull = isRXTarget && usable(stored.escFull) ? stored.escFull : QRectF(w - 44, (h - 24) / 2 + 14, 24, 24);
     rects.voiceSlider = QRectF(32, 31, 80, 20);
     rects.leftLabel = QRectF(2, 6, 60, 16);
@@ -83,7 +82,8 @@ ButtonImages voiceLogoImages(bool muted)
 
 ButtonImages voiceLogoImagesForVolume(double volume)
 {
-    const QString name = volume < 0.01 ? QStringLiteral("FullCtrlNoVoiceLogo.png") : QStringLiteral("FullCtrlVoiceLogo.png");
+    const QString name
+        = volume < 0.01 ? QStringLiteral("FullCtrlNoVoiceLogo.png") : QStringLiteral("FullCtrlVoiceLogo.png");
     return { name, name };
 }
 

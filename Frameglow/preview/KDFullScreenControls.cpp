@@ -2,12 +2,11 @@
 
 #include <KDConfig.h>
 #include <KDSkin.h>
+#include <QLabel>
 #include <ScreenSpace.h>
 #include <VRConverWin.h>
 #include <VRSliderA.h>
 #include <VRView.h>
-
-#include <QLabel>
 
 namespace {
 

@@ -7,20 +7,17 @@
 
 #include "FullScreenRules.h"
 
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <VRButton.h>
 #include <VRConverWinView.h>
 #include <VRSlider.h>
 #include <VRSliderA.h>
 #include <VRView.h>
-
-#include <QLabel>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-
 #include <functional>
 #include <memory>
-
 
 // What the controls drive: the preview's transport and the program's output level.
 class KDFullScreenTransport {

@@ -4,7 +4,6 @@
 // change this level only, never the computer's output, so nothing outlives the program.
 
 #include <QMAudioDevice.h>
-
 #include <atomic>
 #include <cstdint>
 

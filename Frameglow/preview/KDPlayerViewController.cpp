@@ -9,7 +9,6 @@
 #include <KDSkin.h>
 #include <KDTitle.h>
 #include <Log.h>
-
 #include <QMetaObject>
 
 namespace {
@@ -37,7 +36,8 @@ KDPlayerViewController::KDPlayerViewController(KDSlideshowPtr slideshow, Service
     : services_(withProgramServices(std::move(services)))
     , translation_(*services_.effects)
     , slideshow_(std::move(slideshow))
-    , controls_(std::make_unique<KDFullScreenControls>(static_cast<KDFullScreenTransport&>(*this), services_.isRXTarget))
+    , controls_(
+          std::make_unique<KDFullScreenControls>(static_cast<KDFullScreenTransport&>(*this), services_.isRXTarget))
 {
 }
 
@@ -206,7 +206,8 @@ int64_t KDPlayerViewController::countOfAudioTracksForPlayer(GFTimelinePlayerView
     return show ? show->countOfSoundTrack() : 0;
 }
 
-std::shared_ptr<GFVideoComposer> KDPlayerViewController::playerVideoComposerAtIndex(GFTimelinePlayerView*, int64_t index)
+std::shared_ptr<GFVideoComposer> KDPlayerViewController::playerVideoComposerAtIndex(
+    GFTimelinePlayerView*, int64_t index)
 {
     const KDSlideshowPtr show = slideshow();
     const auto render = renderVideoTrack_.get().lock();
@@ -249,8 +250,7 @@ bool KDPlayerViewController::playerComposerIsMotion(GFTimelinePlayerView*, const
     return services_.effects->isMotionEffect(quartzName);
 }
 
-int64_t KDPlayerViewController::playerActualNeedImageCountOfTransition(
-    GFTimelinePlayerView*, const QString& quartzName)
+int64_t KDPlayerViewController::playerActualNeedImageCountOfTransition(GFTimelinePlayerView*, const QString& quartzName)
 {
     return services_.effects->imageCountByName(quartzName);
 }

@@ -21,10 +21,8 @@
 #include <GFTimelinePlayerView.h>
 #include <KDSlideshow.h>
 #include <Locked.h>
-
 #include <QPointer>
 #include <QSize>
-
 #include <functional>
 #include <memory>
 
@@ -44,9 +42,7 @@ public:
     virtual void mouseExitOffPlayerArea(KDPlayerViewController* controller) { (void)controller; }
 };
 
-class KDPlayerViewController final : public GFPlayerDataSource,
-                                     public GFPlayerDelegate,
-                                     private KDFullScreenTransport {
+class KDPlayerViewController final : public GFPlayerDataSource, public GFPlayerDelegate, private KDFullScreenTransport {
 public:
     // The player view's size when it loads, before the window places it.
     static constexpr QSize kLoadedViewSize { 640, 360 };

@@ -4,7 +4,6 @@
 // The caller never waits.
 
 #include <GFIndexRange.h>
-
 #include <condition_variable>
 #include <functional>
 #include <mutex>

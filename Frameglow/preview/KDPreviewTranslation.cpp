@@ -2,7 +2,6 @@
 
 #include <KDAudio.h>
 #include <KDQuartzMovie.h>
-
 #include <QColor>
 
 namespace {

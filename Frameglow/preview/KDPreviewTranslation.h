@@ -16,13 +16,15 @@
 #include <KDImage.h>
 #include <KDTitle.h>
 #include <KDVideoTrack.h>
-#include <tagAudioTrackObject.h>
-
 #include <cstdint>
+#include <tagAudioTrackObject.h>
 
 class KDPreviewTranslation {
 public:
-    explicit KDPreviewTranslation(const KDEffectFacts& facts) : facts_(facts) { }
+    explicit KDPreviewTranslation(const KDEffectFacts& facts)
+        : facts_(facts)
+    {
+    }
 
     // The composer type of an effect object: a movie clip of one image, one photo, or several.
     static int composerType(int64_t needImageCount, bool isMovie);

@@ -1,9 +1,8 @@
 #include "KDWatermarkSetup.h"
 
 #include <GFTimelinePlayerView.h>
-#include <Setwell.h>
-
 #include <QFileInfo>
+#include <Setwell.h>
 
 KDWatermarkValues watermarkFromSettings(
     double playerWidth, const std::function<QImage(const QString&)>& applicationImage)

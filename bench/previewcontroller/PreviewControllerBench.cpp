@@ -8,7 +8,6 @@
 #include "PreviewFixture.h"
 
 #include <KDPlayerViewController.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <UserDefaults.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +25,10 @@ namespace {
 
 class BenchEffects final : public KDEffectFacts {
 public:
-    explicit BenchEffects(QString folder) : folder_(std::move(folder)) { }
+    explicit BenchEffects(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
     int64_t imageCountByName(const QString& name) const override { return name == QLatin1String("Fade") ? 2 : 1; }
     bool isMotionEffect(const QString& name) const override { return name == QLatin1String("Ken Burns"); }
     QString quartzPathByName(const QString& name) const override
@@ -63,8 +64,8 @@ void writeCompositions(const QDir& folder)
     const QString number = QStringLiteral("number");
     write(folder, QStringLiteral("Ken Burns"),
         composition(input("Image0", image) + input("Percent", number) + input("Begin_X", number)
-                + input("Begin_Y", number) + input("Begin_W", number) + input("Begin_H", number) + input("End_X", number)
-                + input("End_Y", number) + input("End_W", number) + input("End_H", number)
+                + input("Begin_Y", number) + input("Begin_W", number) + input("Begin_H", number)
+                + input("End_X", number) + input("End_Y", number) + input("End_W", number) + input("End_H", number)
                 + input("Interpolation", number),
             "void main() { vec4 r = mix(vec4(Begin_X, Begin_Y, Begin_W, Begin_H), "
             "vec4(End_X, End_Y, End_W, End_H), progress); fragColor = Image0_rect(uv, r); }"));
@@ -252,7 +253,8 @@ int main(int argc, char** argv)
                 const auto replacement = std::static_pointer_cast<KDQuartzObject>(object->copy());
                 const bool toStill = object->quartzName() != QLatin1String("None");
                 replacement->setQuartzName(toStill ? QStringLiteral("None") : QStringLiteral("Ken Burns"));
-                change = PictureChange { begin, object->trackStart(), object->trackStart() + object->duration(), toStill };
+                change
+                    = PictureChange { begin, object->trackStart(), object->trackStart() + object->duration(), toStill };
                 track->replaceObjectInMediasAtIndex(index, replacement);
                 break;
             }

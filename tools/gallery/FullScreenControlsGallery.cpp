@@ -2,10 +2,8 @@
 
 #include <KDConfig.h>
 #include <KDFullScreenControls.h>
-#include <VRConverWinView.h>
-
 #include <QWidget>
-
+#include <VRConverWinView.h>
 #include <functional>
 
 namespace {
@@ -55,11 +53,10 @@ GallerySheet fullScreenControlsSheet()
     addState(sheet, QStringLiteral("playing, 01:02 of 02:05"), playing, false);
     addState(sheet, QStringLiteral("muted"), playing, false,
         [](KDFullScreenControls& controls) { controls.buttonUp(controls.voiceLogoButton()); });
-    addState(sheet, QStringLiteral("volume dragged to 0.005"), playing, false,
-        [](KDFullScreenControls& controls) {
-            controls.voiceSlider()->setSliderPos(0.005);
-            controls.sliderDraged(controls.voiceSlider(), 0.005);
-        });
+    addState(sheet, QStringLiteral("volume dragged to 0.005"), playing, false, [](KDFullScreenControls& controls) {
+        controls.voiceSlider()->setSliderPos(0.005);
+        controls.sliderDraged(controls.voiceSlider(), 0.005);
+    });
     addState(sheet, QStringLiteral("stored-rectangle target, nothing stored"), playing, true);
     return sheet;
 }

@@ -3,13 +3,15 @@
 // folder the test chooses.
 
 #include <KDEffectFacts.h>
-
 #include <QDir>
 #include <QHash>
 
 class FakeEffects final : public KDEffectFacts {
 public:
-    explicit FakeEffects(QString folder = {}) : folder_(std::move(folder)) { }
+    explicit FakeEffects(QString folder = {})
+        : folder_(std::move(folder))
+    {
+    }
 
     int64_t imageCountByName(const QString& name) const override
     {

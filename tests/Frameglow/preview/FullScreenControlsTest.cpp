@@ -2,10 +2,8 @@
 // eleventh quiet second, play and pause in step, mute through the program's own level, seeking
 // by the progress slider and the time labels.
 #include <KDFullScreenControls.h>
-#include <VRConverWin.h>
-
 #include <QCoreApplication>
-
+#include <VRConverWin.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,5 @@
 // The full-screen controls' rules: time labels, the idle count, and where the controls lie.
 #include <FullScreenRules.h>
-
 #include <gtest/gtest.h>
 
 using namespace fullscreen;

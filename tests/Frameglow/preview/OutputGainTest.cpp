@@ -1,10 +1,8 @@
 // The program's own output level: samples scaled on their way to the device.
 #include <KDOutputGain.h>
-
 #include <cstring>
-#include <vector>
-
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

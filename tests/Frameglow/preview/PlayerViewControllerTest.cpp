@@ -7,15 +7,12 @@
 #include <KDAudio.h>
 #include <KDConfig.h>
 #include <KDPlayerViewController.h>
-#include <Setwell.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-
-#include <thread>
-
+#include <Setwell.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 

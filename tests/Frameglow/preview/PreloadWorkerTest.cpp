@@ -2,13 +2,11 @@
 // them on, the newest range winning over those that waited behind a slow hand-over.
 #include <IndexSet.h>
 #include <KDPreloadWorker.h>
-
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 TEST(PreloadRange, FromTheFirstAndLastIndexShown)
 {

@@ -7,7 +7,6 @@
 #include <KDPreviewTranslation.h>
 #include <KDQuartzMovie.h>
 #include <KDVideoTrack.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,8 +152,9 @@ TEST(PreviewTranslation, ComposerTypeByPhotoCountAndKind)
         bool movie;
         int type;
     };
-    for (const Case& c : { Case { 1, true, GFVideoComposer::kMovieType }, Case { 1, false, GFVideoComposer::kOnePhotoType },
-             Case { 2, false, GFVideoComposer::kSeveralPhotosType }, Case { 3, false, GFVideoComposer::kSeveralPhotosType } }) {
+    for (const Case& c : { Case { 1, true, GFVideoComposer::kMovieType },
+             Case { 1, false, GFVideoComposer::kOnePhotoType }, Case { 2, false, GFVideoComposer::kSeveralPhotosType },
+             Case { 3, false, GFVideoComposer::kSeveralPhotosType } }) {
         EXPECT_EQ(KDPreviewTranslation::composerType(c.needImageCount, c.movie), c.type)
             << c.needImageCount << " photos, movie " << c.movie;
     }
