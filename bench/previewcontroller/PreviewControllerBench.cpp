@@ -4,7 +4,7 @@
 // taken out and put back. Every edit reaches the render tracks through the controller's
 // translation on the main thread. Measures how long the main thread is held up (a 4 ms heartbeat
 // and each edit's own time) and how long a change of the picture under the play head takes to be
-// on screen.
+// on screen. With --no-edits it plays as long without editing, for comparison.
 #include "PreviewFixture.h"
 
 #include <KDPlayerViewController.h>
@@ -151,6 +151,8 @@ struct PictureChange {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // --no-edits plays as long without editing: the frames shown to compare with.
+    const bool editing = !app.arguments().contains(QStringLiteral("--no-edits"));
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     QMInitCodec();
     {
@@ -192,10 +194,9 @@ int main(int argc, char** argv)
         std::vector<double> pictureMs;
         int missed = 0;
         int framesShown = 0;
-        int blackFrames = 0;
         view->setFrameShownObserver([&](const GFTimelinePlayerView::ShownFrame& frame) {
-            ++framesShown;
-            blackFrames += isBlack(frame.image) ? 1 : 0;
+            if (frame.tickTime > 0.0)
+                ++framesShown;
             if (!change || frame.tickTime <= 0.0 || frame.shownAt <= change->askedAt)
                 return;
             if (frame.time < change->start || frame.time >= change->stop)
@@ -208,17 +209,17 @@ int main(int argc, char** argv)
         view->show();
         waitFor([&] { return view->isVisible(); }, 5000);
         controller.seekTo(0.0);
-        waitFor([] { return false; }, 1500); // the preload range loads
-        {
-            int loaded = 0;
-            for (int64_t i = 0; i < count; ++i)
-                loaded += view->videoTrack()->composerAtIndex(i)->renderer() ? 1 : 0;
-            std::fprintf(stderr, "DEBUG preload (%llu,%llu) track range (%llu,%llu) loaded %d of %lld frames %d\n",
-                (unsigned long long)view->preloadRange().location, (unsigned long long)view->preloadRange().length,
-                (unsigned long long)view->videoTrack()->previewRange().location,
-                (unsigned long long)view->videoTrack()->previewRange().length, loaded, (long long)count, framesShown);
-        }
-
+        // Everything the timeline shows is loaded before play starts.
+        const bool loaded = waitFor(
+            [&] {
+                for (int64_t i = 0; i < count; ++i) {
+                    if (!view->videoTrack()->composerAtIndex(i)->renderer())
+                        return false;
+                }
+                return true;
+            },
+            60000);
+        std::printf("loaded-before-play: %s\n", loaded ? "yes" : "no");
         std::vector<double> stallMs;
         constexpr double kBeatMs = 4.0;
         QTimer heartbeat;
@@ -238,6 +239,10 @@ int main(int argc, char** argv)
             if (edits >= 100)
                 return;
             const double begin = GFFrameClock::now();
+            if (!editing) { // the same play without edits, for comparison
+                ++edits;
+                return;
+            }
             if (change && begin - change->askedAt > 2.0) {
                 ++missed;
                 change.reset();
@@ -272,8 +277,8 @@ int main(int argc, char** argv)
             if (!controller.isRunning())
                 controller.play();
         });
+        framesShown = 0;
         controller.play();
-        std::fprintf(stderr, "DEBUG running %d\n", controller.isRunning() ? 1 : 0);
         lastBeat = GFFrameClock::now();
         heartbeat.start(static_cast<int>(kBeatMs));
         editor.start(40);
@@ -286,7 +291,7 @@ int main(int argc, char** argv)
         const double period = 1.0 / view->refreshRate();
         std::printf("refresh-rate: %.1f\n", view->refreshRate());
         std::printf("edits: %d\n", edits);
-        std::printf("frames-shown: %d, black %d\n", framesShown, blackFrames);
+        std::printf("frames-shown-while-editing: %d\n", framesShown);
         std::printf("controller-main-thread-stall-p99-ms: %.1f\n", percentile(stallMs, 0.99));
         std::printf("picture-changes: %zu\n", pictureMs.size());
         std::printf("picture-changes-missed: %d\n", missed + (change ? 1 : 0));
