@@ -13,6 +13,7 @@
 #include "StoryboardGallery.h"
 #include "LaneGallery.h"
 #include "TimelineControllerGallery.h"
+#include "FullScreenControlsGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -294,6 +295,7 @@ int main(int argc, char** argv)
     for (GallerySheetMaker& maker : trimAndScrollerSheets(skin))
         sheets.push_back(std::move(maker));
     sheets.emplace_back(QStringLiteral("TimelineViewController"), timelineControllerSheet);
+    sheets.push_back({QStringLiteral("FullScreenControls"), fullScreenControlsSheet});
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
