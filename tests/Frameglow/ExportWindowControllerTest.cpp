@@ -3,6 +3,9 @@
 #include <ExportMessages.h>
 #include <ExportWindowController.h>
 #include <FileReveal.h>
+#include <HandoffSettings.h>
+#include <iDVDWindowController.h>
+#include <iTunesExportWindowController.h>
 #include <KDConfig.h>
 #include <KDImage.h>
 #include <KDQuartzObject.h>
@@ -127,7 +130,8 @@ protected:
     }
 
     // A sheet whose builder runs `script`.
-    std::unique_ptr<ExportWindowController> makeSheet(FakeBuilder::Script script)
+    template <typename Sheet = ExportWindowController>
+    std::unique_ptr<Sheet> makeSheet(FakeBuilder::Script script)
     {
         ExportWindowController::Parts parts;
         parts.messages = &messages_;
@@ -143,7 +147,7 @@ protected:
             builder_ = builder.get();
             return builder;
         };
-        auto sheet = std::make_unique<ExportWindowController>(nullptr, parts);
+        auto sheet = std::make_unique<Sheet>(nullptr, parts);
         sheet->setSlideshows(slideshows_);
         sheet->setExportFilePath(dir_.filePath(QStringLiteral("My Movie.mov")));
         sheet->setExportFormat(QStringLiteral("mov"));
@@ -295,4 +299,84 @@ TEST_F(ExportWindowControllerTest, ASheetDestroyedWhileItsBuildReportsEndsTheBui
     sheet.reset();
     QTest::qWait(20);
     EXPECT_TRUE(messages_.failures.isEmpty());
+}
+
+namespace {
+
+// A build that succeeds at once with `path`, writing a movie file there first.
+FakeBuilder::Script succeedWith(const QString& path)
+{
+    return [path](FakeBuilder&, GFBuildRenderDelegate& delegate) {
+        QFile movie(path);
+        if (movie.open(QIODevice::WriteOnly))
+            movie.write("movie");
+        movie.close();
+        delegate.renderBegin();
+        delegate.renderEnd();
+        delegate.renderSucceed(path);
+    };
+}
+
+// A disc program that records its arguments, one a line, and exits with `exitCode`.
+QString writeDiscProgram(const QTemporaryDir& dir, int exitCode)
+{
+    const QString path = dir.filePath(QStringLiteral("burn"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\necho 'no blank disc' >&2\nexit %2\n")
+                     .arg(dir.filePath(QStringLiteral("arguments.txt")))
+                     .arg(exitCode)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(ExportWindowControllerTest, TheDiscSheetHandsTheMovieToTheDiscProgramAsOneArgument)
+{
+    QTemporaryDir programDir;
+    HandoffSettings::setDiscProgram(writeDiscProgram(programDir, 0));
+    const QString path = dir_.filePath(QStringLiteral("Trip; rm -rf $HOME.mov"));
+    auto sheet = makeSheet<iDVDWindowController>(succeedWith(path));
+    sheet->begin();
+    const QString arguments = programDir.filePath(QStringLiteral("arguments.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(arguments); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readAll(arguments) == path + QLatin1Char('\n'); }, 5000)) << readAll(arguments).toStdString();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(messages_.offeredPath.isEmpty());
+    QTest::qWait(50);
+    EXPECT_TRUE(messages_.failures.isEmpty());
+}
+
+TEST_F(ExportWindowControllerTest, AFailingDiscProgramPutsUpTheErrorPanel)
+{
+    QTemporaryDir programDir;
+    HandoffSettings::setDiscProgram(writeDiscProgram(programDir, 3));
+    const QString path = dir_.filePath(QStringLiteral("Trip.mov"));
+    auto sheet = makeSheet<iDVDWindowController>(succeedWith(path));
+    sheet->begin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 10000));
+    EXPECT_EQ(messages_.failures.first(), QStringLiteral("Error 3 occured the callBurnDVD(%1) call: no blank disc").arg(path));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(ExportWindowControllerTest, TheMediaLibrarySheetCopiesTheMovieIntoTheLibraryFolder)
+{
+    QTemporaryDir library;
+    HandoffSettings::setMediaLibraryFolder(library.path());
+    const QString path = dir_.filePath(QStringLiteral("Trip.mov"));
+    auto sheet = makeSheet<iTunesExportWindowController>(succeedWith(path));
+    sheet->begin();
+    const QString copy = library.filePath(QStringLiteral("Trip.mov"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readAll(copy) == QStringLiteral("movie"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000));
+    EXPECT_TRUE(messages_.offeredPath.isEmpty());
 }
