@@ -77,6 +77,8 @@ void ExportWindowController::initLanguage()
 {
     cancelButton_->setText(text("Lan_Cancel"));
     progressText_->setText(text("Lan_Building_Movie"));
+    leaveTimeTip_->setText(text("Lan_Estimate"));
+    setWindowTitle(text("Lan_Building_Movie"));
 }
 
 // ---- fields -----------------------------------------------------------------------------------

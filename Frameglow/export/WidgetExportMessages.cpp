@@ -49,7 +49,7 @@ void WidgetExportMessages::offerToShow(const QString& path, std::function<void(b
     auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), text("Lan_Succeed_movie"),
                                 QMessageBox::NoButton, window());
     box->setInformativeText(text("Lan_BrowserTip"));
-    box->setDetailedText(path);
+    box->setToolTip(path);
     box->setWindowModality(Qt::WindowModal);
     askWithTwoButtons(box, "Lan_Browse", "Lan_Later", std::move(answered));
 }
