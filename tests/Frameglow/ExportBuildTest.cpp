@@ -7,9 +7,12 @@
 #include <FileReveal.h>
 #include <KDImage.h>
 #include <KDQuartzObject.h>
+#include <KDTitle.h>
+#include <KDTitleTrack.h>
 #include <KDVideoTrack.h>
 
 #include <QColor>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QImage>
 #include <QJsonArray>
@@ -43,7 +46,7 @@ class ExportBuildTest : public ExportSettingsTest {};
 
 } // namespace
 
-TEST_F(ExportBuildTest, ASlideshowWithASharedPhotoBuildsToAPlayableMovie)
+TEST_F(ExportBuildTest, ASlideshowWithASharedPhotoAndATitleBuildsToAPlayableMovie)
 {
     QTemporaryDir dir;
     const auto photo = [&dir](const QString& name, QColor colour) {
@@ -70,6 +73,15 @@ TEST_F(ExportBuildTest, ASlideshowWithASharedPhotoBuildsToAPlayableMovie)
     slideshow->videoTrack()->addMedia(effect(QStringLiteral("None"), 0.0, {red}));
     slideshow->videoTrack()->addMedia(effect(QStringLiteral("Dissolve"), 0.5, {red, blue}));
     slideshow->videoTrack()->addMedia(effect(QStringLiteral("None"), 1.0, {blue}));
+    // A title template's composition comes from the title catalogue.
+    auto title = std::make_shared<KDTitle>();
+    title->setQuartzName(QStringLiteral("Centered Fade"));
+    title->setTrackStart(0.0);
+    title->setDuration(0.3);
+    title->setTextArray({QStringLiteral("Hi")});
+    title->setFontName(QStringLiteral("DejaVu Sans"));
+    title->setFontSize(12);
+    slideshow->titleTrackAtIndex(0)->addMedia(title);
     auto slideshows = std::make_shared<SlideshowArray>();
     slideshows->append(slideshow);
 
@@ -110,4 +122,13 @@ TEST_F(ExportBuildTest, ASlideshowWithASharedPhotoBuildsToAPlayableMovie)
     const QColor middle = centre(22);
     EXPECT_GT(middle.red(), 70);
     EXPECT_GT(middle.blue(), 70);
+}
+
+TEST(ExportCatalogueTest, EffectsAndTitleTemplatesFindTheirCompositions)
+{
+    const auto catalogue = ExportDataSource::programCatalogue();
+    EXPECT_TRUE(QFileInfo(catalogue.pathByName(QStringLiteral("Dissolve"))).isFile());
+    EXPECT_TRUE(QFileInfo(catalogue.pathByName(QStringLiteral("Centered Fade"))).isFile());
+    EXPECT_TRUE(catalogue.pathByName(QStringLiteral("No Such Effect")).isEmpty());
+    EXPECT_EQ(catalogue.imageCountByName(QStringLiteral("Dissolve")), 2);
 }
