@@ -10,10 +10,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -196,6 +198,11 @@ void ExportWindowController::cancelExport()
         KDConfig::showFlowPlayAndFullButton(true);
     });
     cancelButton_->setEnabled(true);
+}
+
+QString ExportWindowController::timeToFormatString(int32_t seconds)
+{
+    return ExportTimeText::timeToFormatString(seconds);
 }
 
 void ExportWindowController::cancel()

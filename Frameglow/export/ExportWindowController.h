@@ -76,6 +76,9 @@ public:
     void runBuilder();
     // The Cancel button: pauses the build and asks whether to stop it.
     void cancelExport();
+    // "s(s)", "m:s(s)" or "h:m:s(s)", as the time texts of the output sheets write seconds.
+    static QString timeToFormatString(int32_t seconds);
+
     // Closes the sheet without touching the build.
     void cancel();
     // Releases the slideshows and closes the sheet; a running build keeps reporting here.
