@@ -1,6 +1,11 @@
 #include "ProgramHost.h"
 
+#include "ExportWindowController.h"
 #include "HBDocument.h"
+#include "HandoffMenuItems.h"
+#include "MovieSavePanel.h"
+#include "iDVDWindowController.h"
+#include "iTunesExportWindowController.h"
 #include "KDConfig.h"
 #include "KDProgressWinController.h"
 #include "RunningWork.h"
@@ -10,6 +15,7 @@
 #include <QMCodec.h>
 #include <SystemPaths.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
@@ -32,19 +38,50 @@ void ProgramOutputHost::unavailable(const QString& what, const QString& path)
     KDConfig::showFlowPlayAndFullButton(true);
 }
 
-void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr&, const QString& directory, const QString& fileName)
+ProgramOutputHost::~ProgramOutputHost()
 {
-    unavailable(QStringLiteral("building a movie"), QDir(directory).filePath(fileName));
+    delete sheet_.data();
+}
+
+void ProgramOutputHost::startSheet(ExportWindowController* sheet, const MovieOutput& output)
+{
+    // The previous sheet's build has ended: the sheets are modal to the document's window.
+    delete sheet_.data();
+    sheet_ = sheet;
+    sheet->setSlideshows(output.slideshows);
+    sheet->setExportFilePath(output.path);
+    sheet->setExportFormat(output.format);
+    sheet->setExportResolution(QSizeF(output.size));
+    sheet->setExportQuality(output.quality);
+    sheet->begin();
+}
+
+void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName)
+{
+    QWidget* window = QApplication::activeWindow();
+    auto* panel = new MovieSavePanel(window, directory, fileName);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(panel, &QFileDialog::finished, panel, [this, panel, window, slideshows](int result) {
+        if (result != QDialog::Accepted || panel->moviePath().isEmpty()) {
+            KDConfig::showFlowPlayAndFullButton(true);
+            return;
+        }
+        OutputSettingViewController& settings = *panel->settingsView();
+        const QSizeF size = settings.selectResolution();
+        startSheet(new ExportWindowController(window),
+                   MovieOutput {slideshows, panel->moviePath(), size.toSize(), settings.selectFormat(), settings.selectQuality()});
+    });
+    panel->open();
 }
 
 void ProgramOutputHost::buildToDisc(const MovieOutput& output)
 {
-    unavailable(QStringLiteral("burning a disc"), output.path);
+    startSheet(new iDVDWindowController(QApplication::activeWindow()), output);
 }
 
 void ProgramOutputHost::exportToMediaLibrary(const MovieOutput& output)
 {
-    unavailable(QStringLiteral("the media library export"), output.path);
+    startSheet(new iTunesExportWindowController(QApplication::activeWindow()), output);
 }
 
 void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&, const QString&)
@@ -121,6 +158,7 @@ void ProgramDocumentHost::openUntitledDocument()
     }
     menus_ = std::make_unique<DocumentMenus>(*mainWindow_, *controller_);
     menus_->setEffectChecks(document.setEffectOption());
+    HandoffMenuItems::follow(*menus_);
     mainWindow_->show();
     QTimer::singleShot(0, mainWindow_.get(), [this] {
         if (controller_)

@@ -23,10 +23,16 @@ public:
     void shutDown() override;
 };
 
-// Until the build sheet and the upload windows exist: the output actions are logged and the
-// preview may go full screen again.
+// The output actions: the save panel and the build sheet, the disc and media-library sheets.
+// Until the upload windows exist those actions are logged and the preview may go full screen
+// again. A sheet is kept until the next output action, so that its build never reports into a
+// released sheet.
+class ExportWindowController;
+
 class ProgramOutputHost final : public OutputHost {
 public:
+    ~ProgramOutputHost() override;
+
     void buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName) override;
     void buildToDisc(const MovieOutput& output) override;
     void exportToMediaLibrary(const MovieOutput& output) override;
@@ -35,6 +41,9 @@ public:
 
 private:
     void unavailable(const QString& what, const QString& path);
+    void startSheet(ExportWindowController* sheet, const MovieOutput& output);
+
+    QPointer<ExportWindowController> sheet_;
 };
 
 class ProgramDocumentHost final : public DocumentHost {

@@ -14,6 +14,7 @@
 #include "LaneGallery.h"
 #include "TimelineControllerGallery.h"
 #include "FullScreenControlsGallery.h"
+#include "ExportGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -296,6 +297,7 @@ int main(int argc, char** argv)
         sheets.push_back(std::move(maker));
     sheets.emplace_back(QStringLiteral("TimelineViewController"), timelineControllerSheet);
     sheets.push_back({QStringLiteral("FullScreenControls"), fullScreenControlsSheet});
+    appendExportSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

@@ -1,0 +1,137 @@
+#pragma once
+// The movie-building sheet: stands on the document's window while the movie builder turns the
+// project's first slideshow into a movie file. It sets the builder up (path, format, size,
+// quality, the user's watermark), answers its questions through an ExportDataSource, and shows
+// its reports: progress, step, elapsed and remaining time; Cancel pauses the build and asks;
+// success offers to show the file, failure names the reason.
+//
+// Reports arrive on the build thread and are handed to the main thread without waiting, so the
+// build never waits for the interface and the main thread never waits for the build's lock.
+// The sheet keeps its builder until it is destroyed, which ends the build and joins its thread:
+// no report reaches a destroyed sheet. Its creator keeps it until the next output action.
+
+#include "ExportBuilder.h"
+#include "ExportDataSource.h"
+#include "SlideshowArray.h"
+
+#include <GFBuildRenderDelegate.h>
+
+#include <QDialog>
+#include <QSizeF>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class ExportMessages;
+class FileRevealer;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class ExportWindowController : public QDialog, public GFBuildRenderDelegate {
+    Q_OBJECT
+
+public:
+    // What the sheet reaches outside itself; an empty part takes the program's own.
+    struct Parts {
+        ExportMessages* messages = nullptr; // not owned
+        ExportBuilderFactory builderFactory;
+        FileRevealer* revealer = nullptr; // not owned
+        std::optional<ExportDataSource::Catalogue> catalogue;
+    };
+
+    explicit ExportWindowController(QWidget* parent = nullptr);
+    ExportWindowController(QWidget* parent, Parts parts);
+    ~ExportWindowController() override;
+
+    SlideshowArrayPtr slideshows() const;
+    void setSlideshows(SlideshowArrayPtr slideshows);
+    KDSlideshowPtr currentSlideshow() const;
+    // The slideshow built: always the first.
+    uint64_t currentSlideshowIndex() const { return 0; }
+    QString exportFilePath() const;
+    void setExportFilePath(const QString& path);
+    QString exportFormat() const;
+    void setExportFormat(const QString& format);
+    QSizeF exportResolution() const;
+    void setExportResolution(QSizeF size);
+    int32_t exportQuality() const { return exportQuality_; }
+    void setExportQuality(int32_t quality) { exportQuality_ = quality; }
+
+    QProgressBar* progressIndicator() const { return progressIndicator_; }
+    QLabel* progressText() const { return progressText_; }
+    QLabel* leaveTimeTip() const { return leaveTimeTip_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    bool hasBuilder() const { return builder_ != nullptr; }
+
+    // Shows the sheet on its window and starts the build (main thread).
+    void begin();
+    // Starts the build.
+    virtual void initController();
+    void runBuilder();
+    // The Cancel button: pauses the build and asks whether to stop it.
+    void cancelExport();
+    // "s(s)", "m:s(s)" or "h:m:s(s)", as the time texts of the output sheets write seconds.
+    static QString timeToFormatString(int32_t seconds);
+
+    // Closes the sheet without touching the build.
+    void cancel();
+    // Releases the slideshows and closes the sheet; a running build keeps reporting here.
+    void closeWindow();
+
+    // ---- builder reports (build thread) ----
+    void renderBegin() override;
+    void renderTitle(const QString& text) override;
+    void renderAtPercent(double percent) override;
+    void renderTimePast(double elapsedSeconds, double leftSeconds) override;
+    void renderEnd() override;
+    void renderSucceed(const QString& path) override;
+    void renderFailed(const std::optional<QString>& error) override;
+    void renderCanceled() override;
+
+protected:
+    // Main thread, the sheet closed: what follows a built movie. Here the offer to show it.
+    virtual void movieBuilt(const QString& path);
+    ExportMessages& messages() const { return *messages_; }
+    // Runs on the main thread later, unless the sheet is gone by then.
+    void post(std::function<void()> work);
+    // Whether the user stopped the build (nothing is shown for its end then).
+    bool stoppedByUser() const { return stoppedByUser_; }
+
+private:
+    void initLanguage();
+    void fail(const QString& reason);
+
+    Parts parts_;
+    std::unique_ptr<ExportMessages> ownMessages_;
+    ExportMessages* messages_ = nullptr;
+
+    QProgressBar* progressIndicator_ = nullptr;
+    QLabel* progressText_ = nullptr;
+    QLabel* leaveTimeTip_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+
+    mutable std::mutex fieldsMutex_;
+    SlideshowArrayPtr slideshows_;
+    KDSlideshowPtr currentSlideshow_;
+    QString exportFilePath_;
+    QString exportFormat_;
+    QSizeF exportResolution_;
+    std::atomic<int32_t> exportQuality_ {512};
+
+    // Reports waiting for the main thread: only the newest progress and time are shown.
+    std::atomic<double> percent_ {0};
+    std::atomic<bool> percentPosted_ {false};
+    QString timeText_; // under fieldsMutex_
+    std::atomic<bool> timePosted_ {false};
+    std::atomic<bool> stoppedByUser_ {false};
+
+    // The data source outlives the builder that asks it.
+    std::unique_ptr<ExportDataSource> dataSource_;
+    std::unique_ptr<ExportBuilder> builder_;
+};
