@@ -8,7 +8,7 @@ struct ImageObject {
     QString name; // kept for the owner
     QString path;
     bool isDir = false; // kept for the owner
-    QString title;      // shown in place of the file name when not empty
+    QString title {};   // shown in place of the file name when not empty
 
     QString imageUID() const { return path; }
     QString imageTitle() const;

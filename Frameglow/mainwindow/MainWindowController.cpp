@@ -327,13 +327,17 @@ void MainWindowController::imageBrowserAwake(VRImageBrowserView* browser)
     if (const auto selection = BrowserStyle::optionalColorOf(folistraDictionay_, QStringLiteral("ImageBrowserCellSelectTextBgColor")))
         browser->setCellSelectedBGColor(*selection);
     BrowserStyle::styleScrollers(browser);
-    browsers_.emplace_back(browser);
     applyBrowserTitleColors(browser);
+    // A grid being destroyed is no longer a grid when its focus goes.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, browser, [this, browser](Qt::ApplicationState state) {
         OVQConfig::setAppInActive(state != Qt::ApplicationActive);
-        applyBrowserTitleColors(browser);
+        if (auto* grid = qobject_cast<VRImageBrowserView*>(browser))
+            applyBrowserTitleColors(grid);
     });
-    QObject::connect(qApp, &QApplication::focusChanged, browser, [this, browser] { applyBrowserTitleColors(browser); });
+    QObject::connect(qApp, &QApplication::focusChanged, browser, [this, browser] {
+        if (auto* grid = qobject_cast<VRImageBrowserView*>(browser))
+            applyBrowserTitleColors(grid);
+    });
 }
 
 void MainWindowController::applyBrowserTitleColors(VRImageBrowserView* browser)

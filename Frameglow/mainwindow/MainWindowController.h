@@ -118,7 +118,6 @@ private:
     std::unique_ptr<MainPreviewPart> preview_;
     std::unique_ptr<OVQMediaViewController> mediaViewController_;
     std::unique_ptr<MainToolPart> toolBar_;
-    std::vector<QPointer<VRImageBrowserView>> browsers_;
     bool loaded_ = false;
     bool resizing_ = false;
 };

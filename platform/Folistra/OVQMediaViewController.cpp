@@ -91,6 +91,7 @@ public:
         sources_ = new VRTreeView(splitter_);
         sources_->setHeaderHidden(true);
         sources_->setRootIsDecorated(false);
+        sources_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         sourceModel_ = new QStandardItemModel(sources_);
         sources_->setModel(sourceModel_);
 
@@ -100,6 +101,7 @@ public:
         objectLayout->setSpacing(0);
         browser_ = new VRImageBrowserView(objectView_);
         browser_->setVrBrowserviewDelegate(this);
+        browser_->setFrameShape(QFrame::NoFrame);
         if (mediaType_ == kOVQMediaTypeMovie) {
             browser_->setPictureSource([](const QString& path) { return QMMediaInfoManager(path).thumbnailImage(); });
         } else if (mediaType_ == kOVQMediaTypeAudio) {

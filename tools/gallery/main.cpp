@@ -12,6 +12,7 @@
 #include "TrimAndScrollerSheets.h"
 #include "StoryboardGallery.h"
 #include "LaneGallery.h"
+#include "MainWindowGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
     appendButtonAndSliderSheets(sheets, skin);
     for (GallerySheetMaker& maker : trimAndScrollerSheets(skin))
         sheets.push_back(std::move(maker));
+    appendMainWindowSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
