@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ namespace {
 const QString kUserFoldersKey = QStringLiteral("OVQUserFolders_%1");
 constexpr int kSliderSteps = 100;
 constexpr int kControlBarHeight = 32;
+constexpr int kReloadCoalesceMs = 100;
 
 // Cells from 64 to 200 points.
 QSize cellSizeForIconSize(double size)
@@ -138,6 +140,11 @@ public:
         QObject::connect(sources_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                          [this](const QModelIndex& current) { showSource(current.row()); });
         setIconSize(0.4);
+        // Batches that arrive close together are shown together: each showing lays out the
+        // whole grid again.
+        reloadTimer_.setSingleShot(true);
+        reloadTimer_.setInterval(kReloadCoalesceMs);
+        QObject::connect(&reloadTimer_, &QTimer::timeout, this, [this] { reload(); });
     }
 
     ~Page() override
@@ -209,7 +216,9 @@ public:
 
     void selectSource(int index) { sources_->setCurrentIndex(sourceModel_->index(index, 0)); }
 
-    QList<OVQMediaItem> shownItems() const
+    QList<OVQMediaItem> shownItems() const { return shownCache_; }
+
+    QList<OVQMediaItem> sourceItems() const
     {
         if (shown_ < 0 || shown_ >= static_cast<int>(sources_list_.size()))
             return {};
@@ -248,8 +257,8 @@ private:
         source.folder = new OVQFolderSource(mediaType_, path, this);
         const int index = static_cast<int>(sources_list_.size());
         QObject::connect(source.folder, &OVQFolderSource::itemsChanged, this, [this, index] {
-            if (index == shown_)
-                reload();
+            if (index == shown_ && !reloadTimer_.isActive())
+                reloadTimer_.start();
         });
         appendSource(std::move(source));
     }
@@ -277,7 +286,8 @@ private:
 
     void reload()
     {
-        shownCache_ = shownItems();
+        reloadTimer_.stop();
+        shownCache_ = sourceItems();
         browser_->setDataSource(this);
         count_->setText(tr("%n items", nullptr, static_cast<int>(shownCache_.size())));
         emit owner_.shownItemsChanged(mediaType_);
@@ -318,6 +328,7 @@ private:
     QList<OVQMediaItem> shownCache_;
     int shown_ = -1;
     double iconSize_ = 0.4;
+    QTimer reloadTimer_;
 };
 
 std::unique_ptr<OVQMediaViewController> OVQMediaViewController::mediaViewControllerWithMediaTypes(

@@ -76,7 +76,7 @@ public:
     // The sources' names of a type, in order, and which one is shown.
     QStringList sourceTitles(const QString& mediaType) const;
     void selectSource(const QString& mediaType, int index);
-    // The items of the source shown for a type.
+    // The items the grid of a type shows (its source's items, up to the last showing).
     QList<OVQMediaItem> shownItems(const QString& mediaType) const;
     VRImageBrowserView* browserForMedia(const QString& mediaType) const;
 

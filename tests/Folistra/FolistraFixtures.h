@@ -1,6 +1,8 @@
 #pragma once
 // Small media files for the browser's tests.
 
+#include <QMWriteFile.h>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -44,4 +46,31 @@ inline void writeFile(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not media");
+}
+
+// A movie of `frames` pictures of 160 x 96 at 25 frames a second with silent sound.
+inline bool writeMovie(const QString& path, int frames, QColor colour = Qt::darkCyan)
+{
+    QMWriteFile writer;
+    writer.option().setFormat(QStringLiteral("mov"));
+    writer.setSrcWidth(160);
+    writer.setSrcHeight(96);
+    writer.setPix_fmt(AV_PIX_FMT_BGRA);
+    writer.setSrcframerate(25, 1);
+    writer.setSrcChannels(2);
+    writer.setSrcSamplefmt(AV_SAMPLE_FMT_S16);
+    writer.setSrcSamplerate(48000);
+    QString error;
+    if (!writer.createOutputFile(path, &error))
+        return false;
+    QImage picture(QSize(160, 96), QImage::Format_ARGB32);
+    picture.fill(colour);
+    const std::vector<int16_t> silence(2 * 1920, 0);
+    for (int frame = 0; frame < frames; ++frame) {
+        const int64_t time = int64_t(frame) * 40000;
+        if (!writer.writeAudioSamples(reinterpret_cast<const uint8_t*>(silence.data()), 2 * 1920 * 2, time)
+            || !writer.writeVideoFrame(picture.constBits(), time))
+            return false;
+    }
+    return writer.endOfFile();
 }

@@ -142,3 +142,32 @@ TEST_F(MediaViewControllerTest, IconSizesArePerTypeAndClamped)
     EXPECT_DOUBLE_EQ(browser.iconSizeForMedia(image), 0.0);
     EXPECT_LT(browser.browserForMedia(image)->cellSize().width(), before.width());
 }
+
+TEST_F(MediaViewControllerTest, MoviesShowTheirFirstPictureAndLengthFromTheCodecLayer)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(writeMovie(root.filePath(QStringLiteral("clip.mov")), 50, Qt::red));
+    const QString movie(kOVQMediaTypeMovie);
+    OVQMediaViewController browser(OVQAllMediaTypes(), &delegate_);
+    browser.resize(600, 400);
+    browser.show();
+    browser.selectTabViewItemWithIdentifier(movie);
+    browser.addFolder(movie, root.path());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<OVQMediaItem> items = browser.shownItems(movie);
+            return items.size() == 1 && items.first().durationUs >= 0;
+        },
+        20000));
+    EXPECT_NEAR(double(browser.shownItems(movie).first().durationUs), 2e6, 1e5);
+    VRImageBrowserView* grid = browser.browserForMedia(movie);
+    const QString path = root.filePath(QStringLiteral("clip.mov"));
+    EXPECT_EQ(grid->itemAtIndex(0)->imageTitle(), QStringLiteral("clip  0:02"));
+    grid->loader().thumbnail(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->loader().isCached(path); }, 20000));
+    const QImage thumbnail = grid->loader().cached(path);
+    ASSERT_FALSE(thumbnail.isNull());
+    const QColor middle = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+}
