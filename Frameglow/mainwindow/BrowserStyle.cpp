@@ -4,6 +4,7 @@
 
 #include <KDCustomView.h>
 #include <KDSkin.h>
+#include <Localization.h>
 #include <YUpPainter.h>
 #include <OVQConfig.h>
 #include <PropertyList.h>
@@ -78,7 +79,42 @@ private:
     QImage image_;
 };
 
+class LibraryTopView final : public QWidget {
+public:
+    explicit LibraryTopView(QVariantMap list)
+        : list_(std::move(list))
+        , background_(KDSkin::imageNamed(QStringLiteral("Folistra_Category_Background.png")))
+    {
+        setObjectName(QStringLiteral("OVQLibraryTopView"));
+        setFixedHeight(std::max(background_.height(), 30));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        YUpPainter yUp(painter, height());
+        KDCustomView::drawConstHeightImage(yUp, background_, QRectF(rect()));
+        QFont font = this->font();
+        font.setPointSizeF(12);
+        const QString title = mv::localizedString(QStringLiteral("Lan_Categories"));
+        // At least as wide as the title in this desktop's font.
+        const double width = std::max(72.0, QFontMetricsF(font).horizontalAdvance(title) + 4);
+        KDCustomView::drawTitle(yUp, title, QRectF(41, 7, width, 20), colorOf(list_, QStringLiteral("TopViewTitleColor")),
+                                colorOf(list_, QStringLiteral("TopViewTitleShadowColor")), font);
+    }
+
+private:
+    QVariantMap list_;
+    QImage background_;
+};
+
 } // namespace
+
+QWidget* makeLibraryTopView(const QVariantMap& list)
+{
+    return new LibraryTopView(list);
+}
 
 QVariantMap folistraPropertyList()
 {

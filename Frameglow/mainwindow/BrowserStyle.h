@@ -53,6 +53,11 @@ QRectF segmentedBackgroundRect(double width, double height);
 // The tool-bar button's title (y-up): horizontally centred, in the upper half.
 QRectF buttonTitleRect(const QRectF& frame, QSizeF title);
 
+// The header of the source list: "Folistra_Category_Background.png" as a three-part image and
+// the localised "Lan_Categories" at (41, 7, 72, 20), 12 points, with a shadow, in the list's
+// "TopViewTitleColor" and "TopViewTitleShadowColor".
+QWidget* makeLibraryTopView(const QVariantMap& list);
+
 // Applies the skinned scrollers and the divider.
 void styleScrollers(VRImageBrowserView* browser);
 void styleDivider(QSplitter* splitter);

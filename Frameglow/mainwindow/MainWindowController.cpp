@@ -297,6 +297,11 @@ bool MainWindowController::parserControllerShouldLoadParser(const QString& parse
     return parserName != QLatin1String("OVQFacebookParser");
 }
 
+QWidget* MainWindowController::libraryTopView()
+{
+    return BrowserStyle::makeLibraryTopView(folistraDictionay_);
+}
+
 void MainWindowController::libraryControllerAwakeFromView(VRTreeView* sources)
 {
     QPalette palette = sources->palette();

@@ -87,6 +87,7 @@ public:
 
     // ---- the media browser's delegate ----
     bool parserControllerShouldLoadParser(const QString& parserName, const QString& mediaType) override;
+    QWidget* libraryTopView() override;
     void libraryControllerAwakeFromView(VRTreeView* sources) override;
     void libraryControllerAwakeFromSplitView(QSplitter* splitView) override;
     void imageBrowserAwake(VRImageBrowserView* browser) override;

@@ -90,7 +90,12 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         splitter_ = new QSplitter(Qt::Horizontal, this);
         layout->addWidget(splitter_);
-        sources_ = new VRTreeView(splitter_);
+        library_ = new QWidget(splitter_);
+        auto* libraryLayout = new QVBoxLayout(library_);
+        libraryLayout->setContentsMargins(0, 0, 0, 0);
+        libraryLayout->setSpacing(0);
+        sources_ = new VRTreeView(library_);
+        libraryLayout->addWidget(sources_, 1);
         sources_->setHeaderHidden(true);
         sources_->setRootIsDecorated(false);
         sources_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,6 +160,10 @@ public:
 
     void awake(OVQMediaViewControllerDelegate* delegate)
     {
+        if (QWidget* header = delegate ? delegate->libraryTopView() : nullptr) {
+            header->setParent(library_);
+            static_cast<QVBoxLayout*>(library_->layout())->insertWidget(0, header);
+        }
         if (isFileType(mediaType_)) {
             addFolderSource(standardFolder(mediaType_));
             for (const QString& folder : userFolders())
@@ -317,6 +326,7 @@ private:
     OVQMediaViewController& owner_;
     QString mediaType_;
     QSplitter* splitter_;
+    QWidget* library_;
     VRTreeView* sources_;
     QStandardItemModel* sourceModel_;
     QWidget* objectView_;

@@ -36,6 +36,8 @@ public:
         (void)parserName, (void)mediaType;
         return true;
     }
+    // The header above the source list; nothing for none. The browser owns it.
+    virtual QWidget* libraryTopView() { return nullptr; }
     // The browser's views, once made, for the owner's look.
     virtual void libraryControllerAwakeFromView(VRTreeView* sources) { (void)sources; }
     virtual void libraryControllerAwakeFromSplitView(QSplitter* splitView) { (void)splitView; }
