@@ -23,6 +23,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <time.h>
 #include <unistd.h>
@@ -124,6 +125,11 @@ int main(int argc, char** argv)
     browser.resize(1280, 800);
     browser.show();
     VRImageBrowserView& grid = *browser.browserForMedia(image);
+    // The window's first showing is not part of the fill.
+    waitUntil([&] { return browser.windowHandle() && browser.windowHandle()->isExposed(); });
+    QElapsedTimer settle;
+    settle.start();
+    waitUntil([&] { return settle.elapsed() > 300; });
 
     QElapsedTimer clock;
     clock.start();
