@@ -7,6 +7,7 @@
 #include <VRImageBrowserView.h>
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -228,4 +229,26 @@ TEST(FolistraParsers, TransitionsThemesAndTheTwoTitleCategories)
     EXPECT_EQ(second.mediaSource(), categories.at(1));
     ASSERT_FALSE(second.items().isEmpty());
     EXPECT_EQ(second.items().first().qtzType, QStringLiteral("subtitle"));
+}
+
+TEST_F(MainWindowTest, TheTitleBarCarriesTheMenusAndTheTitleWithItsEditedMark)
+{
+    auto controller = make();
+    KDTitleBarWindow* window = controller->window();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->menuBar(), window->titleBarView());
+    EXPECT_EQ(window->titleBarView()->height(), 22);
+    window->menuBar()->addMenu(QStringLiteral("File"));
+    EXPECT_EQ(window->titleBarView()->actions().size(), 1);
+
+    window->setWindowTitle(QStringLiteral("Trip[*]"));
+    EXPECT_EQ(window->titleBarView()->title(), QStringLiteral("Trip"));
+    window->setWindowModified(true);
+    EXPECT_EQ(window->titleBarView()->title(), QStringLiteral("Trip*"));
+    EXPECT_EQ(KDTitleBarView::titleRect(QSizeF(400, 22), QSizeF(100, 14)), QRectF(155, 4, 100, 14));
+
+    // Minimising stops the Ken Burns preview.
+    record_.calls.clear();
+    controller->windowWillMiniaturize();
+    EXPECT_EQ(record_.calls, QStringList {QStringLiteral("stop Ken Burns")});
 }
