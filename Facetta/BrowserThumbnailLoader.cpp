@@ -102,8 +102,15 @@ void BrowserThumbnailLoader::work(std::stop_token stop)
             if (request.generation != generation_)
                 continue;
         }
-        const QImage image = BrowserThumbnail::read(request.path, request.settings.box, request.settings.type,
-                                                    request.settings.roundCorners);
+        const Settings& settings = request.settings;
+        QImage image;
+        if (settings.pictureSource) {
+            const QImage picture = (*settings.pictureSource)(request.path);
+            if (!picture.isNull())
+                image = BrowserThumbnail::fromImage(picture, settings.box, settings.type, settings.roundCorners);
+        } else {
+            image = BrowserThumbnail::read(request.path, settings.box, settings.type, settings.roundCorners);
+        }
         QMetaObject::invokeMethod(
             this, [this, path = request.path, image, generation = request.generation] { deliver(path, image, generation); },
             Qt::QueuedConnection);

@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -23,10 +25,16 @@
 class BrowserThumbnailLoader : public QObject {
     Q_OBJECT
 public:
+    // Gives the whole picture of an item that is not a picture file (a movie's frame, an icon);
+    // called on the workers. The loader cuts and sizes it as it does a photo.
+    using PictureSource = std::function<QImage(const QString& path)>;
+
     struct Settings {
         QSize box;
         int type = 0;
         bool roundCorners = false;
+        // Nothing: every item is a picture file.
+        std::shared_ptr<const PictureSource> pictureSource;
         friend bool operator==(const Settings&, const Settings&) = default;
     };
 

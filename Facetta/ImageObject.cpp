@@ -4,6 +4,8 @@
 
 QString ImageObject::imageTitle() const
 {
+    if (!title.isEmpty())
+        return title;
     const QFileInfo file(path);
     const QString fileName = file.fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');

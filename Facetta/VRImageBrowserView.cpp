@@ -208,7 +208,15 @@ void VRImageBrowserView::applyThumbnailSettings()
     settings.box = BrowserCellGeometry::imageBox(QSizeF(cellSize_));
     settings.type = currentType_;
     settings.roundCorners = useCornerRadiusDrawImage();
+    settings.pictureSource = pictureSource_;
     loader_->setSettings(settings);
+}
+
+void VRImageBrowserView::setPictureSource(BrowserThumbnailLoader::PictureSource source)
+{
+    pictureSource_ = source ? std::make_shared<const BrowserThumbnailLoader::PictureSource>(std::move(source)) : nullptr;
+    applyThumbnailSettings();
+    viewport()->update();
 }
 
 std::optional<ImageObject> VRImageBrowserView::itemAtIndex(std::int64_t index) const

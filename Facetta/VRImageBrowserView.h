@@ -83,6 +83,9 @@ public:
     void reloadData();
     // Reads every picture again (after the settings changed).
     void updateAllCell();
+    // Where the pictures of items come from when they are not picture files; nothing for
+    // picture files. Empties the thumbnails read so far.
+    void setPictureSource(BrowserThumbnailLoader::PictureSource source);
 
     QSize cellSize() const { return cellSize_; }
     void setCellSize(QSize size);
@@ -171,4 +174,5 @@ private:
     bool bDrawCellBackground_ = false;
     bool bDrawSelectCellBackground_ = false;
     QSize previewCellSize_;
+    std::shared_ptr<const BrowserThumbnailLoader::PictureSource> pictureSource_;
 };

@@ -8,6 +8,7 @@
 #include "iTunesExportWindowController.h"
 #include "KDConfig.h"
 #include "KDProgressWinController.h"
+#include "MainWindowController.h"
 #include "RunningWork.h"
 
 #include <Localization.h>
@@ -17,10 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPushButton>
 
 void ProgramCodecLayer::initialize()
 {
@@ -105,7 +103,8 @@ ProgramDocumentHost::ProgramDocumentHost()
 ProgramDocumentHost::~ProgramDocumentHost()
 {
     menus_.reset();
-    mainWindow_.reset();
+    openedMerge_.reset();
+    windowController_.reset();
     controller_.reset();
 }
 
@@ -137,30 +136,30 @@ void ProgramDocumentHost::documentMade(Document& document)
 
 void ProgramDocumentHost::openUntitledDocument()
 {
-    if (mainWindow_)
+    if (windowController_)
         return;
     makeDocumentController();
     Document& document = controller_->openUntitledDocument();
-    mainWindow_ = std::make_unique<QMainWindow>();
-    mainWindow_->setObjectName(QStringLiteral("MainWindow"));
-    auto* placeholder = new QLabel(QStringLiteral("Montavio"), mainWindow_.get());
-    placeholder->setAlignment(Qt::AlignCenter);
-    mainWindow_->setCentralWidget(placeholder);
-    mainWindow_->resize(1024, 640);
-    questions_.setWindow(mainWindow_.get());
-    KDProgressWinController::shareProgressController().setWindowForSheets(mainWindow_.get());
-    // The project's slideshow, with its second sound and title track, as the main window makes it.
-    if (document.slideshows()->count() == 0) {
-        auto slideshow = std::make_shared<KDSlideshow>();
-        slideshow->addSoundTrack();
-        slideshow->addTitleTrack();
-        document.slideshows()->append(slideshow);
-    }
-    menus_ = std::make_unique<DocumentMenus>(*mainWindow_, *controller_);
+    MainWindowController::Parts parts;
+    parts.slideshows = document.slideshows();
+    parts.makers = parts_;
+    // A project read before the window existed is copied into the window's slideshow on a
+    // worker, under the progress sheet.
+    parts.openSlideshow = [this](KDSlideshowPtr opened) {
+        openedMerge_ = std::make_unique<ProjectMerge>(windowController_->slideshows(),
+                                                      std::vector<KDSlideshowPtr> {std::move(opened)}, progress_,
+                                                      &RunningWorkRegistry::shared(), [] { });
+    };
+    windowController_ = std::make_unique<HBWindowController>(std::move(parts));
+    windowController_->windowDidLoad();
+    QMainWindow* window = windowController_->window();
+    questions_.setWindow(window);
+    KDProgressWinController::shareProgressController().setWindowForSheets(window);
+    menus_ = std::make_unique<DocumentMenus>(*window, *controller_);
     menus_->setEffectChecks(document.setEffectOption());
     HandoffMenuItems::follow(*menus_);
-    mainWindow_->show();
-    QTimer::singleShot(0, mainWindow_.get(), [this] {
+    windowController_->showWindow();
+    QTimer::singleShot(0, window, [this] {
         if (controller_)
             controller_->offerRecovery();
     });
@@ -205,7 +204,8 @@ void ProgramDocumentHost::releaseMainWindowController()
     autosaveTimer_.stop();
     menus_.reset();
     questions_.setWindow(nullptr);
-    mainWindow_.reset();
+    openedMerge_.reset();
+    windowController_.reset();
 }
 
 void ProgramDocumentHost::releaseCurrentDocument()
@@ -215,5 +215,5 @@ void ProgramDocumentHost::releaseCurrentDocument()
 
 QMainWindow* ProgramDocumentHost::mainWindow() const
 {
-    return mainWindow_.get();
+    return windowController_ ? windowController_->window() : nullptr;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The program's own codec layer and document host. The document host makes the document
-// controller, the main window (still a plain window with the main menu and the title; the
-// project's slideshow stands in for what the main window controller will show), the questions
-// and the autosave timer.
+// controller, the main window (its controller, with the main menu in its title bar), the
+// questions and the autosave timer.
 
 #include "AppHost.h"
 #include "DocumentMenus.h"
 #include "DocumentPorts.h"
+#include "MainWindowParts.h"
+#include "ProjectMerge.h"
 #include "MyDocumentController.h"
 #include "WidgetDocumentQuestions.h"
 
@@ -15,6 +16,7 @@
 
 #include <memory>
 
+class HBWindowController;
 class QMainWindow;
 
 class ProgramCodecLayer final : public CodecLayer {
@@ -66,7 +68,11 @@ public:
     void releaseMainWindowController() override;
     void releaseCurrentDocument() override;
 
+    // The window's parts; those not given are plain stand-ins. Set before the window opens.
+    void setMainWindowParts(MainWindowPartMakers parts) { parts_ = std::move(parts); }
+
     QMainWindow* mainWindow() const;
+    HBWindowController* windowController() const { return windowController_.get(); }
     MyDocumentController* documentController() const { return controller_.get(); }
 
 private:
@@ -76,7 +82,9 @@ private:
     SheetMergeProgress progress_;
     ProgramOutputHost output_;
     std::unique_ptr<MyDocumentController> controller_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    MainWindowPartMakers parts_;
+    std::unique_ptr<ProjectMerge> openedMerge_;
+    std::unique_ptr<HBWindowController> windowController_;
     std::unique_ptr<DocumentMenus> menus_;
     QTimer autosaveTimer_;
 };

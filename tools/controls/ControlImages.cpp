@@ -528,8 +528,10 @@ std::vector<ControlImage> drawControlImages()
     // Window and panel backgrounds (nine-part).
     for (const char* name : {"App_Background.png", "FlickrLogin_Background.png", "Folistra_Category_Background.png",
                              "Folistra_Controller_Background.png", "Folistra_OutlineViewBK.png", "ME_Background.png",
-                             "recViewBg.png", "TL_Timeline_Background.png"})
+                             "recViewBg.png"})
         t.add(name, Stretch::NinePart, panel(30, 30, kPanel, kEdge, 4));
+    // The main window gives the timeline this image's height.
+    t.add("TL_Timeline_Background.png", Stretch::NinePart, panel(30, 250, kPanel, kEdge, 4));
     t.add("FullBg.png", Stretch::NinePart, panel(30, 30, QColor(0x18, 0x19, 0x1c, 0xe0), kEdge, 8));
     t.add("ME_Volumn_Bg.png", Stretch::NinePart, panel(30, 30, kDeep, kEdge, 6));
     t.add("ME_Time_BK.png", Stretch::NinePart, panel(18, 18, kDeep, kEdge, 4, false));

@@ -15,6 +15,7 @@
 #include "TimelineControllerGallery.h"
 #include "FullScreenControlsGallery.h"
 #include "ExportGallery.h"
+#include "MainWindowGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -298,6 +299,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("TimelineViewController"), timelineControllerSheet);
     sheets.push_back({QStringLiteral("FullScreenControls"), fullScreenControlsSheet});
     appendExportSheets(sheets);
+    appendMainWindowSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

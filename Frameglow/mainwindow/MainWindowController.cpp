@@ -1,0 +1,469 @@
+#include "MainWindowController.h"
+
+#include "BrowserStyle.h"
+#include "KDConfig.h"
+#include "PlaceholderParts.h"
+#include "WindowFrameRules.h"
+
+#include <Check.h>
+#include <KDConstWidthView.h>
+#include <KDSkin.h>
+#include <Log.h>
+#include <OVQConfig.h>
+#include <OVQMediaType.h>
+#include <UserDefaults.h>
+#include <VRImageBrowserView.h>
+#include <VRTreeView.h>
+#include <VRView.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+
+namespace {
+
+MainWindowController* liveController = nullptr;
+
+QRectF yDownToYUp(const QRect& rect, const QRect& mainScreen)
+{
+    return WindowFrameRules::toYUp(QRectF(rect), QRectF(mainScreen));
+}
+
+} // namespace
+
+MainWindowController* MainWindowController::windowController()
+{
+    return liveController;
+}
+
+MainWindowController::MainWindowController(Parts parts)
+    : slideshows_(std::move(parts.slideshows))
+    , makers_(withPlaceholders(std::move(parts.makers)))
+    , screens_(std::move(parts.screens))
+    , openSlideshow_(std::move(parts.openSlideshow))
+    , folistraDictionay_(BrowserStyle::folistraPropertyList())
+{
+    MV_CHECK(slideshows_);
+    liveController = this;
+    OVQConfig::setScrollerSize(static_cast<int>(folistraDictionay_.value(QStringLiteral("ScrollerSize")).toLongLong()));
+    OVQConfig::setSpliterLineColor(BrowserStyle::optionalColorOf(folistraDictionay_, QStringLiteral("SpliterLineColor")));
+}
+
+MainWindowController::~MainWindowController()
+{
+    MV_LOG_INFO("Destroy MainWindowController...");
+    if (timeline_) {
+        if (const KDSlideshowPtr first = firstSlideshow())
+            timeline_->stopObservingSlideshow(first);
+    }
+    if (toolBar_) {
+        toolBar_->setTimelineViewController(nullptr);
+        toolBar_->setPlayViewController(nullptr);
+        toolBar_->setMediaViewController(nullptr);
+        toolBar_->setPlayerContainer(nullptr);
+        toolBar_->setDelegate(nullptr);
+    }
+    if (timeline_)
+        timeline_->setDelegate(nullptr);
+    if (preview_)
+        preview_->setDelegate(nullptr);
+    // The parts' views belong to the window's widgets; each goes before the window does.
+    toolBar_.reset();
+    mediaViewController_.reset();
+    preview_.reset();
+    timeline_.reset();
+    window_.reset();
+    if (liveController == this)
+        liveController = nullptr;
+}
+
+QList<QRect> MainWindowController::screens() const
+{
+    if (screens_)
+        return screens_();
+    QList<QRect> list;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        list << primary->geometry();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            list << screen->geometry();
+    }
+    return list;
+}
+
+QRect MainWindowController::mainScreen() const
+{
+    const QList<QRect> list = screens();
+    return list.isEmpty() ? QRect(0, 0, 1440, 900) : list.first();
+}
+
+QWidget* MainWindowController::mainView() const
+{
+    return mainView_;
+}
+
+KDSlideshowPtr MainWindowController::firstSlideshow() const
+{
+    return slideshows_->at(0);
+}
+
+QStringList MainWindowController::mediaTypes() const
+{
+    return OVQAllMediaTypes();
+}
+
+void MainWindowController::createSlideshow()
+{
+    slideshows_->append(std::make_shared<KDSlideshow>());
+}
+
+QRectF MainWindowController::timelineViewFrame() const
+{
+    MV_CHECK(false && "timelineViewFrame");
+    return {};
+}
+
+QRectF MainWindowController::playerViewFrame() const
+{
+    MV_CHECK(false && "playerViewFrame");
+    return {};
+}
+
+QRectF MainWindowController::mediaViewFrame() const
+{
+    MV_CHECK(false && "mediaViewFrame");
+    return {};
+}
+
+QRectF MainWindowController::middleToolViewFrame() const
+{
+    const QRectF timeline = timelineViewFrame();
+    return {timeline.x(), timeline.y() + timeline.height(), timeline.width(),
+            double(KDSkin::imageNamed(QStringLiteral("Middle_Bar.png")).height())};
+}
+
+double MainWindowController::frameResizeFactor()
+{
+    return WindowFrameRules::kFrameResizeFactor;
+}
+
+void MainWindowController::windowDidLoad()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    window_ = std::make_unique<KDTitleBarWindow>();
+    window_->setObjectName(QStringLiteral("MainWindow"));
+    mainView_ = new VRView(window_.get());
+    mainView_->setObjectName(QStringLiteral("mainView"));
+    window_->setCentralWidget(mainView_);
+    timelineBox_ = new QWidget(mainView_);
+    timelineBox_->setObjectName(QStringLiteral("timelineBox"));
+    playerBox_ = new QWidget(mainView_);
+    playerBox_->setObjectName(QStringLiteral("playerBox"));
+    windowWillLoad();
+
+    initWindowSize();
+    // A project read before the window existed is copied into the window's own slideshow.
+    std::vector<KDSlideshowPtr> opened = slideshows_->takeAll();
+    createSlideshow();
+    const KDSlideshowPtr first = firstSlideshow();
+
+    timeline_ = makers_.timeline(first);
+    timeline_->view()->setParent(timelineBox_);
+    timeline_->observeSlideshow(first);
+
+    preview_ = makers_.preview(first);
+    preview_->view()->setParent(playerBox_);
+
+    mediaViewController_ = OVQMediaViewController::mediaViewControllerWithMediaTypes(mediaTypes(), this);
+    mediaViewController_->setParent(mainView_);
+
+    toolBar_ = makers_.toolBar();
+    toolBar_->setTimelineViewController(timeline_.get());
+    toolBar_->setPlayViewController(preview_.get());
+    toolBar_->setMediaViewController(mediaViewController_.get());
+    toolBar_->setPlayerContainer(playerBox_);
+    timeline_->setDelegate(toolBar_.get());
+    preview_->setDelegate(toolBar_.get());
+    toolBar_->setDelegate(this);
+    toolBar_->view()->setParent(mainView_);
+
+    if (!opened.empty()) {
+        if (openSlideshow_)
+            openSlideshow_(opened.front());
+        else
+            first->copyFromSlideshow(*opened.front());
+    }
+
+    mainView_->setBackGroundImage(KDSkin::imageNamed(QStringLiteral("App_Background.png")));
+    windowDidAssemble();
+
+    window_->setWillClose([this] { windowWillClose(); });
+    window_->setWillMiniaturize([this] { windowWillMiniaturize(); });
+    window_->setDidResize([this] { windowDidResize(); });
+    window_->layout()->activate();
+    layoutSubviews();
+}
+
+void MainWindowController::showWindow()
+{
+    windowDidLoad();
+    window_->show();
+}
+
+void MainWindowController::initWindowSize()
+{
+    const QRect screen = mainScreen();
+    QList<QRectF> screenFrames;
+    for (const QRect& each : screens())
+        screenFrames << yDownToYUp(each, screen);
+    const std::optional<QVariant> stored = mv::UserDefaults::standard().object(kWindowFrameKey);
+    const QRectF frame = WindowFrameRules::initWindowSize(stored.value_or(QVariant()), yDownToYUp(screen, screen),
+                                                          screenFrames);
+    if (!stored || !WindowFrameRules::storedFrame(*stored, screenFrames))
+        MV_LOG_INFO("the main window takes its default frame");
+    window_->setGeometry(WindowFrameRules::fromYUp(frame, QRectF(screen)).toAlignedRect());
+}
+
+void MainWindowController::resizeWindow(const QRectF& frame)
+{
+    const QRect screen = mainScreen();
+    const QRectF resized = WindowFrameRules::resizeWindow(frame, yDownToYUp(screen, screen));
+    const QRect geometry = WindowFrameRules::fromYUp(resized, QRectF(screen)).toRect();
+    if (geometry.size() != window_->size()) {
+        resizing_ = true;
+        window_->setGeometry(geometry);
+        resizing_ = false;
+    }
+    markWindowFrame(resized);
+}
+
+void MainWindowController::markWindowFrame(const QRectF& frame)
+{
+    mv::UserDefaults::standard().setObject(kWindowFrameKey, WindowFrameRules::markWindowFrame(frame));
+}
+
+void MainWindowController::windowDidResize()
+{
+    if (!window_ || resizing_)
+        return;
+    const QRect screen = mainScreen();
+    resizeWindow(yDownToYUp(window_->geometry(), screen));
+    window_->layout()->activate();
+    layoutSubviews();
+}
+
+void MainWindowController::layoutSubviews()
+{
+    using MainWindowLayoutRules::toWidgetRect;
+    const double height = mainView_->height();
+    timelineBox_->setGeometry(toWidgetRect(timelineViewFrame(), height));
+    timeline_->view()->setGeometry(QRect(QPoint(), timelineBox_->size()));
+    playerBox_->setGeometry(toWidgetRect(playerViewFrame(), height));
+    preview_->view()->setGeometry(QRect(QPoint(), playerBox_->size()));
+    mediaViewController_->setGeometry(toWidgetRect(mediaViewFrame(), height));
+    toolBar_->view()->setGeometry(toWidgetRect(middleToolViewFrame(), height));
+    toolBar_->updateMediaTypeContanerPosition();
+    didResizeSubviews();
+}
+
+void MainWindowController::windowWillClose()
+{
+    if (!preview_)
+        return;
+    preview_->setCanUpdate(false);
+    if (preview_->isRunning())
+        preview_->stop();
+    toolBar_->closeSubtitleEditor();
+}
+
+void MainWindowController::windowWillMiniaturize()
+{
+    if (toolBar_)
+        toolBar_->stopKenburnsPreview();
+}
+
+QColor MainWindowController::folistraColor(const QString& key) const
+{
+    return BrowserStyle::colorOf(folistraDictionay_, key);
+}
+
+bool MainWindowController::parserControllerShouldLoadParser(const QString& parserName, const QString&)
+{
+    return parserName != QLatin1String("OVQFacebookParser");
+}
+
+QWidget* MainWindowController::libraryTopView()
+{
+    return BrowserStyle::makeLibraryTopView(folistraDictionay_);
+}
+
+void MainWindowController::libraryControllerAwakeFromView(VRTreeView* sources)
+{
+    QPalette palette = sources->palette();
+    palette.setColor(QPalette::Base, folistraColor(QStringLiteral("OutlineViewBackgroundColor")));
+    palette.setColor(QPalette::Window, folistraColor(QStringLiteral("OutlineViewBackgroundColor")));
+    palette.setColor(QPalette::Text, folistraColor(QStringLiteral("OutlineViewUnSelectNodeTextColor")));
+    palette.setColor(QPalette::HighlightedText, folistraColor(QStringLiteral("OutlineViewNodeTextColor")));
+    const QColor selection = folistraColor(QStringLiteral("OutlineViewSelectItemColor"));
+    palette.setColor(QPalette::Highlight, selection);
+    sources->setPalette(palette);
+    sources->viewport()->setAutoFillBackground(true);
+    QFont font = sources->font();
+    font.setPointSizeF(12);
+    sources->setFont(font);
+    OVQConfig::setOutlineSelectItemColor(selection);
+}
+
+void MainWindowController::libraryControllerAwakeFromSplitView(QSplitter* splitView)
+{
+    splitView->setOrientation(Qt::Horizontal);
+    BrowserStyle::styleDivider(splitView);
+}
+
+void MainWindowController::imageBrowserAwake(VRImageBrowserView* browser)
+{
+    const QColor background = folistraColor(QStringLiteral("ImageBrowserBackgroundColor"));
+    browser->setBackgroundLayerWithColor(background);
+    if (const auto selection = BrowserStyle::optionalColorOf(folistraDictionay_, QStringLiteral("ImageBrowserCellSelectTextBgColor")))
+        browser->setCellSelectedBGColor(*selection);
+    BrowserStyle::styleScrollers(browser);
+    applyBrowserTitleColors(browser);
+    // A grid being destroyed is no longer a grid when its focus goes.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, browser, [this, browser](Qt::ApplicationState state) {
+        OVQConfig::setAppInActive(state != Qt::ApplicationActive);
+        if (auto* grid = qobject_cast<VRImageBrowserView*>(browser))
+            applyBrowserTitleColors(grid);
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, browser, [this, browser] {
+        if (auto* grid = qobject_cast<VRImageBrowserView*>(browser))
+            applyBrowserTitleColors(grid);
+    });
+}
+
+void MainWindowController::applyBrowserTitleColors(VRImageBrowserView* browser)
+{
+    QFont font = browser->font();
+    font.setPointSizeF(11);
+    const bool inactive = OVQConfig::appInActive();
+    const bool focused = browser->hasFocus();
+    browser->setCellTitleNormalColor(BrowserStyle::cellTextColor(folistraDictionay_, inactive, false, focused), font,
+                                     Qt::AlignCenter);
+    browser->setCellTitleHighlightedColor(BrowserStyle::cellTextColor(folistraDictionay_, inactive, true, focused), font,
+                                          Qt::AlignCenter);
+    browser->viewport()->update();
+}
+
+void MainWindowController::objectViewControllerAwakeFromView(QWidget* view)
+{
+    // The content area and the control bar below it; any other view is left as it is.
+    const QList<QWidget*> children = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (children.size() != 2)
+        return;
+    QWidget* bar = children.at(1);
+    BrowserStyle::styleBarBackground(bar, KDSkin::imageNamed(QStringLiteral("Folistra_Controller_Background.png")));
+    for (QLabel* count : bar->findChildren<QLabel*>()) {
+        QPalette text = count->palette();
+        text.setColor(QPalette::WindowText, folistraColor(QStringLiteral("CountFiledTextColor")));
+        count->setPalette(text);
+    }
+    for (QLineEdit* search : bar->findChildren<QLineEdit*>()) {
+        QPalette text = search->palette();
+        text.setColor(QPalette::Text, folistraColor(QStringLiteral("SearchFiledTextColor")));
+        search->setPalette(text);
+    }
+}
+
+// ---- the edition ----
+
+HBWindowController::HBWindowController(Parts parts)
+    : MainWindowController(std::move(parts))
+{
+    KDConfig::setWindowTitleColor(QColor::fromRgbF(187 / 255.0, 187 / 255.0, 187 / 255.0, 1.0));
+    KDConfig::setKenburnsCropFit(true);
+}
+
+HBWindowController::~HBWindowController()
+{
+    if (topBar_)
+        topBar_->setMediaViewController(nullptr);
+    topBar_.reset();
+}
+
+MainWindowSkinMetrics HBWindowController::skinMetrics() const
+{
+    MainWindowSkinMetrics metrics;
+    metrics.timelineHeight = KDSkin::imageNamed(QStringLiteral("TL_Timeline_Background.png")).height();
+    metrics.middleBarHeight = KDSkin::imageNamed(QStringLiteral("Middle_Bar.png")).height();
+    metrics.topBarHeight = KDSkin::imageNamed(QStringLiteral("Top_Bar.png")).height();
+    metrics.playerLineWidth = KDSkin::imageNamed(QStringLiteral("PlayerLeftLine.png")).width();
+    return metrics;
+}
+
+MainWindowLayout HBWindowController::currentLayout() const
+{
+    const QWidget* view = mainView();
+    const QRectF bounds = view ? QRectF(0, 0, view->width(), view->height()) : QRectF();
+    return MainWindowLayoutRules::layout(bounds, QSizeF(mainScreen().size()), skinMetrics());
+}
+
+QRectF HBWindowController::timelineViewFrame() const
+{
+    return currentLayout().timelineViewFrame;
+}
+
+QRectF HBWindowController::playerViewFrame() const
+{
+    return currentLayout().playerViewFrame;
+}
+
+QRectF HBWindowController::mediaViewFrame() const
+{
+    return currentLayout().mediaViewFrame;
+}
+
+QRectF HBWindowController::topToolViewFrame() const
+{
+    return currentLayout().topToolViewFrame;
+}
+
+QRectF HBWindowController::playerLeftLineRect() const
+{
+    return currentLayout().playerLeftLineRect;
+}
+
+void HBWindowController::createSlideshow()
+{
+    MainWindowController::createSlideshow();
+    const KDSlideshowPtr first = firstSlideshow();
+    first->addSoundTrack();
+    first->addTitleTrack();
+}
+
+void HBWindowController::windowWillLoad()
+{
+    auto* line = new KDConstWidthView(mainView());
+    line->setImage(KDSkin::imageNamed(QStringLiteral("PlayerLeftLine.png")));
+    line->setObjectName(QStringLiteral("playerLeftLine"));
+    playerLeftLine_ = line;
+    topBar_ = makers().topBar();
+}
+
+void HBWindowController::windowDidAssemble()
+{
+    topBar_->setMediaViewController(mediaViewController());
+    topBar_->view()->setParent(mainView());
+}
+
+void HBWindowController::didResizeSubviews()
+{
+    using MainWindowLayoutRules::toWidgetRect;
+    const double height = mainView()->height();
+    playerLeftLine_->setGeometry(toWidgetRect(playerLeftLineRect(), height));
+    topBar_->view()->setGeometry(toWidgetRect(topToolViewFrame(), height));
+    topBar_->updateMediaButtonPosition();
+}
