@@ -15,8 +15,10 @@ constexpr int kBarHeight = 65;
 
 QIcon itemIcon(const char* image)
 {
-    return QIcon(QPixmap::fromImage(KDSkin::imageNamed(QLatin1String(image))
-                                        .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QImage picture = KDSkin::imageNamed(QLatin1String(image));
+    if (picture.isNull())
+        return {};
+    return QIcon(QPixmap::fromImage(picture.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace
