@@ -55,6 +55,7 @@ TopBarViewController::TopBarViewController(Ports ports, QWidget* parent)
     buildButton_->setPopupMode(QToolButton::InstantPopup);
     buildButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buildButton_->setAutoRaise(true);
+    buildButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     buildButton_->setIcon(QIcon(QPixmap::fromImage(KDSkin::imageNamed(QStringLiteral("Export_Normal.png")))));
     buildButton_->setIconSize(QSize(32, 32));
     buildButton_->setText(mv::localizedString(QStringLiteral("Lan_BuildMovie")));
