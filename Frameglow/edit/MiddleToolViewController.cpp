@@ -456,6 +456,11 @@ HBMiddleToolViewController::HBMiddleToolViewController(Ports ports, QWidget* par
         hidden->hide();
 }
 
+HBMiddleToolViewController::~HBMiddleToolViewController()
+{
+    MV_LOG_INFO("Destroy HBMiddleToolViewController...");
+}
+
 void HBMiddleToolViewController::updateMediaTypeContanerPosition()
 {
     MiddleToolViewController::updateMediaTypeContanerPosition();

@@ -172,5 +172,6 @@ class HBMiddleToolViewController final : public MiddleToolViewController {
     Q_OBJECT
 public:
     explicit HBMiddleToolViewController(Ports ports, QWidget* parent = nullptr);
+    ~HBMiddleToolViewController() override;
     void updateMediaTypeContanerPosition() override;
 };

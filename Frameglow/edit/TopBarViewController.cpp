@@ -2,6 +2,7 @@
 
 #include <KDSkin.h>
 #include <Localization.h>
+#include <Log.h>
 #include <UserDefaults.h>
 
 #include <QMenu>
@@ -72,6 +73,11 @@ TopBarViewController::TopBarViewController(Ports ports, QWidget* parent)
     if (ports_.mediaBrowser)
         ports_.mediaBrowser->selectMediaType(currentMediaTypeTag_);
     updateMediaButtonPosition();
+}
+
+TopBarViewController::~TopBarViewController()
+{
+    MV_LOG_INFO("Destroy TopBarViewController...");
 }
 
 void TopBarViewController::initLanguage()

@@ -29,6 +29,7 @@ public:
     };
 
     explicit TopBarViewController(Ports ports, QWidget* parent = nullptr);
+    ~TopBarViewController() override;
 
     bool isTopToolView() const { return true; }
     static QColor buttonOnTitleColor() { return QColor(134, 180, 253); }

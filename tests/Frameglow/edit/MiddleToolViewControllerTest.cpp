@@ -196,6 +196,7 @@ TEST_F(ToolBarTest, KeysPlayDeleteUndoAndRedoWithoutTakingKeysTheWindowAlreadyHa
                  [&] { heard.append("redo"); }});
     EXPECT_EQ(added.size(), 4) << "Ctrl+Z stays the Edit menu's";
     window.show();
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     other->setFocus();
