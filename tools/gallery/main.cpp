@@ -16,6 +16,7 @@
 #include "FullScreenControlsGallery.h"
 #include "ExportGallery.h"
 #include "MainWindowGallery.h"
+#include "EditToolBarGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -291,6 +292,7 @@ int main(int argc, char** argv)
         {QStringLiteral("TLStoryBoardView"), storyboardSheet},
         {QStringLiteral("TLTrackView"), laneSheet},
         {QStringLiteral("TLAudioTrackView"), soundTitleLaneSheet},
+        {QStringLiteral("EditToolBars"), editToolBarsSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);

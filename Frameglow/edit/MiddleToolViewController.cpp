@@ -1,0 +1,473 @@
+#include "MiddleToolViewController.h"
+
+#include <KDSkin.h>
+#include <Localization.h>
+#include <Log.h>
+#include <UserDefaults.h>
+
+#include <QPainter>
+
+namespace {
+
+const QString kCurrentMediaTypeTagKey = QStringLiteral("currentMediaTypeTag");
+constexpr double kBarHeight = 36.0;
+
+QImage skin(const char* name)
+{
+    return name ? KDSkin::imageNamed(QLatin1String(name)) : QImage();
+}
+
+void centreVertically(QWidget* widget, double x, double barHeight)
+{
+    widget->move(static_cast<int>(x), static_cast<int>((barHeight - widget->height()) / 2.0));
+}
+
+} // namespace
+
+MiddleToolViewController::MiddleToolViewController(Ports ports, QWidget* parent)
+    : QWidget(parent)
+    , ports_(std::move(ports))
+{
+    setFixedHeight(static_cast<int>(kBarHeight));
+    initControls();
+}
+
+MiddleToolViewController::~MiddleToolViewController() = default;
+
+EditBarButton* MiddleToolViewController::makeButton(const char* image, const char* alternate, const char* toolTip)
+{
+    auto* button = new EditBarButton(this);
+    button->setImages(skin(image), skin(alternate));
+    if (toolTip)
+        button->setToolTip(mv::localizedString(QLatin1String(toolTip)));
+    return button;
+}
+
+void MiddleToolViewController::initControls()
+{
+    mediaTypeContainer_ = new QWidget(this);
+    const struct {
+        MediaTypeTag tag;
+        const char* image;
+        const char* selected;
+        const char* toolTip;
+    } tabs[] = {
+        {MediaTypeTag::Image, "Media_Image.png", "Media_Image_Selected.png", "Lan_ImageTabItem"},
+        {MediaTypeTag::Movie, "Media_Movie.png", "Media_Movie_Selected.png", "Lan_MovieTabItem"},
+        {MediaTypeTag::Sound, "Media_Sound.png", "Media_Sound_Selected.png", "Lan_AudioTabItem"},
+        {MediaTypeTag::Effect, "Media_Effect.png", "Media_Effect_Selected.png", "Lan_EffectTabItem"},
+        {MediaTypeTag::Title, "Media_Subtitle.png", "Media_Subtitle_Selected.png", "Lan_TitleTabItem"},
+    };
+    int x = 0;
+    for (const auto& t : tabs) {
+        auto* button = makeButton(t.image, t.selected, t.toolTip);
+        button->setParent(mediaTypeContainer_);
+        button->setCheckable(true);
+        button->setTag(static_cast<int>(t.tag));
+        button->move(x, 0);
+        x += button->width() + 2;
+        tabs_[static_cast<int>(t.tag)] = button;
+        connect(button, &QAbstractButton::clicked, this, [this, tag = button->tag()] { changeMediaType(tag); });
+    }
+    mediaTypeContainer_->resize(x, tabs_[0]->height());
+
+    playButton_ = makeButton("Middle_Play.png", "Middle_Pause.png", "Lan_PlayButton");
+    playButton_->setCheckable(true);
+    stopButton_ = makeButton("Middle_Stop.png", "Middle_Stop_Click.png", "Lan_StopButton");
+    fullButton_ = makeButton("Middle_FullScreen.png", nullptr, "Lan_FullScreen");
+    toMiniWinButton_ = makeButton("Middle_toMiniNormal.png", "Middle_toMiniPress.png", "Lan_ChangeToMiniWin");
+    zoomOutTimelineButton_ = makeButton("TL_ZoomOut.png", nullptr, "Lan_Zoom_Out_Timeline");
+    zoomInTimelineButton_ = makeButton("TL_ZoomIn.png", nullptr, "Lan_Zoom_In_Timeline");
+    zoomOutMedia_ = makeButton("Folistra_Small.png", nullptr, "Lan_Zoom_Out");
+    zoomInMedia_ = makeButton("Folistra_Large.png", nullptr, "Lan_Zoom_In");
+    deleteButton_ = makeButton("Middle_Delete.png", "Middle_Delete_Click.png", "Lan_DeleteBtn");
+    settingButton_ = makeButton("Middle_Setting.png", "Middle_Setting_Click.png", "Lan_EditImageSubtitle");
+    trimButton_ = makeButton("Middle_Trim.png", "Middle_Trim_Click.png", "Lan_VideoAudioTrim");
+    soundRecordButton_ = makeButton("Middle_SoundRecord.png", "Middle_SoundRecord_Click.png", "Lan_SoundRecord");
+    syncDurationButton_ = makeButton("Middle_Sync.png", "Middle_Sync_Click.png", "Lan_SynchronizeBtn");
+    addBlankButton_ = makeButton("Blank.png", nullptr, "Lan_AddBlank");
+    switchButton_ = makeButton(nullptr, nullptr, nullptr);
+    sliderControlButton_ = makeButton(nullptr, nullptr, nullptr);
+    gotoStartButton_ = makeButton(nullptr, nullptr, "Lan_TrimStartBtn");
+    gotoEndButton_ = makeButton(nullptr, nullptr, "Lan_TrimStopBtn");
+    buildMovieButton_ = makeButton(nullptr, nullptr, nullptr);
+    buildMovieButton_->setToolTip(mv::localizedString(QStringLiteral("Lan_BuildMovie")).trimmed());
+    // Buttons of the window's layout that this bar does not show.
+    for (QWidget* hidden : {gotoEndButton_, gotoStartButton_, sliderControlButton_, buildMovieButton_,
+                            addBlankButton_, switchButton_, toMiniWinButton_})
+        hidden->hide();
+
+    connect(playButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::playNpause);
+    connect(stopButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::stop);
+    connect(fullButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::fullscreen);
+    connect(zoomOutTimelineButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::timelineZoomOut);
+    connect(zoomInTimelineButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::timelineZoomIn);
+    connect(zoomOutMedia_, &QAbstractButton::clicked, this, &MiddleToolViewController::resourceZoomOut);
+    connect(zoomInMedia_, &QAbstractButton::clicked, this, &MiddleToolViewController::resourceZoomIn);
+    connect(deleteButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::deleteSelected);
+    connect(soundRecordButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::soundRecord);
+    connect(syncDurationButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::syncAudioDuration);
+    connect(addBlankButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::addBlankFrame);
+    connect(gotoStartButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::gotoStart);
+    connect(gotoEndButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::gotoEnd);
+
+    for (KDSliderProgressView** slider : {&timelineZoomSlider_, &resourceSlider_}) {
+        *slider = new KDSliderProgressView(this);
+        (*slider)->setBackgroundImage(skin("Slider_Background.png"));
+        (*slider)->setForegroundImage(skin("Slider_Foreground.png"));
+        (*slider)->setSlider(skin("Slider_Normal.png"));
+        (*slider)->setHightlightSlider(skin("Slider_Selected.png"));
+        (*slider)->resize(90, 16);
+        (*slider)->setDelegate(this);
+    }
+    if (ports_.timeline)
+        timelineZoomSlider_->setProgress(ports_.timeline->zoomSlideProgress());
+
+    // Nothing is selected yet: delete, settings, trim and fit to music wait for a selection.
+    for (QWidget* off : {static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(settingButton_),
+                         static_cast<QWidget*>(trimButton_), static_cast<QWidget*>(syncDurationButton_)})
+        off->setEnabled(false);
+    soundRecordButton_->setEnabled(true);
+
+    const qint64 stored = mv::UserDefaults::standard().integerForKey(kCurrentMediaTypeTagKey);
+    // A stored number that names no tab (a settings file edited by hand) reads as the photos.
+    currentMediaTypeTag_ = isMediaTypeTag(stored) ? static_cast<int>(stored) : 0;
+    selectMediaType();
+}
+
+EditBarButton* MiddleToolViewController::tab(int tag) const
+{
+    return isMediaTypeTag(tag) ? tabs_[tag] : nullptr;
+}
+
+QList<QWidget*> MiddleToolViewController::playDependentControls() const
+{
+    return {addBlankButton_,  buildMovieButton_,   switchButton_,     gotoStartButton_,
+            gotoEndButton_,   sliderControlButton_, soundRecordButton_};
+}
+
+// ---- actions ------------------------------------------------------------------------------------
+
+void MiddleToolViewController::playNpause()
+{
+    if (!canPlay_) {
+        playButton_->setChecked(false);
+        return;
+    }
+    if (ports_.preview->isRunning()) {
+        ports_.preview->pause();
+        ports_.timeline->endRun();
+        playButton_->setChecked(false);
+        updatePlayerEnableStatus(true);
+    } else {
+        ports_.preview->play();
+        ports_.timeline->beginRun();
+        playButton_->setChecked(true);
+        updatePlayerEnableStatus(false);
+    }
+}
+
+void MiddleToolViewController::stop()
+{
+    ports_.preview->stop();
+    ports_.preview->seekTo(0.0);
+    ports_.timeline->moveSliderToTime(0.0);
+    ports_.timeline->endRun();
+    playButton_->setChecked(false);
+    updatePlayerEnableStatus(true);
+}
+
+void MiddleToolViewController::gotoStart()
+{
+    stop();
+}
+
+void MiddleToolViewController::gotoEnd()
+{
+    ports_.preview->stop();
+    const double end = ports_.project.timelineDuration ? ports_.project.timelineDuration() : 0.0;
+    ports_.preview->seekTo(end);
+    ports_.timeline->moveSliderToTime(end);
+    ports_.timeline->endRun();
+    playButton_->setChecked(false);
+}
+
+void MiddleToolViewController::fullscreen()
+{
+    ports_.preview->fullScreen();
+}
+
+void MiddleToolViewController::deleteSelected()
+{
+    ports_.timeline->deleteSelected();
+}
+
+void MiddleToolViewController::syncAudioDuration()
+{
+    if (ports_.project.synchronize)
+        ports_.project.synchronize();
+}
+
+void MiddleToolViewController::addBlankFrame()
+{
+    if (ports_.project.addBlankImage)
+        ports_.project.addBlankImage();
+    gotoEnd();
+}
+
+void MiddleToolViewController::changeMediaType(int tag)
+{
+    if (!isMediaTypeTag(tag))
+        return;
+    currentMediaTypeTag_ = tag;
+    selectMediaType();
+    mv::UserDefaults::standard().setInteger(kCurrentMediaTypeTagKey, tag);
+}
+
+void MiddleToolViewController::timelineZoomIn()
+{
+    ports_.timeline->zoomBySliderProgress(100.0);
+    timelineZoomSlider_->setProgress(100.0);
+}
+
+void MiddleToolViewController::timelineZoomOut()
+{
+    ports_.timeline->zoomBySliderProgress(0.0);
+    timelineZoomSlider_->setProgress(0.0);
+}
+
+void MiddleToolViewController::resourceZoomIn()
+{
+    if (ports_.mediaBrowser)
+        ports_.mediaBrowser->updateIconSize(1.0, currentMediaTypeTag_);
+    resourceSlider_->setProgress(100.0);
+}
+
+void MiddleToolViewController::resourceZoomOut()
+{
+    if (ports_.mediaBrowser)
+        ports_.mediaBrowser->updateIconSize(0.0, currentMediaTypeTag_);
+    resourceSlider_->setProgress(0.0);
+}
+
+void MiddleToolViewController::soundRecord()
+{
+    if (ports_.project.openRecordingWindow)
+        ports_.project.openRecordingWindow();
+}
+
+void MiddleToolViewController::sliderProgressView(KDSliderProgressView* view, double percent)
+{
+    if (view == resourceSlider_ && ports_.mediaBrowser)
+        ports_.mediaBrowser->updateIconSize(percent / 100.0, currentMediaTypeTag_);
+    else if (view == timelineZoomSlider_)
+        ports_.timeline->zoomBySliderProgress(percent);
+}
+
+// ---- the timeline's reports -------------------------------------------------------------------
+
+bool MiddleToolViewController::timelineIsRunning() const
+{
+    return ports_.preview->isRunning();
+}
+
+void MiddleToolViewController::timelineSliderMovetoTime(double seconds)
+{
+    if (canSeek_.load())
+        ports_.preview->seekTo(seconds);
+}
+
+void MiddleToolViewController::timelineScrollToBeginIndex(int64_t beginIndex, int64_t endIndex)
+{
+    if (beginIndex == mv::kNotFound && endIndex == mv::kNotFound)
+        ports_.preview->clear();
+    else
+        ports_.preview->loadDataFromQuartzIndex(beginIndex, endIndex);
+}
+
+void MiddleToolViewController::timelineMouseDownAtTrack(SelectionTrack track, int64_t trackIndex, int64_t index,
+                                                        int64_t offset)
+{
+    static const struct NoObjects final : SelectionFacts {
+        int64_t count() const override { return 0; }
+        bool isMovie(int64_t) const override { return false; }
+        bool isMotion(int64_t) const override { return false; }
+        bool isNoneEffect(int64_t) const override { return false; }
+        int64_t needImageCount(int64_t) const override { return 0; }
+        bool sharesPrev(int64_t) const override { return false; }
+        bool sharesNext(int64_t) const override { return false; }
+    } noObjects;
+    selection_ = selectionAt(track, trackIndex, index, offset, ports_.videoFacts ? *ports_.videoFacts : noObjects);
+    updateMediaSelectedButtonState();
+}
+
+void MiddleToolViewController::timelineVideoTrackDidCleared()
+{
+    ports_.preview->blankScreen();
+}
+
+// ---- the preview's reports --------------------------------------------------------------------
+
+void MiddleToolViewController::playerViewControllerProgress(double fraction)
+{
+    if (!ports_.preview->isRunning())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, fraction] {
+            const double duration = ports_.project.videoTrackDuration ? ports_.project.videoTrackDuration() : 0.0;
+            ports_.timeline->moveSliderToTime(duration * fraction);
+        },
+        Qt::QueuedConnection);
+}
+
+void MiddleToolViewController::playerViewControllerDidCompleted()
+{
+    QMetaObject::invokeMethod(this, [this] { endOfPlay(); }, Qt::QueuedConnection);
+}
+
+void MiddleToolViewController::playerViewControllerFullScreenDidPlayed()
+{
+    QMetaObject::invokeMethod(this, [this] { playButton_->setChecked(true); }, Qt::QueuedConnection);
+}
+
+void MiddleToolViewController::playerViewControllerFullScreenDidPaused()
+{
+    QMetaObject::invokeMethod(this, [this] { playButton_->setChecked(false); }, Qt::QueuedConnection);
+}
+
+void MiddleToolViewController::endOfPlay()
+{
+    playButton_->setChecked(false);
+    ports_.timeline->endRun();
+    updatePlayerEnableStatus(true);
+}
+
+void MiddleToolViewController::recordWindowControllerCaptureSucceed(const QString& path)
+{
+    const double length = ports_.project.slideshowDuration ? ports_.project.slideshowDuration() : 0.0;
+    const double at = length == 0.0 ? 0.0 : ports_.timeline->currentTime();
+    if (ports_.project.insertAudio)
+        ports_.project.insertAudio(path, at, 1);
+}
+
+// ---- state --------------------------------------------------------------------------------------
+
+void MiddleToolViewController::setSyncAble(bool on)
+{
+    syncAble_ = on;
+    syncDurationButton_->setEnabled(on);
+}
+
+void MiddleToolViewController::updatePlayerEnableStatus(bool enabled)
+{
+    for (QWidget* control : playDependentControls())
+        control->setEnabled(enabled);
+    if (ports_.project.setEditAndBuildMenusEnabled)
+        ports_.project.setEditAndBuildMenusEnabled(enabled);
+}
+
+void MiddleToolViewController::selectMediaType()
+{
+    updateButtonStateByTag(currentMediaTypeTag_);
+    if (!ports_.mediaBrowser)
+        return;
+    ports_.mediaBrowser->selectMediaType(currentMediaTypeTag_);
+    resourceSlider_->setProgress(100.0 * ports_.mediaBrowser->iconSizeForMedia(currentMediaTypeTag_));
+}
+
+void MiddleToolViewController::updateButtonStateByTag(int tag)
+{
+    if (!isMediaTypeTag(tag))
+        return;
+    for (int n = 0; n < kMediaTypeCount; ++n)
+        tabs_[n]->setChecked(n == tag);
+}
+
+void MiddleToolViewController::updateMediaSelectedButtonState()
+{
+    abilities_ = abilitiesOf(selection_);
+    deleteButton_->setEnabled(abilities_.deleteAble);
+    trimButton_->setEnabled(abilities_.trimAble);
+    settingButton_->setEnabled(abilities_.settingAble);
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+EditBarLayout MiddleToolViewController::editButtonsLayout() const
+{
+    const auto size = [](const QWidget* w) { return QSizeF(w->size()); };
+    return editBarLayout(height(), playerFrame_, zoomInTimelineButton_->geometry().right() + 1.0,
+                         {size(playButton_), size(stopButton_), size(fullButton_), size(trimButton_),
+                          size(settingButton_), size(deleteButton_), size(soundRecordButton_)});
+}
+
+void MiddleToolViewController::updateMediaTypeContanerPosition()
+{
+    const double h = height();
+    double x = 10.0;
+    for (QWidget* w : {static_cast<QWidget*>(zoomOutTimelineButton_), static_cast<QWidget*>(timelineZoomSlider_),
+                       static_cast<QWidget*>(zoomInTimelineButton_)}) {
+        centreVertically(w, x, h);
+        x += w->width() + 4.0;
+    }
+    const EditBarLayout layout = editButtonsLayout();
+    playButton_->move(layout.play.topLeft().toPoint());
+    stopButton_->move(layout.stop.topLeft().toPoint());
+    fullButton_->move(layout.fullScreen.topLeft().toPoint());
+    // Fit to music, then trim, delete, record and settings, each after the previous one.
+    x = zoomInTimelineButton_->geometry().right() + 21.0;
+    for (EditBarButton* b : {syncDurationButton_, trimButton_, deleteButton_, soundRecordButton_, settingButton_}) {
+        centreVertically(b, x, h);
+        x += b->width();
+    }
+    centreVertically(mediaTypeContainer_, mediaBrowserX_, h);
+    x = mediaBrowserX_ + mediaTypeContainer_->width() + 10.0;
+    for (QWidget* w : {static_cast<QWidget*>(zoomOutMedia_), static_cast<QWidget*>(resourceSlider_),
+                       static_cast<QWidget*>(zoomInMedia_)}) {
+        centreVertically(w, x, h);
+        x += w->width() + 4.0;
+    }
+}
+
+void MiddleToolViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QImage bar = KDSkin::imageNamed(QStringLiteral("Middle_Bar.png"));
+    if (bar.isNull())
+        painter.fillRect(rect(), QColor(48, 48, 52));
+    else
+        painter.drawImage(rect(), bar);
+}
+
+void MiddleToolViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMediaTypeContanerPosition();
+}
+
+// ---- the edition's bar --------------------------------------------------------------------------
+
+HBMiddleToolViewController::HBMiddleToolViewController(Ports ports, QWidget* parent)
+    : MiddleToolViewController(std::move(ports), parent)
+{
+    for (QWidget* hidden : {mediaTypeContainer(), static_cast<QWidget*>(resourceSlider()), zoomInMedia(),
+                            zoomOutMedia(), static_cast<QWidget*>(syncDurationButton())})
+        hidden->hide();
+}
+
+HBMiddleToolViewController::~HBMiddleToolViewController()
+{
+    MV_LOG_INFO("Destroy HBMiddleToolViewController...");
+}
+
+void HBMiddleToolViewController::updateMediaTypeContanerPosition()
+{
+    MiddleToolViewController::updateMediaTypeContanerPosition();
+    // Trim 55 after the timeline zoom-in button, then settings, delete and record.
+    const EditBarLayout layout = editButtonsLayout();
+    trimButton()->move(layout.trim.topLeft().toPoint());
+    settingButton()->move(layout.setting.topLeft().toPoint());
+    deleteButton()->move(layout.deleteButton.topLeft().toPoint());
+    soundRecordButton()->move(layout.record.topLeft().toPoint());
+}

@@ -1,0 +1,93 @@
+#include "EditToolBarGallery.h"
+
+#include <MiddleToolViewController.h>
+#include <TopBarViewController.h>
+#include <UserDefaults.h>
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// Ports that answer and do nothing: the bars drawn as they stand.
+struct StillPreview final : EditPreviewPort {
+    bool isRunning() const override { return running; }
+    void play() override { running = true; }
+    void pause() override { running = false; }
+    void stop() override { running = false; }
+    void seekTo(double) override { }
+    void fullScreen() override { }
+    void clear() override { }
+    void loadDataFromQuartzIndex(int64_t, int64_t) override { }
+    void blankScreen() override { }
+    bool running = false;
+};
+
+struct StillRoot final : EditTimelinePort {
+    void moveSliderToTime(double) override { }
+    void beginRun() override { }
+    void endRun() override { }
+    double currentTime() const override { return 0; }
+    void zoomBySliderProgress(double) override { }
+    double zoomSlideProgress() const override { return 35; }
+    void deleteSelected() override { }
+};
+
+struct StillBrowser final : EditMediaBrowserPort {
+    void selectMediaType(int) override { }
+    void updateIconSize(double, int) override { }
+    double iconSizeForMedia(int) const override { return 0.6; }
+};
+
+} // namespace
+
+GallerySheet editToolBarsSheet()
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    GallerySheet sheet(QStringLiteral("Edit tool bars"));
+    StillPreview preview;
+    StillRoot root;
+    StillBrowser browser;
+    MiddleToolViewController::Ports ports;
+    ports.preview = &preview;
+    ports.timeline = &root;
+    ports.mediaBrowser = &browser;
+
+    QWidget window;
+    HBMiddleToolViewController bar(ports, &window);
+    bar.resize(1000, bar.height());
+    bar.setPlayerContainerFrame(QRectF(600, 0, 400, 300));
+    bar.updateMediaTypeContanerPosition();
+    sheet.add(QStringLiteral("edit bar: nothing selected"), bar);
+    bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 0, mv::kNotFound);
+    sheet.add(QStringLiteral("edit bar: a title selected (settings, delete)"), bar);
+    bar.timelineMouseDownAtTrack(SelectionTrack::Sound, 0, 0, mv::kNotFound);
+    sheet.add(QStringLiteral("edit bar: a sound clip selected (trim, delete)"), bar);
+    bar.playNpause();
+    sheet.add(QStringLiteral("edit bar: playing (pause shown, record off)"), bar);
+
+    MiddleToolViewController base(ports, &window);
+    base.resize(1000, base.height());
+    base.setPlayerContainerFrame(QRectF(600, 0, 400, 300));
+    base.setMediaBrowserX(330);
+    base.setSyncAble(true);
+    base.changeMediaType(2);
+    base.updateMediaTypeContanerPosition();
+    sheet.add(QStringLiteral("base bar: movie tab, icon slider, fit to music"), base);
+
+    TopBarViewController::Ports topPorts;
+    topPorts.mediaBrowser = &browser;
+    topPorts.applicationAvailable = [](const QString&) { return false; };
+    TopBarViewController top(topPorts, &window);
+    top.resize(1000, top.height());
+    top.updateMediaButtonPosition();
+    top.changeMediaType(0);
+    sheet.add(QStringLiteral("top bar: photos"), top);
+    top.changeMediaType(4);
+    sheet.add(QStringLiteral("top bar: titles"), top);
+    QMenu* menu = top.buildButton()->menu();
+    menu->adjustSize();
+    sheet.add(QStringLiteral("build menu (no disc or music-library application)"), *menu);
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    return sheet;
+}
