@@ -1,5 +1,6 @@
 #include "TLAudioTrackView.h"
 
+#include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
@@ -90,9 +91,57 @@ void TLAudioTrackView::moveSelectedBy(float dx)
     TimelineDelegate* d = delegate();
     if (!start || !d)
         return;
+    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
+}
+
+void TLAudioTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
+{
+    if (TimelineDelegate* d = delegate()) {
+        d->timelineWillModifyAudios(indexes, trackIndex());
+        d->timelineMoveAudios(indexes, time, trackIndex());
+    }
+}
+
+bool TLAudioTrackView::performExternalDragOperation(const TLLaneDrag& drag)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || !tlView())
+        return true;
+    const QStringList files = timelineDraggingFiles(*source, drag.pasteboard);
+    tlView()->trackViewDidSelected(nullptr);
+    dropMusics(files, static_cast<float>(drag.point.x()));
+    return true;
+}
+
+bool TLAudioTrackView::performInternalDragOperation(const TLLaneDrag& drag)
+{
+    if (!readyToDrag())
+        return true;
+    if (!exchangeAtDrop(drag.point))
+        reportMove();
+    destroyTempDraggedViews();
+    return true;
+}
+
+void TLAudioTrackView::reportMove()
+{
+    TimelineDelegate* d = delegate();
+    if (!hasTempDraggedViews() || !d)
+        return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifyAudios(selection, trackIndex());
-    d->timelineMoveAudios(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
+    const std::vector<QRectF> copies = tempDragFrames();
+    size_t i = 0;
+    for (auto it = selection.begin(); it != selection.end() && i < copies.size(); ++it, ++i)
+        d->timelineUpdateAudioTrackStart(*it, trackIndex(), pixel2Time(static_cast<float>(copies[i].x())));
+}
+
+std::unique_ptr<TLMediaView> TLAudioTrackView::copySelfViewAtIndex(int64_t index) const
+{
+    const TLMusicView* clip = musicViewAtIndex(index);
+    if (!clip)
+        return nullptr;
+    return TLMusicView::copyMusicView(*clip);
 }
 
 TLMusicView* TLAudioTrackView::createDraggedView()

@@ -41,6 +41,15 @@ public:
     // against the unselected clips: the model moves them to where the first one stands.
     void moveSelectedBy(float dx);
 
+    // ---- drags over the lane ----
+    int32_t supportMediaType() const override { return kSupportMediaType; }
+    void moveSelectedMedias(const mv::IndexSet& indexes, double time) override;
+    // A drop from outside: the dragged sound files land at the drop's time.
+    bool performExternalDragOperation(const TLLaneDrag& drag) override;
+    // The drop of an armed move: an exchange at the place under the pointer, else each selected
+    // clip goes where its copy stands.
+    bool performInternalDragOperation(const TLLaneDrag& drag) override;
+
     void scaleLeftBound(QPointF point) override;
     void scaleRightBound(QPointF point) override;
     void updateForMouseDragged() override;
@@ -51,6 +60,7 @@ public:
 
 protected:
     void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+    std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const override;
 
 private:
     TLClipViewList<TLMusicView> views_;
@@ -59,4 +69,5 @@ private:
     TLMusicView* createDraggedView();
     void destroyDraggedView();
     void reportTrim(bool rightEdge);
+    void reportMove();
 };

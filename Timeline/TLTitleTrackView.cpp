@@ -1,5 +1,6 @@
 #include "TLTitleTrackView.h"
 
+#include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
@@ -97,9 +98,59 @@ void TLTitleTrackView::moveSelectedBy(float dx)
     TimelineDelegate* d = delegate();
     if (!start || !d)
         return;
+    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
+}
+
+void TLTitleTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
+{
+    if (TimelineDelegate* d = delegate()) {
+        d->timelineWillModifySubtitles(indexes, trackIndex());
+        d->timelineMoveTitles(indexes, time, trackIndex());
+    }
+}
+
+bool TLTitleTrackView::performExternalDragOperation(const TLLaneDrag& drag)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || !tlView())
+        return true;
+    tlView()->trackViewDidSelected(this);
+    unHightlightAll();
+    dropTitles(timelineDraggingQuartzNames(*source, drag.pasteboard), static_cast<float>(drag.point.x()));
+    return true;
+}
+
+bool TLTitleTrackView::performInternalDragOperation(const TLLaneDrag& drag)
+{
+    if (!readyToDrag())
+        return true;
+    if (!exchangeAtDrop(drag.point))
+        reportMove();
+    destroyTempDraggedViews();
+    if (TimelineDelegate* d = delegate())
+        d->timelineUpdatePlayerView();
+    return true;
+}
+
+void TLTitleTrackView::reportMove()
+{
+    TimelineDelegate* d = delegate();
+    if (!hasTempDraggedViews() || !d)
+        return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifySubtitles(selection, trackIndex());
-    d->timelineMoveTitles(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
+    const std::vector<QRectF> copies = tempDragFrames();
+    size_t i = 0;
+    for (auto it = selection.begin(); it != selection.end() && i < copies.size(); ++it, ++i)
+        d->timelineUpdateSubTitleTrackStart(*it, pixel2Time(static_cast<float>(copies[i].x())), trackIndex());
+}
+
+std::unique_ptr<TLMediaView> TLTitleTrackView::copySelfViewAtIndex(int64_t index) const
+{
+    const TLTitleView* clip = titleViewAtIndex(index);
+    if (!clip)
+        return nullptr;
+    return TLTitleView::copySubTitleView(*clip);
 }
 
 TLTitleView* TLTitleTrackView::createDraggedView()
