@@ -50,6 +50,20 @@ public:
     // clip goes where its copy stands.
     bool performInternalDragOperation(const TLLaneDrag& drag) override;
 
+    // The clip under the point gives the menu.
+    std::unique_ptr<QMenu> menuForPoint(QPointF point) const override;
+
+    // A double click on a clip edits it.
+    bool mouseDoubleClicked(QPointF point) override;
+
+    // ---- the recording placeholder ----
+    // A clip at the play-head that grows while a recording runs: "Recording" with one to three
+    // dots in turn, red; it widens the timeline when it passes its end.
+    void addAudioRecordTemporaryView();
+    void updateAudioRecordTemporaryView(double seconds);
+    void removeAudioRecordTemporaryView();
+    const TLMusicView* recordingView() const { return recordingView_.get(); }
+
     void scaleLeftBound(QPointF point) override;
     void scaleRightBound(QPointF point) override;
     void updateForMouseDragged() override;
@@ -65,9 +79,12 @@ protected:
 private:
     TLClipViewList<TLMusicView> views_;
     std::unique_ptr<TLMusicView> draggedScaleView_;
+    std::unique_ptr<TLMusicView> recordingView_;
 
     TLMusicView* createDraggedView();
     void destroyDraggedView();
     void reportTrim(bool rightEdge);
     void reportMove();
+    // The icon path and text colour of this lane's clips.
+    void styleClipView(TLMusicView& view) const;
 };

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -698,6 +700,8 @@ void TLTimeLineView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const QPointF point = yUp(event->position());
     TLTrackView* lane = laneAtPoint(point);
+    if (lane && !ruler_.frame().contains(point) && lane->mouseDoubleClicked(point))
+        return;
     if (lane && lane->kind() == TLLaneKind::Title && !ruler_.frame().contains(point)) {
         const int64_t index = lane->indexOfSubviewAtPoint(point);
         if (index != mv::kNotFound) {
@@ -706,6 +710,19 @@ void TLTimeLineView::mouseDoubleClickEvent(QMouseEvent* event)
         }
     }
     mousePressEvent(event);
+}
+
+void TLTimeLineView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!enabled_)
+        return;
+    TLTrackView* lane = laneAtPoint(yUp(QPointF(event->pos())));
+    const std::unique_ptr<QMenu> menu = lane ? lane->menuForPoint(yUp(QPointF(event->pos()))) : nullptr;
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->exec(event->globalPos());
 }
 
 void TLTimeLineView::wheelEvent(QWheelEvent* event)

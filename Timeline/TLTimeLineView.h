@@ -143,6 +143,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The clip under the pointer gives the menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Drags go to the lane under the pointer; a drag is a lane's own move when this view started
     // it for that lane.
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,5 +1,6 @@
 #include "TLTitleTrackView.h"
 
+#include "TLConfig.h"
 #include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
@@ -9,6 +10,7 @@
 
 #include <YUpPainter.h>
 
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -49,17 +51,26 @@ void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
     view->setTrackView(this);
     view->setFrame(clipFrameAtIndex(index));
     const QStringList lines = source->timelineGetTitleArrayAtTrackIndex(index, trackIndex());
-    if (!lines.isEmpty())
-        view->setMainContext(lines.at(0));
+    view->setMainContext(lines.isEmpty() ? QStringLiteral("Please input text here") : lines.at(0));
     if (lines.size() > 1)
         view->setSubContext(lines.at(1));
     if (auto info = source->timelineGetTitleInfoFromIndex(index, trackIndex())) {
         view->setEffectName(info->quartzName);
         view->setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
     }
+    if (const std::optional<QColor> c
+        = trackIndex() == 0 ? TLConfig::subtitleTextColor() : TLConfig::subtitle2TextColor())
+        view->setTextColour(c);
     TLTitleView* made = views_.insert(index, std::move(view));
     if (TimelineDelegate* d = delegate())
         d->timelineTitleViewDidCreated(made, trackIndex(), index);
+    made->showSettingButton();
+}
+
+std::unique_ptr<QMenu> TLTitleTrackView::menuForPoint(QPointF point) const
+{
+    const TLTitleView* view = titleViewAtIndex(indexOfSubviewAtPoint(point));
+    return view ? view->menuForEvent() : nullptr;
 }
 
 void TLTitleTrackView::removeSubviewAtIndex(int64_t index)

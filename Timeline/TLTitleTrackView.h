@@ -48,6 +48,9 @@ public:
     // clip goes where its copy stands.
     bool performInternalDragOperation(const TLLaneDrag& drag) override;
 
+    // The clip under the point gives the menu.
+    std::unique_ptr<QMenu> menuForPoint(QPointF point) const override;
+
     void scaleLeftBound(QPointF point) override;
     void scaleRightBound(QPointF point) override;
     void updateForMouseDragged() override;

@@ -17,6 +17,7 @@
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -298,6 +299,18 @@ void TLTrackView::resizeTrackView()
 bool TLTrackView::seekAble() const
 {
     return kind_ == TLLaneKind::Video || TLConfig::mouseSeekAble();
+}
+
+std::unique_ptr<QMenu> TLTrackView::menuForPoint(QPointF point) const
+{
+    (void)point;
+    return nullptr;
+}
+
+bool TLTrackView::mouseDoubleClicked(QPointF point)
+{
+    (void)point;
+    return false;
 }
 
 // ---- mouse --------------------------------------------------------------------------------------

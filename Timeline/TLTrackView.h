@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
 class QMimeData;
 class QTimer;
 class TLMediaView;
@@ -174,6 +175,11 @@ public:
     virtual void resizeAllSubViews() { }
     // Whether hovering over the lane moves the play-head.
     virtual bool seekAble() const;
+
+    // The context menu of the clip under the point; none in the base.
+    virtual std::unique_ptr<QMenu> menuForPoint(QPointF point) const;
+    // A double click over the lane; false when the lane leaves it to the root view.
+    virtual bool mouseDoubleClicked(QPointF point);
 
     // Mouse events the root view routes to the lane under the pointer (root coordinates).
     virtual void mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount = 1);
