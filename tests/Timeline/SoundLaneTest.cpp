@@ -4,8 +4,10 @@
 #include <TLConfig.h>
 #include <TLPasteboard.h>
 #include <TLTimeLineView.h>
+#include <Localization.h>
 #include <UserDefaults.h>
 
+#include <QMenu>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -160,6 +162,76 @@ TEST_F(SoundLaneTest, SelectedClipsMoveAsATrainAndOnlyWithinTheirLane)
     TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
     EXPECT_TRUE(l->acceptsMove(pasteboard, l));
     EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
+}
+
+TEST_F(SoundLaneTest, RecordingPlaceholderCyclesItsDotsAndWidensTheTimeline)
+{
+    TLAudioTrackView* l = lane(1);
+    l->addAudioRecordTemporaryView();
+    ASSERT_NE(l->recordingView(), nullptr);
+    EXPECT_EQ(l->recordingView()->musicPath(), "Recording...");
+    EXPECT_EQ(l->recordingView()->textColour(), QColor(Qt::red));
+    EXPECT_EQ(l->recordingView()->frame().width(), 0.0);
+
+    // One, two and three dots in turn, wherever the count started.
+    const QStringList cycle { "Recording.", "Recording..", "Recording..." };
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        l->updateAudioRecordTemporaryView(0.0);
+        seen << l->recordingView()->musicPath();
+    }
+    const auto first = cycle.indexOf(seen[0]);
+    ASSERT_GE(first, 0);
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], cycle[(first + i) % 3]);
+
+    const double seconds = (view_.width() + 50.0) / pps_;
+    l->updateAudioRecordTemporaryView(seconds);
+    const QRectF f = l->recordingView()->frame();
+    EXPECT_NEAR(f.width(), view_.time2Pixel(seconds), 1e-3);
+    EXPECT_DOUBLE_EQ(l->recordingView()->mediaStop(), seconds);
+    EXPECT_NEAR(view_.width(), f.right() + 100.0, 1.0);
+
+    l->removeAudioRecordTemporaryView();
+    EXPECT_EQ(l->recordingView(), nullptr);
+}
+
+TEST_F(SoundLaneTest, DoubleClickMenuAndSettingControlAskToEditTheClip)
+{
+    TLAudioTrackView* l = lane(0);
+    const QPointF second = l->clipFrameAtIndex(1).center();
+    const QPointF empty(1.0 * pps_, second.y());
+    const QString trim = mv::localizedString("Lan_Audio_Trim");
+    ASSERT_FALSE(trim.isEmpty());
+
+    EXPECT_TRUE(l->mouseDoubleClicked(second));
+    EXPECT_FALSE(l->mouseDoubleClicked(empty));
+    fake_.running = true;
+    l->mouseDoubleClicked(second);
+    fake_.running = false;
+    auto edits = fake_.callsNamed("timelineEditMusicAtIndex");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].args[0].toLongLong(), 1);
+    EXPECT_EQ(edits[0].args[1].toLongLong(), 0);
+
+    EXPECT_EQ(l->menuForPoint(second), nullptr); // pop-up menus are off
+    TLConfig::setUsePopupMenu(true);
+    EXPECT_EQ(l->menuForPoint(empty), nullptr);
+    const std::unique_ptr<QMenu> menu = l->menuForPoint(second);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), trim);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(fake_.countOf("timelineEditMusicAtIndex"), 2);
+
+    TLConfig::setShowSettingForMusic(true);
+    TLMusicView* clip = l->musicViewAtIndex(1);
+    clip->setIsSelected(true);
+    clip->setIsSelected(true);
+    EXPECT_EQ(clip->settingMenuTitles(), (QStringList { QString(), trim }));
+    EXPECT_TRUE(clip->settingButtonVisible());
+    clip->setIsSelected(false);
+    EXPECT_FALSE(clip->settingButtonVisible());
 }
 
 } // namespace

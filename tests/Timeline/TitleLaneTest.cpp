@@ -4,6 +4,7 @@
 #include <TLPasteboard.h>
 #include <TLTimeLineView.h>
 #include <TLTitleTrackView.h>
+#include <Localization.h>
 #include <UserDefaults.h>
 
 #include <QMimeData>
@@ -137,6 +138,43 @@ TEST_F(TitleLaneTest, SelectedTitlesMoveWithinTheirLane)
     EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
     TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
     EXPECT_FALSE(l->acceptsMove(pasteboard, l));
+}
+
+TEST_F(TitleLaneTest, SettingItemsEditTheTitleOrItsDuration)
+{
+    TLConfig::setShowSettingForTitle(true);
+    TLTitleView* second = lane(0)->titleViewAtIndex(1);
+    const QString edit = mv::localizedString("Lan_Subtitle_Edit");
+    const QString duration = mv::localizedString("Lan_SetDuration");
+    second->setIsSelected(true);
+    second->setIsSelected(true);
+    EXPECT_EQ(second->settingMenuTitles(), (QStringList { QString(), edit, duration }));
+
+    second->popupButtonClick(duration);
+    second->popupButtonClick(edit);
+    const auto durations = fake_.callsNamed("timelineSettingDurationForTitleViewAtIndex");
+    ASSERT_EQ(durations.size(), 1u);
+    EXPECT_EQ(durations[0].args[0].toLongLong(), 1);
+    const auto edits = fake_.callsNamed("timelineEditSubtitleAtIndex");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].args[0].toLongLong(), 1);
+}
+
+TEST_F(TitleLaneTest, WithTheTemplateNameShownTheEditButtonStandsInForTheMenu)
+{
+    TLConfig::setShowSubtitleEffectName(true);
+    TLConfig::setShowSettingForTitle(true);
+    // A title without lines, made now, reads the placeholder and shows its edit button at once.
+    fake_.storyboard.titleTracks[1] = { { 2.0, 3.0, "Classic", {} } };
+    lane(1)->insertSubviewAtIndex(0);
+    TLTitleView* made = lane(1)->titleViewAtIndex(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mainContext(), "Please input text here");
+    EXPECT_TRUE(made->editButtonVisible());
+    made->setIsSelected(true);
+    EXPECT_TRUE(made->settingMenuTitles().isEmpty());
+    // The template name sits above the first line.
+    EXPECT_GT(made->effectNameRect().y(), made->titleRect().y());
 }
 
 } // namespace
