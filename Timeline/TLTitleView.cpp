@@ -142,6 +142,34 @@ QRectF TLTitleView::effectNameRect()
     return r;
 }
 
+QRectF TLTitleView::titleRect()
+{
+    QRectF r = backGroundRect();
+    if (!isSelected()) {
+        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
+        r.setY(r.y() - d);
+        r.setHeight(r.height() + d);
+    }
+    const auto natural = static_cast<float>(QFontMetricsF(cellFont(false)).height());
+    if (!TLConfig::showSubtitleEffectName() || TLConfig::showSubtitleSubContext()) {
+        r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
+    } else {
+        // The lower half (y up: the smaller y).
+        r.setHeight(r.height() / 2.0);
+        if (r.height() > natural)
+            r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
+    }
+    r.translate(0, TLConfig::subtitleTextOffsetY());
+    const QImage icon = foregroundImage();
+    if (showForegroundImage() && !icon.isNull()) {
+        const QSizeF size = pointSize(icon);
+        const double s = size.width() * foregroundRect().height() / size.height();
+        r.setX(r.x() + s);
+        r.setWidth(r.width() - s);
+    }
+    return r;
+}
+
 QRectF TLTitleView::subTextRect()
 {
     const QRectF r = titleRect();

@@ -41,6 +41,8 @@ public:
     QRectF effectNameRect();
     // The second line: under the first.
     QRectF subTextRect();
+    // The first line: centred on the skin, or in its lower half under the template name.
+    QRectF titleRect() override;
     // With the template name shown, the edit button lies over the icon.
     QRectF settingButtonRect() override;
 

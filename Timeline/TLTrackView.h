@@ -214,15 +214,15 @@ public:
     // ---- answering drags over the lane --------------------------------------------------------
     // None while the preview runs or the timeline is disabled; else the internal or external
     // answer. A move of this lane naming another lane class is refused.
-    Qt::DropAction draggingUpdated(const TLLaneDrag& drag);
+    virtual Qt::DropAction draggingUpdated(const TLLaneDrag& drag);
     // The drag left the lane: no insertion line, no copies.
-    void draggingExited();
-    bool prepareForDragOperation(const TLLaneDrag& drag);
-    bool performDragOperation(const TLLaneDrag& drag);
+    virtual void draggingExited();
+    virtual bool prepareForDragOperation(const TLLaneDrag& drag);
+    virtual bool performDragOperation(const TLLaneDrag& drag);
     // The drop is over: nothing stays armed, the copies go.
-    void concludeDragOperation();
+    virtual void concludeDragOperation();
     // The move this lane started ended, in any way.
-    void draggedImageEnded();
+    virtual void draggedImageEnded();
     // A drag from outside the lane: the selection is cleared; a kind the lane takes shows the
     // insertion line (at the clip under the pointer, else at the pointer) and answers copy; any
     // other kind scrolls the timeline towards the lanes of its kind and answers none.
@@ -245,7 +245,7 @@ public:
     // gesture): they move by the whole distance from the mouse-down point as a train that
     // stops against the unselected clips and the lane's ends. Whether the pointer is over an
     // exchange place.
-    bool dragSelectedViewsToMove(QPointF point);
+    virtual bool dragSelectedViewsToMove(QPointF point);
     // The x of the first copy; -1 with none.
     float firstTempViewOriginX() const;
     bool hasTempDraggedViews() const { return !tempDragViews_.empty(); }
@@ -257,9 +257,9 @@ public:
     mv::IndexSet unableInsertIndexSet() const;
     // Over a clip: its index, or kNotFound when the move may not go there. Over empty space:
     // TLExchangeGap, or kNotFound when the gap lies next to a selected clip.
-    int64_t wantToExchangeAtPoint(QPointF point) const;
+    virtual int64_t wantToExchangeAtPoint(QPointF point) const;
     // The insertion line for the exchange place under the pointer.
-    void updateExchangeState(QPointF point);
+    virtual void updateExchangeState(QPointF point);
     // The first clip whose right end lies right of `start`; -1 when none or the lane is empty.
     int64_t findInsertIndexWithTrackStart(double start, double stop) const;
     // The insertion line at root x, across the lane.
@@ -290,6 +290,10 @@ protected:
     // A caller-owned copy of clip view `index` for a move; none in the base (the copy is then
     // drawn as the lane draws the clip).
     virtual std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const;
+    // Starts the timed vertical scroll towards `target` (the visible area's y), unless one runs
+    // or the view is already there; each tick aims at the target of the drag's kind.
+    virtual void launchLaneScroll(double target, bool upward);
+    virtual double scrollTargetFor(int32_t type) const;
     // The drop of a move over an exchange place: the selection goes just before the clip under
     // the pointer, just after the last clip, or to the pointer. False over a free place.
     bool exchangeAtDrop(QPointF point);
@@ -328,8 +332,6 @@ private:
 
     void createTempDraggedViewsForSelectedIndex(const mv::IndexSet& indexes);
     void updateTempDragViewsFrame(float dx);
-    double scrollTargetFor(int32_t type) const;
-    void launchLaneScroll(double target, bool upward);
     void timerToScroll();
 
     // Over a trim zone of a single selected clip that may be trimmed there (hover does not seek).

@@ -173,8 +173,60 @@ TEST_F(TitleLaneTest, WithTheTemplateNameShownTheEditButtonStandsInForTheMenu)
     EXPECT_TRUE(made->editButtonVisible());
     made->setIsSelected(true);
     EXPECT_TRUE(made->settingMenuTitles().isEmpty());
-    // The template name sits above the first line.
-    EXPECT_GT(made->effectNameRect().y(), made->titleRect().y());
+}
+
+// The controller with title skins 40 high, 44 when selected.
+class SkinnedTitles : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineNormalTitleBackground(int64_t) override { return skin(40); }
+    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override { return skin(44); }
+
+private:
+    static QImage skin(int height)
+    {
+        QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        return image;
+    }
+};
+
+TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    SkinnedTitles fake(twoTitles());
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&fake);
+    view.setDelegate(&fake);
+    view.loadView();
+    TLTitleView title;
+    title.setTimelineView(&view);
+    title.setTrackView(view.titleTrackGroup().at(0));
+    title.setFrame(QRectF(0, 0, 300, 50));
+    title.setEffectName("Banner");
+    title.setMainContext("Hello");
+    const QRectF skin = title.backGroundRect();
+    ASSERT_GT(skin.height(), 0.0);
+
+    // Alone, the first line is centred on the skin.
+    EXPECT_NEAR(title.titleRect().center().y(), skin.center().y(), 0.5);
+
+    TLConfig::setShowSubtitleEffectName(true);
+    const QRectF name = title.effectNameRect();
+    const QRectF line = title.titleRect();
+    // y up: a rectangle's y is its lower edge.
+    EXPECT_GE(name.y(), skin.center().y() - 0.5);
+    EXPECT_LE(line.y() + line.height(), skin.center().y() + 0.5);
+    // The name's strip narrows to its text, centred.
+    EXPECT_LT(name.width(), skin.width());
+    EXPECT_NEAR(name.center().x(), skin.center().x(), 0.5);
+
+    // With the second line shown, the name keeps to the top third and the second line lies
+    // under the first.
+    TLConfig::setShowSubtitleSubContext(true);
+    EXPECT_GE(title.effectNameRect().y(), skin.y() + skin.height() * 2.0 / 3.0 - 0.5);
+    EXPECT_DOUBLE_EQ(title.subTextRect().bottom(), title.titleRect().y());
 }
 
 } // namespace
