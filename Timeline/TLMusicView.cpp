@@ -12,7 +12,9 @@
 #include <MainThread.h>
 #include <YUpPainter.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -106,6 +108,43 @@ QImage TLMusicView::settingImage() const
             return *image;
     }
     return TLMediaView::settingImage();
+}
+
+QRectF TLMusicView::foregroundRect()
+{
+    QRectF r = backGroundRect();
+    if (!isSelected()) {
+        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
+    }
+    r.setWidth(r.width() - TLConfig::musicBackgroundShadowXOffset());
+    r.translate(0, TLConfig::musicBackgroundShadowYOffset());
+    const double ox = TLConfig::musicForegroundOffsetX();
+    const double oy = TLConfig::musicForegroundOffsetY();
+    if (showForegroundImage()) {
+        const auto ih = static_cast<float>(pointSize(foregroundImage()).height());
+        if (r.height() > ih)
+            return QRectF(r.x() + ox, r.y() + (r.height() - ih) / 2.0, r.width() - 2.0 * ox, ih);
+    }
+    return QRectF(r.x() + ox, r.y() + oy, r.width() - 2.0 * ox, r.height() - 2.0 * oy);
+}
+
+QRectF TLMusicView::titleRect()
+{
+    QRectF r = TLMediaView::titleRect();
+    const double ox = TLConfig::musicForegroundOffsetX();
+    r = QRectF(r.x() + ox, r.y(), r.width() - 2.0 * ox, r.height());
+    if (TLConfig::musicTextOffsetY() > 0.0f)
+        r.moveTop(-TLConfig::musicTextOffsetY());
+    if (!(showStartTime() && timesShown())) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
+        const double natural = QFontMetricsF(font).horizontalAdvance(subTitleString());
+        if (natural < r.width())
+            r.setWidth(natural);
+    }
+    return r;
 }
 
 QRectF TLMusicView::settingButtonRect()

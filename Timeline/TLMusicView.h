@@ -43,6 +43,12 @@ public:
 
     QImage backgroundImage() override;
     QImage settingImage() const override;
+    // The waveform's or icon's place: the skin at its selected height, less its shadow, inset by
+    // the foreground offsets (an icon shorter than that: a strip of its height, centred).
+    QRectF foregroundRect() override;
+    // The base's text strip inset by the foreground offset, placed below the origin by the text
+    // offset when there is one, and no wider than the text without the start time.
+    QRectF titleRect() override;
     // The delegate's own pop-up, when it gives one, sits 10 in from the clip's top-left corner
     // (root coordinates); else the base's place.
     QRectF settingButtonRect() override;

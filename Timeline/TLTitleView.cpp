@@ -121,8 +121,8 @@ QRectF TLTitleView::effectNameRect()
     QRectF r = backGroundRect();
     if (!isSelected()) {
         const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
-        r.setY(r.y() - d);
-        r.setHeight(r.height() + d);
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
     }
     // The top part of the skin (y up: the part with the larger y).
     const double part = TLConfig::showSubtitleSubContext() ? r.height() / 3.0 : r.height() / 2.0;
@@ -147,8 +147,8 @@ QRectF TLTitleView::titleRect()
     QRectF r = backGroundRect();
     if (!isSelected()) {
         const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
-        r.setY(r.y() - d);
-        r.setHeight(r.height() + d);
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
     }
     const auto natural = static_cast<float>(QFontMetricsF(cellFont(false)).height());
     if (!TLConfig::showSubtitleEffectName() || TLConfig::showSubtitleSubContext()) {

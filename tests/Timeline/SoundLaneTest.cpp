@@ -1,6 +1,7 @@
 #include <FakeTimeline.h>
 
 #include <TLAudioTrackView.h>
+#include <TLMusicView.h>
 #include <TLConfig.h>
 #include <TLPasteboard.h>
 #include <TLTimeLineView.h>
@@ -232,6 +233,60 @@ TEST_F(SoundLaneTest, DoubleClickMenuAndSettingControlAskToEditTheClip)
     EXPECT_TRUE(clip->settingButtonVisible());
     clip->setIsSelected(false);
     EXPECT_FALSE(clip->settingButtonVisible());
+}
+
+// The controller with sound skins 30 high, 34 when selected.
+class SkinnedSounds : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineNormalMusicBackground(int64_t) override { return skin(30); }
+    std::optional<QImage> timelineSelectedMusicBackground(int64_t) override { return skin(34); }
+
+private:
+    static QImage skin(int height)
+    {
+        QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        return image;
+    }
+};
+
+TEST(MusicViewLayout, WaveformAndTextPlaces)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    SkinnedSounds fake(reopenedProject());
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&fake);
+    view.setDelegate(&fake);
+    view.loadView();
+    TLMusicView clip;
+    clip.setTimelineView(&view);
+    clip.setTrackView(view.audioTrackGroup().at(0));
+    clip.setFrame(QRectF(0, 0, 300, 40));
+    clip.setMusicPath("/music/intro.mp3");
+    clip.setMediaStop(6.0);
+    clip.setShowForegroundImage(false);
+    TLConfig::setMusicBackgroundShadowXOffset(4.0f);
+    TLConfig::setMusicBackgroundShadowYOffset(1.0f);
+    TLConfig::setMusicForegroundOffsetX(3.0f);
+    TLConfig::setMusicForegroundOffsetY(2.0f);
+
+    // The skin at its selected height in both states (34, centred on 30 at 5 .. 35 and raised
+    // by the 4 difference), less its shadow, inset by the offsets.
+    const QRectF skin = clip.backGroundRect();
+    const QRectF expected(skin.x() + 3.0, skin.y() - 4.0 + 1.0 + 2.0, skin.width() - 4.0 - 6.0, 34.0 - 4.0);
+    EXPECT_EQ(clip.foregroundRect(), expected);
+    clip.setIsSelected(true);
+    EXPECT_EQ(clip.foregroundRect(), expected);
+
+    // Without the start time the text strip is no wider than the text; with a text offset it
+    // sits that far below the origin.
+    TLConfig::setMusicTextOffsetY(6.0f);
+    const QRectF text = clip.titleRect();
+    EXPECT_EQ(text.y(), -6.0);
+    EXPECT_LT(text.width(), 300.0 - 6.0);
+    EXPECT_EQ(text.x(), clip.TLMediaView::titleRect().x() + 3.0);
 }
 
 } // namespace

@@ -206,8 +206,10 @@ TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
     title.setFrame(QRectF(0, 0, 300, 50));
     title.setEffectName("Banner");
     title.setMainContext("Hello");
-    const QRectF skin = title.backGroundRect();
-    ASSERT_GT(skin.height(), 0.0);
+    // Unselected, the lines lie over the skin at its selected height: 4 taller, the top kept.
+    const QRectF normal = title.backGroundRect();
+    ASSERT_EQ(normal.height(), 40.0);
+    const QRectF skin(normal.x(), normal.y() - 4.0, normal.width(), 44.0);
 
     // Alone, the first line is centred on the skin.
     EXPECT_NEAR(title.titleRect().center().y(), skin.center().y(), 0.5);
