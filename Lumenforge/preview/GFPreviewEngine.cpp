@@ -35,14 +35,16 @@ GFPreviewEngine::GFPreviewEngine(GFTimelinePlayerView* player)
 
 GFPreviewEngine::~GFPreviewEngine()
 {
-    // Nothing may tick, seek or load into the engine while it goes: the clock first, then the
-    // seeking and loading threads and the sound device, then the tracks (their composers ask
-    // the engine).
-    frameClock_.reset();
+    // Nothing may tick, seek or load into the engine while it goes: no tick after the one in
+    // progress, then the seeking and loading threads (both ask the clock whether it runs), the
+    // clock's thread, the sound device, then the tracks (their composers ask the engine).
+    if (frameClock_)
+        frameClock_->stop(GFFrameClock::TickInProgress::Wait);
     seekThread_.reset();
     cancelPreloadThread();
     if (preloadThread_.joinable())
         preloadThread_.join();
+    frameClock_.reset();
     musicPlayer_.reset();
     if (videoTrack_) {
         if (const auto model = videoTrack_->observedObj())

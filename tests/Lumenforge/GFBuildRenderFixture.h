@@ -4,12 +4,13 @@
 // one colour each, and a data source that answers the builder the way the movie-building window
 // does: new composers, titles and sound clips per question.
 
+#include "ProgramRun.h"
+
 #include <GFBuildRender.h>
 #include <GFImage.h>
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
@@ -102,13 +103,12 @@ inline void writeSkin(const QString& folder)
 // Runs a program and answers its standard output; fails the test when it does not succeed.
 inline QByteArray runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 300000)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().constData();
+    const auto outcome = programrun::run(program, arguments, timeoutMs);
+    if (!outcome.succeeded()) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << outcome.errors.constData();
         return {};
     }
-    return process.readAllStandardOutput();
+    return outcome.output;
 }
 
 // One composer of the storyboard, as the window fills it.

@@ -14,8 +14,16 @@ using namespace playerview;
 
 namespace {
 
+// How long a test waits for a frame or a state of the engine before it fails: enough for a
+// loaded machine, and for the thread checker, which runs the engine many times slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kPatienceMs = 120000;
+#else
+constexpr int kPatienceMs = 30000;
+#endif
+
 template <class Predicate>
-bool waitFor(Predicate done, int timeoutMs = 10000)
+bool waitFor(Predicate done, int timeoutMs = kPatienceMs)
 {
     QElapsedTimer timer;
     timer.start();

@@ -1,7 +1,8 @@
 #include "MovieFixtures.h"
 
+#include "ProgramRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -32,15 +33,14 @@ QString indexedMovie()
     std::call_once(once, [&] {
         const QString cues = folder().filePath(QStringLiteral("stream.srt"));
         writeText(cues, "1\n00:00:00,500 --> 00:00:01,000\nStream line\n\n");
-        QProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(QStringLiteral("ffmpeg"),
+        const auto ffmpeg = programrun::run(QStringLiteral("ffmpeg"),
             { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                 "nullsrc=size=320x240:rate=25:duration=2,format=gbrp,geq=r='mod(N\\,25)*10':g='trunc(N/25)*100':b='50'",
                 "-i", cues, "-map", "0:v", "-map", "1:s", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-g",
-                "5", "-pix_fmt", "yuv420p", "-c:s", "srt", movie });
-        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-            ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.readAll().constData();
+                "5", "-pix_fmt", "yuv420p", "-c:s", "srt", movie },
+            120000);
+        if (!ffmpeg.succeeded())
+            ADD_FAILURE() << "ffmpeg failed: " << ffmpeg.errors.constData();
     });
     return movie;
 }

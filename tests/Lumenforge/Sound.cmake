@@ -7,6 +7,7 @@ target_sources(test_Lumenforge PRIVATE
 )
 target_sources(test_Lumenforge PRIVATE
   MovieFixtures.cpp
+  ProgramRun.cpp
   VideoRenderPlugInTest.cpp
 )
 target_sources(test_Lumenforge PRIVATE GFVideoTest.cpp)
