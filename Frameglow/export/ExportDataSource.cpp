@@ -1,5 +1,7 @@
 #include "ExportDataSource.h"
 
+#include "KDPreviewTranslation.h"
+
 #include <GFImage.h>
 #include <KDAudio.h>
 #include <KDAudioTrack.h>
@@ -43,27 +45,7 @@ std::shared_ptr<GFVideoComposer> ExportDataSource::renderVideoComposerAtIndex(in
     auto composer = std::make_shared<GFVideoComposer>();
     if (!object)
         return composer;
-    const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(object);
-    composer->setTrackStart(object->trackStart());
-    composer->setDuration(object->duration());
-    composer->setQuartzName(object->quartzName());
-    const int64_t needImageCount = object->needImageCount();
-    composer->setQtzType(needImageCount == 1 ? (movie ? GFVideoComposer::kMovieType : GFVideoComposer::kOnePhotoType)
-                                             : GFVideoComposer::kSeveralPhotosType);
-    composer->setNeedImageCount(needImageCount);
-    composer->setActualNeedImageCount(catalogue_.imageCountByName(object->quartzName()));
-    composer->setBeginPosition(object->beginPosition());
-    composer->setEndPosition(object->endPosition());
-    composer->setInterpolation(object->interpolation());
-    if (movie) {
-        composer->setMovieLocation(movie->movieLocation());
-        composer->setRealTrackStart(movie->realTrackStart());
-        composer->setTrimStart(movie->trimStart());
-        composer->setTrimStop(movie->trimStop());
-        composer->setSubtitleIndex(movie->subtitleIndex());
-        composer->setPluginSubtitle(movie->pluginSubtitle());
-        composer->setRotation(static_cast<float>(movie->rotation()));
-    }
+    KDPreviewTranslation::describeComposer(*composer, *object, catalogue_.imageCountByName(object->quartzName()));
 
     // Each cell gets an equal share of the object's time. Only the first cell can be the
     // previous object's last one: its image object then spans both shares.
@@ -78,7 +60,7 @@ std::shared_ptr<GFVideoComposer> ExportDataSource::renderVideoComposerAtIndex(in
             if (std::dynamic_pointer_cast<GFImage>(image))
                 image->setDuration(image->duration() + share);
         } else {
-            image = objectFromImage(object->imageAtIndex(j), object->trackStart() + duration * static_cast<double>(j) / static_cast<double>(cells),
+            image = KDPreviewTranslation::objectFromImage(object->imageAtIndex(j), object->trackStart() + duration * static_cast<double>(j) / static_cast<double>(cells),
                                     share);
         }
         composer->addObject(std::move(image));
@@ -106,16 +88,7 @@ std::shared_ptr<GFSubtitleComposer> ExportDataSource::renderTitleAtIndex(int64_t
     if (!title)
         return nullptr;
     auto composer = std::make_shared<GFSubtitleComposer>();
-    composer->setTrackStart(title->trackStart());
-    composer->setDuration(title->duration());
-    composer->setTexts(title->textArray());
-    if (const auto colour = title->fontColor())
-        composer->setFontColor(QColor::fromRgbF(static_cast<float>(colour->red), static_cast<float>(colour->green),
-                                                static_cast<float>(colour->blue), static_cast<float>(colour->alpha)));
-    composer->setFontName(title->fontName());
-    composer->setFontSize(title->fontSize());
-    composer->setQuartzName(title->quartzName());
-    composer->setPosition(title->position());
+    KDPreviewTranslation::describeTitleComposer(*composer, *title);
     return composer;
 }
 
@@ -185,22 +158,6 @@ bool ExportDataSource::renderComposerIsMotion(const QString& quartzName)
 int64_t ExportDataSource::renderActualNeedImageCountOfTransition(const QString& quartzName)
 {
     return catalogue_.imageCountByName(quartzName);
-}
-
-GFObjectPtr ExportDataSource::objectFromImage(const KDImagePtr& cell, double start, double duration)
-{
-    auto image = std::make_shared<GFImage>();
-    image->setTrackStart(start);
-    image->setDuration(duration);
-    if (cell) {
-        image->setPath(cell->path());
-        image->setCropRect(cell->cropRect());
-        cell->addObserver(image.get());
-        image->setObservedObj(cell);
-    } else {
-        image->setCropRect(QRectF());
-    }
-    return image;
 }
 
 std::optional<QString> ExportDataSource::missingMediaFile(const KDSlideshow& slideshow)

@@ -44,8 +44,6 @@ public:
     bool renderComposerIsMotion(const QString& quartzName) override;
     int64_t renderActualNeedImageCountOfTransition(const QString& quartzName) override;
 
-    // A new image object for the cell (a zero crop without one), following the cell.
-    static GFObjectPtr objectFromImage(const KDImagePtr& cell, double start, double duration);
 
     // The first photo, movie or sound file of the slideshow that does not exist.
     static std::optional<QString> missingMediaFile(const KDSlideshow& slideshow);

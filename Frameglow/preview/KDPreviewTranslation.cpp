@@ -47,6 +47,43 @@ int KDPreviewTranslation::composerType(int64_t needImageCount, bool isMovie)
     return isMovie ? GFVideoComposer::kMovieType : GFVideoComposer::kOnePhotoType;
 }
 
+void KDPreviewTranslation::describeComposer(GFVideoComposer& composer, const KDQuartzObject& object, int64_t actualNeedImageCount)
+{
+    const auto* movie = dynamic_cast<const KDQuartzMovie*>(&object);
+    composer.setTrackStart(object.trackStart());
+    composer.setDuration(object.duration());
+    composer.setQuartzName(object.quartzName());
+    composer.setQtzType(composerType(object.needImageCount(), movie != nullptr));
+    composer.setNeedImageCount(object.needImageCount());
+    composer.setActualNeedImageCount(actualNeedImageCount);
+    composer.setBeginPosition(object.beginPosition());
+    composer.setEndPosition(object.endPosition());
+    composer.setInterpolation(object.interpolation());
+    if (movie) {
+        composer.setMovieLocation(movie->movieLocation());
+        composer.setRealTrackStart(movie->realTrackStart());
+        composer.setTrimStart(movie->trimStart());
+        composer.setTrimStop(movie->trimStop());
+        composer.setSubtitleIndex(movie->subtitleIndex());
+        composer.setPluginSubtitle(movie->pluginSubtitle());
+        composer.setRotation(static_cast<float>(movie->rotation()));
+    }
+}
+
+void KDPreviewTranslation::describeTitleComposer(GFSubtitleComposer& composer, const KDTitle& title)
+{
+    composer.setTrackStart(title.trackStart());
+    composer.setDuration(title.duration());
+    composer.setTexts(title.textArray());
+    if (const auto colour = title.fontColor())
+        composer.setFontColor(QColor::fromRgbF(static_cast<float>(colour->red), static_cast<float>(colour->green),
+            static_cast<float>(colour->blue), static_cast<float>(colour->alpha)));
+    composer.setFontName(title.fontName());
+    composer.setFontSize(title.fontSize());
+    composer.setQuartzName(title.quartzName());
+    composer.setPosition(title.position());
+}
+
 GFVideoComposerPtr KDPreviewTranslation::videoComposerAtIndex(
     const KDVideoTrack& model, const GFVideoTrack& render, int64_t index) const
 {
@@ -54,26 +91,7 @@ GFVideoComposerPtr KDPreviewTranslation::videoComposerAtIndex(
     const KDQuartzObjectPtr object = model.quartzObjectAtIndex(index);
     if (!object)
         return composer;
-    const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(object);
-    composer->setTrackStart(object->trackStart());
-    composer->setDuration(object->duration());
-    composer->setQuartzName(object->quartzName());
-    composer->setQtzType(composerType(object->needImageCount(), movie != nullptr));
-    composer->setNeedImageCount(object->needImageCount());
-    composer->setActualNeedImageCount(facts_.imageCountByName(composer->quartzName()));
-    composer->setBeginPosition(object->beginPosition());
-    composer->setEndPosition(object->endPosition());
-    composer->setInterpolation(object->interpolation());
-    if (movie) {
-        // The movie's sound goes through the sound records, not the composer.
-        composer->setMovieLocation(movie->movieLocation());
-        composer->setRealTrackStart(movie->realTrackStart());
-        composer->setTrimStart(movie->trimStart());
-        composer->setTrimStop(movie->trimStop());
-        composer->setSubtitleIndex(movie->subtitleIndex());
-        composer->setPluginSubtitle(movie->pluginSubtitle());
-        composer->setRotation(static_cast<float>(movie->rotation()));
-    }
+    describeComposer(*composer, *object, facts_.imageCountByName(object->quartzName()));
 
     const int64_t cells = object->imageCount();
     const double slot = slotOf(*object);
@@ -175,16 +193,7 @@ GFSubtitleComposerPtr KDPreviewTranslation::subtitleComposer(const KDTitlePtr& t
     auto composer = std::make_shared<GFSubtitleComposer>();
     if (!title)
         return composer;
-    composer->setTrackStart(title->trackStart());
-    composer->setDuration(title->duration());
-    composer->setTexts(title->textArray());
-    if (const auto colour = title->fontColor())
-        composer->setFontColor(QColor::fromRgbF(static_cast<float>(colour->red), static_cast<float>(colour->green),
-            static_cast<float>(colour->blue), static_cast<float>(colour->alpha)));
-    composer->setFontName(title->fontName());
-    composer->setFontSize(title->fontSize());
-    composer->setQuartzName(title->quartzName());
-    composer->setPosition(title->position());
+    describeTitleComposer(*composer, *title);
     title->addObserver(composer.get());
     composer->setObservedObj(title);
     return composer;

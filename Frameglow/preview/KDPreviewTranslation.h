@@ -29,6 +29,13 @@ public:
     // The composer type of an effect object: a movie clip of one image, one photo, or several.
     static int composerType(int64_t needImageCount, bool isMovie);
 
+    // What a composer takes from its effect object: times, effect, type, image counts (the
+    // catalogue's `actualNeedImageCount`) and a movie clip's own fields. The movie's sound goes
+    // through the sound records, not the composer.
+    static void describeComposer(GFVideoComposer& composer, const KDQuartzObject& object, int64_t actualNeedImageCount);
+    // What a title composer takes from its title.
+    static void describeTitleComposer(GFSubtitleComposer& composer, const KDTitle& title);
+
     // A new composer for effect object `index` of `model`, asked before the render track places
     // it at `index`. Its first photo object is the previous composer's last when the two share
     // the cell, its last the following composer's first likewise; a shared object grows by this
