@@ -1,5 +1,7 @@
 #include "TLAudioTrackView.h"
 
+#include "TLConfig.h"
+#include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
@@ -8,7 +10,17 @@
 
 #include <YUpPainter.h>
 
+#include <QMenu>
 #include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Advances at every update of any sound lane's placeholder.
+int64_t recordingTick = 0;
+
+} // namespace
 
 TLAudioTrackView::TLAudioTrackView()
     : TLTrackView(TLLaneKind::Audio)
@@ -49,9 +61,81 @@ void TLAudioTrackView::insertSubviewAtIndex(int64_t index)
         view->setMediaStop(info->mediaStop);
         view->setMusicPath(info->filePath);
     }
+    styleClipView(*view);
     TLMusicView* made = views_.insert(index, std::move(view));
     if (TimelineDelegate* d = delegate())
         d->timelineAudioViewDidCreated(made, trackIndex(), index);
+}
+
+void TLAudioTrackView::styleClipView(TLMusicView& view) const
+{
+    TimelineDataSource* source = dataSource();
+    const bool music = trackIndex() == 0;
+    if (source) {
+        const QString path = music ? source->timelineForgroundPathForMusicView() : source->timelineForgroundPathForSoundView();
+        if (!path.isEmpty())
+            view.setForegroundImagePath(path);
+    }
+    if (const std::optional<QColor> c = music ? TLConfig::musicTextColor() : TLConfig::soundTextColor())
+        view.setTextColour(c);
+}
+
+std::unique_ptr<QMenu> TLAudioTrackView::menuForPoint(QPointF point) const
+{
+    const TLMusicView* view = musicViewAtIndex(indexOfSubviewAtPoint(point));
+    return view ? view->menuForEvent() : nullptr;
+}
+
+bool TLAudioTrackView::mouseDoubleClicked(QPointF point)
+{
+    TLMusicView* view = musicViewAtIndex(indexOfSubviewAtPoint(point));
+    if (!view)
+        return false;
+    view->mouseDoubleClick();
+    return true;
+}
+
+void TLAudioTrackView::addAudioRecordTemporaryView()
+{
+    if (!tlView())
+        return;
+    auto view = std::make_unique<TLMusicView>();
+    view->setTimelineView(tlView());
+    view->setTrackView(this);
+    view->setFrame(QRectF(time2Pixel(tlView()->currentTime()), childOriginY(), time2Pixel(0.0), childHeight()));
+    view->setMusicPath(QStringLiteral("Recording..."));
+    styleClipView(*view);
+    view->setTextColour(QColor(Qt::red));
+    recordingView_ = std::move(view);
+    tlView()->update();
+}
+
+void TLAudioTrackView::updateAudioRecordTemporaryView(double seconds)
+{
+    if (!recordingView_)
+        return;
+    static const QString texts[] = { QStringLiteral("Recording."), QStringLiteral("Recording.."),
+                                     QStringLiteral("Recording...") };
+    recordingView_->setMusicPath(texts[recordingTick % 3]);
+    ++recordingTick;
+    recordingView_->setMediaStop(seconds);
+    TLTimeLineView* root = tlView();
+    if (seconds > 0.0 && root) {
+        QRectF f = recordingView_->frame();
+        f.setSize(QSizeF(time2Pixel(seconds), childHeight()));
+        recordingView_->setFrame(f);
+        if (f.right() > root->width())
+            root->resize(static_cast<int>(std::ceil(f.right() + 100.0)), root->height());
+    }
+    if (root)
+        root->update();
+}
+
+void TLAudioTrackView::removeAudioRecordTemporaryView()
+{
+    recordingView_.reset();
+    if (tlView())
+        tlView()->update();
 }
 
 void TLAudioTrackView::removeSubviewAtIndex(int64_t index)
@@ -90,9 +174,57 @@ void TLAudioTrackView::moveSelectedBy(float dx)
     TimelineDelegate* d = delegate();
     if (!start || !d)
         return;
+    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
+}
+
+void TLAudioTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
+{
+    if (TimelineDelegate* d = delegate()) {
+        d->timelineWillModifyAudios(indexes, trackIndex());
+        d->timelineMoveAudios(indexes, time, trackIndex());
+    }
+}
+
+bool TLAudioTrackView::performExternalDragOperation(const TLLaneDrag& drag)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || !tlView())
+        return true;
+    const QStringList files = timelineDraggingFiles(*source, drag.pasteboard);
+    tlView()->trackViewDidSelected(nullptr);
+    dropMusics(files, static_cast<float>(drag.point.x()));
+    return true;
+}
+
+bool TLAudioTrackView::performInternalDragOperation(const TLLaneDrag& drag)
+{
+    if (!readyToDrag())
+        return true;
+    if (!exchangeAtDrop(drag.point))
+        reportMove();
+    destroyTempDraggedViews();
+    return true;
+}
+
+void TLAudioTrackView::reportMove()
+{
+    TimelineDelegate* d = delegate();
+    if (!hasTempDraggedViews() || !d)
+        return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifyAudios(selection, trackIndex());
-    d->timelineMoveAudios(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
+    const std::vector<QRectF> copies = tempDragFrames();
+    size_t i = 0;
+    for (auto it = selection.begin(); it != selection.end() && i < copies.size(); ++it, ++i)
+        d->timelineUpdateAudioTrackStart(*it, trackIndex(), pixel2Time(static_cast<float>(copies[i].x())));
+}
+
+std::unique_ptr<TLMediaView> TLAudioTrackView::copySelfViewAtIndex(int64_t index) const
+{
+    const TLMusicView* clip = musicViewAtIndex(index);
+    if (!clip)
+        return nullptr;
+    return TLMusicView::copyMusicView(*clip);
 }
 
 TLMusicView* TLAudioTrackView::createDraggedView()
@@ -191,6 +323,8 @@ void TLAudioTrackView::updateForMouseDragged()
 void TLAudioTrackView::paint(YUpPainter& painter, const QRectF& visible) const
 {
     TLTrackView::paint(painter, visible);
+    if (recordingView_)
+        recordingView_->paint(painter);
     if (draggedScaleView_) {
         painter.painter().save();
         painter.painter().setOpacity(0.5);

@@ -41,6 +41,29 @@ public:
     // against the unselected clips: the model moves them to where the first one stands.
     void moveSelectedBy(float dx);
 
+    // ---- drags over the lane ----
+    int32_t supportMediaType() const override { return kSupportMediaType; }
+    void moveSelectedMedias(const mv::IndexSet& indexes, double time) override;
+    // A drop from outside: the dragged sound files land at the drop's time.
+    bool performExternalDragOperation(const TLLaneDrag& drag) override;
+    // The drop of an armed move: an exchange at the place under the pointer, else each selected
+    // clip goes where its copy stands.
+    bool performInternalDragOperation(const TLLaneDrag& drag) override;
+
+    // The clip under the point gives the menu.
+    std::unique_ptr<QMenu> menuForPoint(QPointF point) const override;
+
+    // A double click on a clip edits it.
+    bool mouseDoubleClicked(QPointF point) override;
+
+    // ---- the recording placeholder ----
+    // A clip at the play-head that grows while a recording runs: "Recording" with one to three
+    // dots in turn, red; it widens the timeline when it passes its end.
+    void addAudioRecordTemporaryView();
+    void updateAudioRecordTemporaryView(double seconds);
+    void removeAudioRecordTemporaryView();
+    const TLMusicView* recordingView() const { return recordingView_.get(); }
+
     void scaleLeftBound(QPointF point) override;
     void scaleRightBound(QPointF point) override;
     void updateForMouseDragged() override;
@@ -51,12 +74,17 @@ public:
 
 protected:
     void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+    std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const override;
 
 private:
     TLClipViewList<TLMusicView> views_;
     std::unique_ptr<TLMusicView> draggedScaleView_;
+    std::unique_ptr<TLMusicView> recordingView_;
 
     TLMusicView* createDraggedView();
     void destroyDraggedView();
     void reportTrim(bool rightEdge);
+    void reportMove();
+    // The icon path and text colour of this lane's clips.
+    void styleClipView(TLMusicView& view) const;
 };

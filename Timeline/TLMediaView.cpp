@@ -240,7 +240,7 @@ void TLMediaView::drawForeground(YUpPainter& painter)
 void TLMediaView::drawSubTitle(YUpPainter& painter)
 {
     const QFont font = textFont();
-    const QColor colour = TLConfig::textColor().value_or(Qt::white);
+    const QColor colour = textColour_ ? *textColour_ : TLConfig::textColor().value_or(Qt::white);
     const QFontMetricsF metrics(font);
     const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
     if (timesShown()) {

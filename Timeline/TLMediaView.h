@@ -10,12 +10,14 @@
 
 #include <Observable.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class TLTimeLineView;
 class TLTrackView;
@@ -70,6 +72,10 @@ public:
     QImage foregroundImage() const { return foregroundImage_; }
     void setForegroundImage(const QImage& image) { foregroundImage_ = image; }
 
+    // The text's colour; unset: the settings' text colour.
+    std::optional<QColor> textColour() const { return textColour_; }
+    void setTextColour(const std::optional<QColor>& colour) { textColour_ = colour; }
+
     virtual bool leftBoundScalable() const { return true; }
     virtual bool rightBoundScalable() const { return true; }
 
@@ -115,4 +121,5 @@ private:
     bool showForegroundImage_ = true;
     QString foregroundImagePath_;
     QImage foregroundImage_;
+    std::optional<QColor> textColour_;
 };

@@ -6,16 +6,31 @@
 #include "TLTimeLineView.h"
 #include "TLTrackView.h"
 #include "TimelineDataSource.h"
+#include "TimelineDelegate.h"
 
+#include <Localization.h>
 #include <MainThread.h>
 #include <YUpPainter.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 
 #include <algorithm>
 #include <any>
+
+namespace {
+
+QString trimTitle()
+{
+    return mv::localizedString(QStringLiteral("Lan_Audio_Trim"));
+}
+
+} // namespace
 
 TLMusicView::TLMusicView()
 {
@@ -23,6 +38,13 @@ TLMusicView::TLMusicView()
     setShowStartTime(TLConfig::showMusicTime());
     setShowEndTime(TLConfig::showMusicTime());
     setShowForegroundImage(TLConfig::showMusicForeground());
+    setTextColour(TLConfig::musicTextColor());
+}
+
+TLMusicView::~TLMusicView()
+{
+    delete settingButton_.data();
+    delete customPopUpButton_.data();
 }
 
 std::unique_ptr<TLMusicView> TLMusicView::copyMusicView(const TLMusicView& source)
@@ -36,6 +58,7 @@ std::unique_ptr<TLMusicView> TLMusicView::copyMusicView(const TLMusicView& sourc
     copy->backgroundImageNormal_ = source.backgroundImageNormal_;
     copy->backgroundImageSelected_ = source.backgroundImageSelected_;
     copy->waveValue_ = source.waveValue_;
+    copy->setTextColour(source.textColour());
     copy->setIsTemporary(true);
     return copy;
 }
@@ -85,6 +108,166 @@ QImage TLMusicView::settingImage() const
             return *image;
     }
     return TLMediaView::settingImage();
+}
+
+QRectF TLMusicView::foregroundRect()
+{
+    QRectF r = backGroundRect();
+    if (!isSelected()) {
+        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
+    }
+    r.setWidth(r.width() - TLConfig::musicBackgroundShadowXOffset());
+    r.translate(0, TLConfig::musicBackgroundShadowYOffset());
+    const double ox = TLConfig::musicForegroundOffsetX();
+    const double oy = TLConfig::musicForegroundOffsetY();
+    if (showForegroundImage()) {
+        const auto ih = static_cast<float>(pointSize(foregroundImage()).height());
+        if (r.height() > ih)
+            return QRectF(r.x() + ox, r.y() + (r.height() - ih) / 2.0, r.width() - 2.0 * ox, ih);
+    }
+    return QRectF(r.x() + ox, r.y() + oy, r.width() - 2.0 * ox, r.height() - 2.0 * oy);
+}
+
+QRectF TLMusicView::titleRect()
+{
+    QRectF r = TLMediaView::titleRect();
+    const double ox = TLConfig::musicForegroundOffsetX();
+    r = QRectF(r.x() + ox, r.y(), r.width() - 2.0 * ox, r.height());
+    if (TLConfig::musicTextOffsetY() > 0.0f)
+        r.moveTop(-TLConfig::musicTextOffsetY());
+    if (!(showStartTime() && timesShown())) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
+        const double natural = QFontMetricsF(font).horizontalAdvance(subTitleString());
+        if (natural < r.width())
+            r.setWidth(natural);
+    }
+    return r;
+}
+
+QRectF TLMusicView::settingButtonRect()
+{
+    TimelineDelegate* d = delegate();
+    if (!d || !d->timelineRespondsTo(TLDelegateRequest::MusicPopupMenuButton))
+        return TLMediaView::settingButtonRect();
+    const QSizeF p = customPopUpButton_ ? QSizeF(customPopUpButton_->size()) : QSizeF();
+    const QRectF f = frame();
+    return QRectF(f.x() + 10.0, f.y() + f.height() - 10.0 - p.height(), p.width(), p.height());
+}
+
+void TLMusicView::setIsSelected(bool selected)
+{
+    TLMediaView::setIsSelected(selected);
+    // A move or trim copy shows no control.
+    if (isTemporary())
+        return;
+    TimelineDelegate* d = delegate();
+    TLTimeLineView* root = tlView();
+    TimelineDataSource* source = dataSource();
+    const bool running = source && source->timelineIsRunning();
+    if (d && d->timelineRespondsTo(TLDelegateRequest::MusicPopupMenuButton)) {
+        if (!TLConfig::showSettingForMusic())
+            return;
+        if (!customPopUpAsked_) {
+            customPopUpAsked_ = true;
+            customPopUpButton_ = d->timelineMusicPopupMenuButton();
+            if (customPopUpButton_) {
+                customPopUpButton_->setParent(root);
+                customPopUpButton_->hide();
+            }
+        }
+        if (!customPopUpButton_)
+            return;
+        if (!selected || !root) {
+            customPopUpButton_->hide();
+            return;
+        }
+        if (running)
+            return;
+        const QRectF r = settingButtonRect();
+        customPopUpButton_->setGeometry(YUpPainter::flipped(r, root->height()).toRect());
+        if (frame().width() > r.width()) {
+            customPopUpButton_->show();
+            root->showSlider();
+        }
+        return;
+    }
+    if (!settingButton_ && root) {
+        settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(),
+                                                                    { QString() }, root, nullptr)
+                             .release();
+        settingButton_->hide();
+        QObject::connect(settingButton_->menu(), &QMenu::triggered,
+                         [this](QAction* action) { popupButtonClick(action->text()); });
+    }
+    if (!settingButton_ || !TLConfig::showSettingForMusic())
+        return;
+    if (!selected) {
+        settingButton_->hide();
+        return;
+    }
+    if (running)
+        return;
+    QMenu* menu = settingButton_->menu();
+    const QList<QAction*> items = menu->actions();
+    for (qsizetype i = 1; i < items.size(); ++i)
+        menu->removeAction(items[i]);
+    menu->addAction(trimTitle());
+    settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());
+    settingButton_->show();
+    root->showSlider();
+}
+
+bool TLMusicView::settingButtonVisible() const
+{
+    if (customPopUpButton_)
+        return customPopUpButton_->isVisibleTo(customPopUpButton_->parentWidget());
+    return settingButton_ && settingButton_->isVisibleTo(settingButton_->parentWidget());
+}
+
+QStringList TLMusicView::settingMenuTitles() const
+{
+    QStringList titles;
+    if (settingButton_) {
+        for (QAction* action : settingButton_->menu()->actions())
+            titles << action->text();
+    }
+    return titles;
+}
+
+void TLMusicView::settingButtonClick()
+{
+    TimelineDelegate* d = delegate();
+    if (d && trackView())
+        d->timelineEditMusicAtIndex(indexAtTrackView(), trackView()->trackIndex());
+}
+
+void TLMusicView::popupButtonClick(const QString& title)
+{
+    (void)title;
+    settingButtonClick();
+}
+
+void TLMusicView::mouseDoubleClick()
+{
+    if (!tlView() || !tlView()->enabled())
+        return;
+    if (TimelineDataSource* source = dataSource(); source && source->timelineIsRunning())
+        return;
+    settingButtonClick();
+}
+
+std::unique_ptr<QMenu> TLMusicView::menuForEvent() const
+{
+    if (!TLConfig::usePopupMenu())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    QAction* item = menu->addAction(trimTitle());
+    auto* self = const_cast<TLMusicView*>(this);
+    QObject::connect(item, &QAction::triggered, [self] { self->settingButtonClick(); });
+    return menu;
 }
 
 void TLMusicView::beginDragged()

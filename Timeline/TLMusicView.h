@@ -4,15 +4,21 @@
 
 #include "TLMediaView.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QMenu;
+class QToolButton;
+class QWidget;
+
 class TLMusicView : public TLMediaView {
 public:
     TLMusicView();
+    ~TLMusicView() override;
 
     // A translucent copy for a trim: frame, used part, skins and samples; not the path.
     static std::unique_ptr<TLMusicView> copyMusicView(const TLMusicView& source);
@@ -37,6 +43,29 @@ public:
 
     QImage backgroundImage() override;
     QImage settingImage() const override;
+    // The waveform's or icon's place: the skin at its selected height, less its shadow, inset by
+    // the foreground offsets (an icon shorter than that: a strip of its height, centred).
+    QRectF foregroundRect() override;
+    // The base's text strip inset by the foreground offset, placed below the origin by the text
+    // offset when there is one, and no wider than the text without the start time.
+    QRectF titleRect() override;
+    // The delegate's own pop-up, when it gives one, sits 10 in from the clip's top-left corner
+    // (root coordinates); else the base's place.
+    QRectF settingButtonRect() override;
+
+    // ---- commands ----
+    // Selecting shows the setting control (the delegate's pop-up or the clip's own trim menu)
+    // where the settings ask for one; deselecting hides it.
+    void setIsSelected(bool selected) override;
+    bool settingButtonVisible() const;
+    QStringList settingMenuTitles() const;
+    // Asks the delegate to edit (trim) the clip.
+    void settingButtonClick();
+    void popupButtonClick(const QString& title);
+    // A double click edits the clip, except while the preview runs.
+    void mouseDoubleClick();
+    // The context menu; none when pop-up menus are off.
+    std::unique_ptr<QMenu> menuForEvent() const;
 
     // A trim copy hides the clip's texts and icon while it runs; they come back after.
     void beginDragged();
@@ -53,6 +82,9 @@ private:
     double mediaStart_ = 0.0;
     double mediaStop_ = 0.0;
     std::vector<int32_t> waveValue_;
+    QPointer<QToolButton> settingButton_;
+    QPointer<QWidget> customPopUpButton_;
+    bool customPopUpAsked_ = false;
 
     void drawWaveform(YUpPainter& painter);
 };

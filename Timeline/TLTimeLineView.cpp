@@ -1,7 +1,10 @@
 #include "TLTimeLineView.h"
 
+#include "TLAudioTrackView.h"
 #include "TLConfig.h"
+#include "TLPasteboard.h"
 #include "TLSeekWorker.h"
+#include "TLTitleTrackView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
@@ -11,7 +14,13 @@
 #include <UserDefaults.h>
 #include <YUpPainter.h>
 
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +28,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,12 +59,37 @@ std::vector<TLTrackView*> rawLanes(const std::vector<std::unique_ptr<TLTrackView
     return lanes;
 }
 
+std::unique_ptr<TLTrackView> makeDefaultLane(TLLaneKind kind)
+{
+    switch (kind) {
+    case TLLaneKind::Audio:
+        return std::make_unique<TLAudioTrackView>();
+    case TLLaneKind::Title:
+        return std::make_unique<TLTitleTrackView>();
+    case TLLaneKind::Video:
+        break;
+    }
+    return std::make_unique<TLTrackView>(kind);
+}
+
+// Whether a drag carries anything a lane may take.
+bool carriesLaneTypes(const QMimeData* pasteboard)
+{
+    if (!pasteboard)
+        return false;
+    if (pasteboard->hasFormat(kOVQMetadataListPasteboardType))
+        return true;
+    const QStringList types = TLLaneDraggedTypes();
+    return std::any_of(types.begin(), types.end(), [&](const QString& type) { return pasteboard->hasFormat(type); });
+}
+
 } // namespace
 
 TLTimeLineView::TLTimeLineView(QWidget* parent)
     : QWidget(parent)
-    , laneFactory_([](TLLaneKind kind) { return std::make_unique<TLTrackView>(kind); })
+    , laneFactory_(&makeDefaultLane)
 {
+    setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -334,6 +369,15 @@ void TLTimeLineView::scrollToVisibleX(double x)
         area->horizontalScrollBar()->setValue(static_cast<int>(std::lround(x)));
 }
 
+void TLTimeLineView::scrollVisibleYTo(double y)
+{
+    QScrollArea* area = scrollArea();
+    if (!area)
+        return;
+    const double h = visibleRect().height();
+    area->verticalScrollBar()->setValue(static_cast<int>(std::lround(height() - y - h)));
+}
+
 void TLTimeLineView::followScrolling()
 {
     if (!enabled_)
@@ -582,6 +626,7 @@ void TLTimeLineView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const QPointF point = yUp(event->position());
     pressTarget_ = Target::None;
+    pressPosition_ = event->position();
     if (ruler_.frame().contains(point)) {
         pressTarget_ = Target::Ruler;
         rulerMouseDown(point);
@@ -625,8 +670,15 @@ void TLTimeLineView::mouseMoveEvent(QMouseEvent* event)
     case Target::None:
         break;
     }
-    if (TLTrackView* lane = selectedTrackView())
+    if (TLTrackView* lane = selectedTrackView()) {
+        const bool farEnough
+            = (event->position() - pressPosition_).manhattanLength() >= QApplication::startDragDistance();
+        if (pressTarget_ == Target::Lane && lane->readyToDrag() && !moveSourceLane_ && farEnough) {
+            activeDragged(lane);
+            return;
+        }
         lane->draggedMouse(point);
+    }
 }
 
 void TLTimeLineView::mouseReleaseEvent(QMouseEvent* event)
@@ -648,6 +700,8 @@ void TLTimeLineView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const QPointF point = yUp(event->position());
     TLTrackView* lane = laneAtPoint(point);
+    if (lane && !ruler_.frame().contains(point) && lane->mouseDoubleClicked(point))
+        return;
     if (lane && lane->kind() == TLLaneKind::Title && !ruler_.frame().contains(point)) {
         const int64_t index = lane->indexOfSubviewAtPoint(point);
         if (index != mv::kNotFound) {
@@ -656,6 +710,19 @@ void TLTimeLineView::mouseDoubleClickEvent(QMouseEvent* event)
         }
     }
     mousePressEvent(event);
+}
+
+void TLTimeLineView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!enabled_)
+        return;
+    TLTrackView* lane = laneAtPoint(yUp(QPointF(event->pos())));
+    const std::unique_ptr<QMenu> menu = lane ? lane->menuForPoint(yUp(QPointF(event->pos()))) : nullptr;
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->exec(event->globalPos());
 }
 
 void TLTimeLineView::wheelEvent(QWheelEvent* event)
@@ -693,4 +760,95 @@ void TLTimeLineView::paintEvent(QPaintEvent* event)
     }
     slider_.paint(yUpPainter, *datasource_);
     ruler_.paint(yUpPainter, *datasource_);
+}
+
+// ---- moving a lane's selection and drops ------------------------------------------------------
+
+void TLTimeLineView::activeDragged(TLTrackView* lane)
+{
+    if (!lane || lane->selectedIndexSet().empty() || moveSourceLane_)
+        return;
+    auto* drag = new QDrag(this); // Qt deletes it when the drag is over
+    drag->setMimeData(lane->movePasteboard().release());
+    const QImage picture = lane->dragImage();
+    drag->setPixmap(QPixmap::fromImage(picture));
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    moveSourceLane_ = lane;
+    drag->exec(Qt::MoveAction);
+    moveSourceLane_ = nullptr;
+    lane->draggedImageEnded();
+    pressTarget_ = Target::None;
+    update();
+}
+
+TLLaneDrag TLTimeLineView::laneDrag(const QDropEvent& event, const TLTrackView* lane) const
+{
+    TLLaneDrag drag;
+    drag.pasteboard = event.mimeData();
+    drag.point = yUp(event.position());
+    drag.fromThisLane = event.source() == this && lane && lane == moveSourceLane_;
+    return drag;
+}
+
+void TLTimeLineView::leaveDragLane()
+{
+    if (dragLane_)
+        dragLane_->draggingExited();
+    dragLane_ = nullptr;
+}
+
+void TLTimeLineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!enabled_ || !carriesLaneTypes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TLTimeLineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    TLTrackView* lane = enabled_ ? laneAtPoint(yUp(event->position())) : nullptr;
+    if (lane != dragLane_)
+        leaveDragLane();
+    dragLane_ = lane;
+    if (!lane) {
+        event->ignore();
+        return;
+    }
+    const Qt::DropAction action = lane->draggingUpdated(laneDrag(*event, lane));
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+    } else {
+        event->setDropAction(action);
+        event->accept();
+    }
+    update();
+}
+
+void TLTimeLineView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    (void)event;
+    leaveDragLane();
+    update();
+}
+
+void TLTimeLineView::dropEvent(QDropEvent* event)
+{
+    TLTrackView* lane = enabled_ ? laneAtPoint(yUp(event->position())) : nullptr;
+    dragLane_ = nullptr;
+    if (!lane) {
+        event->ignore();
+        return;
+    }
+    const TLLaneDrag drag = laneDrag(*event, lane);
+    const bool done = lane->prepareForDragOperation(drag) && lane->performDragOperation(drag);
+    lane->concludeDragOperation();
+    if (done) {
+        event->setDropAction(drag.fromThisLane ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    update();
 }

@@ -97,6 +97,8 @@ public:
     void scrollVisibleLeftTo(double x) { scrollToVisibleX(x); }
     void stopScroller();
     bool isAutoScrolling() const { return scrollTimer_.isActive(); }
+    // Scrolls at once so that the visible area's y (y up) is `y`, within the scroll range.
+    void scrollVisibleYTo(double y);
 
     // ---- layout -------------------------------------------------------------------------------
     // Width from the duration, lanes re-framed, clips re-laid.
@@ -123,6 +125,13 @@ public:
     std::vector<TLTrackView*> audioTrackGroup() const;
     std::vector<TLTrackView*> titleTrackGroup() const;
 
+    // ---- moving a lane's selection ------------------------------------------------------------
+    // Runs the move of the lane's selection as a platform drag from this view, with the lane's
+    // pasteboard and picture centred on the pointer; returns when the drag has ended.
+    void activeDragged(TLTrackView* lane);
+    // The lane whose move is running; none between moves.
+    TLTrackView* moveSourceLane() const { return moveSourceLane_; }
+
     // The slideshow's track lists: a lane is added for each track inserted (from any thread).
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
@@ -134,6 +143,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The clip under the pointer gives the menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Drags go to the lane under the pointer; a drag is a lane's own move when this view started
+    // it for that lane.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The scroll area's viewport: a new visible width re-applies the width rule.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +172,8 @@ private:
     void rulerMouseDragged(QPointF point);
     void sliderMouseDragged(QPointF point);
     void followScrolling();
+    TLLaneDrag laneDrag(const QDropEvent& event, const TLTrackView* lane) const;
+    void leaveDragLane();
     // A redraw asked from any thread.
     void repaintSoon();
 
@@ -182,6 +201,9 @@ private:
     bool showVerticalScroller_ = false;
 
     Target pressTarget_ = Target::None;
+    QPointF pressPosition_; // widget coordinates
+    TLTrackView* moveSourceLane_ = nullptr;
+    TLTrackView* dragLane_ = nullptr; // the lane the running drag is over
     std::unique_ptr<TLSeekWorker> seekWorker_;
     QMetaObject::Connection scrollConnection_;
 };

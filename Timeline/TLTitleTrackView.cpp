@@ -1,5 +1,7 @@
 #include "TLTitleTrackView.h"
 
+#include "TLConfig.h"
+#include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
@@ -8,6 +10,7 @@
 
 #include <YUpPainter.h>
 
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -48,17 +51,26 @@ void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
     view->setTrackView(this);
     view->setFrame(clipFrameAtIndex(index));
     const QStringList lines = source->timelineGetTitleArrayAtTrackIndex(index, trackIndex());
-    if (!lines.isEmpty())
-        view->setMainContext(lines.at(0));
+    view->setMainContext(lines.isEmpty() ? QStringLiteral("Please input text here") : lines.at(0));
     if (lines.size() > 1)
         view->setSubContext(lines.at(1));
     if (auto info = source->timelineGetTitleInfoFromIndex(index, trackIndex())) {
         view->setEffectName(info->quartzName);
         view->setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
     }
+    if (const std::optional<QColor> c
+        = trackIndex() == 0 ? TLConfig::subtitleTextColor() : TLConfig::subtitle2TextColor())
+        view->setTextColour(c);
     TLTitleView* made = views_.insert(index, std::move(view));
     if (TimelineDelegate* d = delegate())
         d->timelineTitleViewDidCreated(made, trackIndex(), index);
+    made->showSettingButton();
+}
+
+std::unique_ptr<QMenu> TLTitleTrackView::menuForPoint(QPointF point) const
+{
+    const TLTitleView* view = titleViewAtIndex(indexOfSubviewAtPoint(point));
+    return view ? view->menuForEvent() : nullptr;
 }
 
 void TLTitleTrackView::removeSubviewAtIndex(int64_t index)
@@ -97,9 +109,59 @@ void TLTitleTrackView::moveSelectedBy(float dx)
     TimelineDelegate* d = delegate();
     if (!start || !d)
         return;
+    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
+}
+
+void TLTitleTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
+{
+    if (TimelineDelegate* d = delegate()) {
+        d->timelineWillModifySubtitles(indexes, trackIndex());
+        d->timelineMoveTitles(indexes, time, trackIndex());
+    }
+}
+
+bool TLTitleTrackView::performExternalDragOperation(const TLLaneDrag& drag)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || !tlView())
+        return true;
+    tlView()->trackViewDidSelected(this);
+    unHightlightAll();
+    dropTitles(timelineDraggingQuartzNames(*source, drag.pasteboard), static_cast<float>(drag.point.x()));
+    return true;
+}
+
+bool TLTitleTrackView::performInternalDragOperation(const TLLaneDrag& drag)
+{
+    if (!readyToDrag())
+        return true;
+    if (!exchangeAtDrop(drag.point))
+        reportMove();
+    destroyTempDraggedViews();
+    if (TimelineDelegate* d = delegate())
+        d->timelineUpdatePlayerView();
+    return true;
+}
+
+void TLTitleTrackView::reportMove()
+{
+    TimelineDelegate* d = delegate();
+    if (!hasTempDraggedViews() || !d)
+        return;
     const mv::IndexSet selection = selectedIndexSet();
     d->timelineWillModifySubtitles(selection, trackIndex());
-    d->timelineMoveTitles(selection, pixel2Time(static_cast<float>(*start)), trackIndex());
+    const std::vector<QRectF> copies = tempDragFrames();
+    size_t i = 0;
+    for (auto it = selection.begin(); it != selection.end() && i < copies.size(); ++it, ++i)
+        d->timelineUpdateSubTitleTrackStart(*it, pixel2Time(static_cast<float>(copies[i].x())), trackIndex());
+}
+
+std::unique_ptr<TLMediaView> TLTitleTrackView::copySelfViewAtIndex(int64_t index) const
+{
+    const TLTitleView* clip = titleViewAtIndex(index);
+    if (!clip)
+        return nullptr;
+    return TLTitleView::copySubTitleView(*clip);
 }
 
 TLTitleView* TLTitleTrackView::createDraggedView()

@@ -39,6 +39,18 @@ public:
     // The selected titles moved `dx` points as a train that stops against the other titles.
     void moveSelectedBy(float dx);
 
+    // ---- drags over the lane ----
+    int32_t supportMediaType() const override { return kSupportMediaType; }
+    void moveSelectedMedias(const mv::IndexSet& indexes, double time) override;
+    // A drop from outside: the dragged title templates land at the drop's time.
+    bool performExternalDragOperation(const TLLaneDrag& drag) override;
+    // The drop of an armed move: an exchange at the place under the pointer, else each selected
+    // clip goes where its copy stands.
+    bool performInternalDragOperation(const TLLaneDrag& drag) override;
+
+    // The clip under the point gives the menu.
+    std::unique_ptr<QMenu> menuForPoint(QPointF point) const override;
+
     void scaleLeftBound(QPointF point) override;
     void scaleRightBound(QPointF point) override;
     void updateForMouseDragged() override;
@@ -49,6 +61,7 @@ public:
 
 protected:
     void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+    std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const override;
 
 private:
     TLClipViewList<TLTitleView> views_;
@@ -56,4 +69,5 @@ private:
 
     TLTitleView* createDraggedView();
     void reportTrim(bool rightEdge);
+    void reportMove();
 };

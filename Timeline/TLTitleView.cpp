@@ -1,13 +1,63 @@
 #include "TLTitleView.h"
 
+#include "NSViewCategory.h"
 #include "TLConfig.h"
+#include "TLTimeLineView.h"
 #include "TLTrackView.h"
 #include "TimelineDataSource.h"
+#include "TimelineDelegate.h"
+
+#include <Localization.h>
+#include <NSImageDraw.h>
+#include <YUpPainter.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+QString editTitle()
+{
+    return mv::localizedString(QStringLiteral("Lan_Subtitle_Edit"));
+}
+
+QString durationTitle()
+{
+    return mv::localizedString(QStringLiteral("Lan_SetDuration"));
+}
+
+QFont cellFont(bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
+    font.setBold(bold);
+    return font;
+}
+
+// The template name's and the second line's colour.
+QColor cellColour()
+{
+    if (const std::optional<QColor> c = TLConfig::subtitleTextColor())
+        return *c;
+    return TLConfig::textColor().value_or(Qt::white);
+}
+
+} // namespace
 
 TLTitleView::TLTitleView()
 {
     setShowSubTitle(true);
     setShowForegroundImage(TLConfig::showSubtitleForeground());
+    if (const std::optional<QColor> c = TLConfig::subtitleTextColor())
+        setTextColour(c);
+}
+
+TLTitleView::~TLTitleView()
+{
+    delete settingButton_.data();
+    delete editButton_.data();
 }
 
 std::unique_ptr<TLTitleView> TLTitleView::copySubTitleView(const TLTitleView& source)
@@ -18,6 +68,7 @@ std::unique_ptr<TLTitleView> TLTitleView::copySubTitleView(const TLTitleView& so
     copy->setTrackView(source.trackView());
     copy->mainContext_ = source.mainContext_;
     copy->setForegroundImagePath(source.foregroundImagePath());
+    copy->setTextColour(source.textColour());
     copy->backgroundImageNormal_ = source.backgroundImageNormal_;
     copy->backgroundImageSelected_ = source.backgroundImageSelected_;
     copy->setIsTemporary(true);
@@ -61,4 +112,190 @@ void TLTitleView::endDragged()
     setShowForegroundImage(TLConfig::showSubtitleForeground());
     setShowSubTitle(true);
     setIsSelected(true);
+}
+
+// ---- the template name and the second line ----------------------------------------------------
+
+QRectF TLTitleView::effectNameRect()
+{
+    QRectF r = backGroundRect();
+    if (!isSelected()) {
+        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
+    }
+    // The top part of the skin (y up: the part with the larger y).
+    const double part = TLConfig::showSubtitleSubContext() ? r.height() / 3.0 : r.height() / 2.0;
+    r = QRectF(r.x(), r.y() + r.height() - part, r.width(), part);
+    const QFontMetricsF metrics(cellFont(TLConfig::useBoldFont()));
+    const auto natural = static_cast<float>(metrics.height());
+    if (r.height() > natural)
+        r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
+    if (showForegroundImage()) {
+        const double w = pointSize(foregroundImage()).width();
+        r.setX(r.x() + w);
+        r.setWidth(r.width() - w);
+    }
+    const double textWidth = metrics.horizontalAdvance(effectName_);
+    if (textWidth < r.width())
+        r = QRectF(r.x() + (r.width() - textWidth) / 2.0, r.y(), textWidth, r.height());
+    return r;
+}
+
+QRectF TLTitleView::titleRect()
+{
+    QRectF r = backGroundRect();
+    if (!isSelected()) {
+        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
+        // Down by d, taller by d: the top stays.
+        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
+    }
+    const auto natural = static_cast<float>(QFontMetricsF(cellFont(false)).height());
+    if (!TLConfig::showSubtitleEffectName() || TLConfig::showSubtitleSubContext()) {
+        r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
+    } else {
+        // The lower half (y up: the smaller y).
+        r.setHeight(r.height() / 2.0);
+        if (r.height() > natural)
+            r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
+    }
+    r.translate(0, TLConfig::subtitleTextOffsetY());
+    const QImage icon = foregroundImage();
+    if (showForegroundImage() && !icon.isNull()) {
+        const QSizeF size = pointSize(icon);
+        const double s = size.width() * foregroundRect().height() / size.height();
+        r.setX(r.x() + s);
+        r.setWidth(r.width() - s);
+    }
+    return r;
+}
+
+QRectF TLTitleView::subTextRect()
+{
+    const QRectF r = titleRect();
+    return r.translated(0, -r.height());
+}
+
+QRectF TLTitleView::settingButtonRect()
+{
+    if (!TLConfig::showSubtitleEffectName())
+        return TLMediaView::settingButtonRect();
+    const QSizeF icon = pointSize(foregoundImage());
+    const QRectF name = effectNameRect();
+    return QRectF(name.x() - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(), icon.height());
+}
+
+void TLTitleView::drawSubTitle(YUpPainter& painter)
+{
+    TLMediaView::drawSubTitle(painter);
+    if (!showSubTitle())
+        return;
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    if (TLConfig::showSubtitleEffectName() && !effectName_.isEmpty()) {
+        const QFont font = cellFont(TLConfig::useBoldFont());
+        const QRectF r = effectNameRect().translated(frame().topLeft());
+        painter.drawText(r, QFontMetricsF(font).elidedText(effectName_, Qt::ElideRight, r.width()), font, cellColour(),
+                         QColor(), centred);
+    }
+    if (TLConfig::showSubtitleSubContext() && !subContext_.isEmpty()) {
+        const QFont font = cellFont(false);
+        const QRectF r = subTextRect().translated(frame().topLeft());
+        painter.drawText(r, QFontMetricsF(font).elidedText(subContext_, Qt::ElideRight, r.width()), font, cellColour(),
+                         QColor(), centred);
+    }
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void TLTitleView::setIsSelected(bool selected)
+{
+    TLMediaView::setIsSelected(selected);
+    TLTimeLineView* root = tlView();
+    if (TLConfig::showSubtitleEffectName() || isTemporary() || !root)
+        return;
+    if (!settingButton_) {
+        settingButton_
+            = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), { QString() }, root, nullptr)
+                  .release();
+        settingButton_->hide();
+        QObject::connect(settingButton_->menu(), &QMenu::triggered,
+                         [this](QAction* action) { popupButtonClick(action->text()); });
+    }
+    if (!TLConfig::showSettingForTitle())
+        return;
+    if (!selected) {
+        settingButton_->hide();
+        return;
+    }
+    if (TimelineDataSource* source = dataSource(); source && source->timelineIsRunning())
+        return;
+    QMenu* menu = settingButton_->menu();
+    const QList<QAction*> items = menu->actions();
+    for (qsizetype i = 1; i < items.size(); ++i)
+        menu->removeAction(items[i]);
+    menu->addAction(editTitle());
+    menu->addAction(durationTitle());
+    settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());
+    settingButton_->show();
+    root->showSlider();
+}
+
+void TLTitleView::showSettingButton()
+{
+    TLTimeLineView* root = tlView();
+    if (!TLConfig::showSubtitleEffectName() || !root)
+        return;
+    const QRectF r = settingButtonRect().translated(frame().topLeft());
+    if (!editButton_) {
+        editButton_ = NSViewCategory::createButtonWithImage(settingImage(), QImage(), r, root,
+                                                            [this] { settingButtonClick(); })
+                          .release();
+    }
+    editButton_->setGeometry(YUpPainter::flipped(r, root->height()).toRect());
+    editButton_->show();
+    root->showSlider();
+}
+
+bool TLTitleView::editButtonVisible() const
+{
+    return editButton_ && editButton_->isVisibleTo(editButton_->parentWidget());
+}
+
+QStringList TLTitleView::settingMenuTitles() const
+{
+    QStringList titles;
+    if (settingButton_) {
+        for (QAction* action : settingButton_->menu()->actions())
+            titles << action->text();
+    }
+    return titles;
+}
+
+void TLTitleView::settingButtonClick()
+{
+    TimelineDelegate* d = delegate();
+    if (d && trackView())
+        d->timelineEditSubtitleAtIndex(indexAtTrackView(), trackView()->trackIndex());
+}
+
+void TLTitleView::popupButtonClick(const QString& title)
+{
+    if (title != durationTitle()) {
+        settingButtonClick();
+        return;
+    }
+    TimelineDelegate* d = delegate();
+    if (d && trackView())
+        d->timelineSettingDurationForTitleViewAtIndex(indexAtTrackView(), trackView()->trackIndex());
+}
+
+std::unique_ptr<QMenu> TLTitleView::menuForEvent() const
+{
+    if (!TLConfig::usePopupMenu())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    QAction* item = menu->addAction(editTitle());
+    auto* self = const_cast<TLTitleView*>(this);
+    QObject::connect(item, &QAction::triggered, [self] { self->settingButtonClick(); });
+    return menu;
 }

@@ -4,13 +4,19 @@
 
 #include "TLMediaView.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+
+class QMenu;
+class QToolButton;
 
 class TLTitleView : public TLMediaView {
 public:
     TLTitleView();
+    ~TLTitleView() override;
 
     // A translucent copy for a trim: frame, first line, icon path and skins.
     static std::unique_ptr<TLTitleView> copySubTitleView(const TLTitleView& source);
@@ -29,8 +35,38 @@ public:
     void beginDragged();
     void endDragged();
 
+    // ---- the template name and the second line (view coordinates) ----
+    // The template name's strip: the top third of the skin with the second line shown, else
+    // its top half; narrowed to the text.
+    QRectF effectNameRect();
+    // The second line: under the first.
+    QRectF subTextRect();
+    // The first line: centred on the skin, or in its lower half under the template name.
+    QRectF titleRect() override;
+    // With the template name shown, the edit button lies over the icon.
+    QRectF settingButtonRect() override;
+
+    // ---- commands ----
+    // Selecting shows the setting menu (edit, duration) where the settings ask for one; with the
+    // template name shown the edit button takes its place.
+    void setIsSelected(bool selected) override;
+    // The edit button, shown whether or not the title is selected; only with the template name.
+    void showSettingButton();
+    bool editButtonVisible() const;
+    QStringList settingMenuTitles() const;
+    // Asks the delegate to edit the title.
+    void settingButtonClick();
+    // The duration item asks for the duration sheet; any other edits the title.
+    void popupButtonClick(const QString& title);
+    std::unique_ptr<QMenu> menuForEvent() const;
+
+protected:
+    void drawSubTitle(YUpPainter& painter) override;
+
 private:
     QString mainContext_;
     QString effectName_;
     QString subContext_;
+    QPointer<QToolButton> settingButton_;
+    QPointer<QToolButton> editButton_;
 };

@@ -1,7 +1,12 @@
 #include "TLTrackView.h"
 
+#include "NSViewCategory.h"
 #include "TLConfig.h"
+#include "TLDragDescription.h"
 #include "TLLaneRules.h"
+#include "TLMediaType.h"
+#include "TLMediaView.h"
+#include "TLPasteboard.h"
 #include "TLSoundTitleRules.h"
 #include "TLTimeLineView.h"
 #include "TimelineDataSource.h"
@@ -12,8 +17,11 @@
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,6 +54,7 @@ TLTrackView::TLTrackView(TLLaneKind kind)
 
 TLTrackView::~TLTrackView()
 {
+    stopLaneScroll();
     if (observered_)
         observered_->removeObserver(this);
 }
@@ -292,6 +301,18 @@ bool TLTrackView::seekAble() const
     return kind_ == TLLaneKind::Video || TLConfig::mouseSeekAble();
 }
 
+std::unique_ptr<QMenu> TLTrackView::menuForPoint(QPointF point) const
+{
+    (void)point;
+    return nullptr;
+}
+
+bool TLTrackView::mouseDoubleClicked(QPointF point)
+{
+    (void)point;
+    return false;
+}
+
 // ---- mouse --------------------------------------------------------------------------------------
 
 void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount)
@@ -470,6 +491,26 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
         const auto index = static_cast<int64_t>(i);
         paintClip(painter, index, clipFrameAtIndex(index), selected_.contains(index));
     }
+    if (tempDragViews_.empty())
+        return;
+    // The move's copies, half transparent, in front of the clips.
+    painter.painter().save();
+    painter.painter().setOpacity(0.5);
+    for (const TempDragView& copy : tempDragViews_) {
+        if (copy.view) {
+            copy.view->setFrame(copy.frame);
+            copy.view->paint(painter);
+        } else {
+            paintClip(painter, copy.index, copy.frame, true);
+        }
+    }
+    painter.painter().restore();
+}
+
+std::unique_ptr<TLMediaView> TLTrackView::copySelfViewAtIndex(int64_t index) const
+{
+    (void)index;
+    return nullptr;
 }
 
 void TLTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
@@ -483,18 +524,430 @@ void TLTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& fr
     painter.fillPath(path, clipColour(kind_, selected));
 }
 
-std::optional<double> TLTrackView::trainStartX(float dx) const
+std::vector<double> TLTrackView::trainPositions(float dx) const
 {
     if (selected_.empty())
-        return std::nullopt;
+        return {};
     std::vector<TLSoundTitleRules::Span> spans;
     for (int64_t i = 0; i < clipCount(); ++i) {
         const QRectF f = clipFrameAtIndex(i);
         spans.push_back({ f.x(), f.width() });
     }
     const double laneEnd = std::max(tlView() ? static_cast<double>(tlView()->width()) : 0.0, frame().right());
-    const std::vector<double> xs = TLSoundTitleRules::trainPositions(spans, selected_, dx, 0.0, laneEnd);
+    return TLSoundTitleRules::trainPositions(spans, selected_, dx, 0.0, laneEnd);
+}
+
+std::optional<double> TLTrackView::trainStartX(float dx) const
+{
+    const std::vector<double> xs = trainPositions(dx);
     if (xs.empty())
         return std::nullopt;
     return xs.front();
+}
+
+// ---- moving the selection: the drag's start -----------------------------------------------------
+
+QString TLTrackView::laneClassName() const
+{
+    switch (kind_) {
+    case TLLaneKind::Video:
+        return TLVideoTrackViewClassName;
+    case TLLaneKind::Audio:
+        return TLAudioTrackViewClassName;
+    case TLLaneKind::Title:
+        return TLTitleTrackViewClassName;
+    }
+    return {};
+}
+
+std::unique_ptr<QMimeData> TLTrackView::movePasteboard() const
+{
+    auto pasteboard = std::make_unique<QMimeData>();
+    TLDeclareTrackMove(*pasteboard, laneClassName());
+    return pasteboard;
+}
+
+QImage TLTrackView::draggedImage() const
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage TLTrackView::dragImage() const
+{
+    const QImage source = draggedImage();
+    QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(source.devicePixelRatio());
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(0.5);
+        painter.drawImage(QPointF(0, 0), source);
+    }
+    if (selected_.size() > 1)
+        NSViewCategory::drawNumber(static_cast<int64_t>(selected_.size()), image);
+    return image;
+}
+
+// ---- answering drags over the lane ----------------------------------------------------------------
+
+Qt::DropAction TLTrackView::draggingUpdated(const TLLaneDrag& drag)
+{
+    if (!enabled() || !drag.pasteboard)
+        return Qt::IgnoreAction;
+    if (TimelineDataSource* source = dataSource(); source && source->timelineIsRunning())
+        return Qt::IgnoreAction;
+    if (!drag.fromThisLane)
+        return externalDraggingUpdated(drag);
+    if (TLTrackMoveClassName(*drag.pasteboard) != laneClassName())
+        return Qt::IgnoreAction;
+    return internalDraggingUpdated(drag);
+}
+
+void TLTrackView::draggingExited()
+{
+    removeInsertLine();
+    destroyTempDraggedViews();
+}
+
+bool TLTrackView::prepareForDragOperation(const TLLaneDrag& drag)
+{
+    if (!drag.pasteboard)
+        return false;
+    if (!drag.fromThisLane)
+        return prepareForExternalDragOperation(drag);
+    if (TLTrackMoveClassName(*drag.pasteboard) != laneClassName())
+        return false;
+    return prepareForInternalDragOperation(drag);
+}
+
+bool TLTrackView::performDragOperation(const TLLaneDrag& drag)
+{
+    return drag.fromThisLane ? performInternalDragOperation(drag) : performExternalDragOperation(drag);
+}
+
+void TLTrackView::concludeDragOperation()
+{
+    TLTrackView::updateForMouseDragged();
+    destroyTempDraggedViews();
+    moveOrigin_.reset();
+    if (tlView_)
+        tlView_->setFocus(Qt::OtherFocusReason);
+}
+
+void TLTrackView::draggedImageEnded()
+{
+    TLTrackView::updateForMouseDragged();
+    removeInsertLine();
+    destroyTempDraggedViews();
+    moveOrigin_.reset();
+}
+
+Qt::DropAction TLTrackView::externalDraggingUpdated(const TLLaneDrag& drag)
+{
+    if (!selected_.empty())
+        unHightlightAll();
+    TimelineDataSource* source = dataSource();
+    if (!source)
+        return Qt::IgnoreAction;
+    const int32_t type = timelineDraggingType(*source, drag.pasteboard);
+    scrollType_ = type;
+    if (TLLaneAcceptsMediaType(supportMediaType(), type)) {
+        if (type == TLMediaTypeMusic)
+            launchLaneScroll(soundScrollTarget(), true);
+        const int64_t under = indexOfSubviewAtPoint(drag.point);
+        moveInsertLine(under == mv::kNotFound ? static_cast<float>(drag.point.x())
+                                              : static_cast<float>(clipFrameAtIndex(under).x()));
+        return Qt::CopyAction;
+    }
+    removeInsertLine();
+    if (type == TLMediaTypeMusic)
+        launchLaneScroll(soundScrollTarget(), true);
+    else if (type == TLMediaTypeSubtitle)
+        launchLaneScroll(titleScrollTarget(), false);
+    else if ((type & TLVideoTrackSupportMediaType) != 0)
+        launchLaneScroll(videoScrollTarget(), true);
+    return Qt::IgnoreAction;
+}
+
+Qt::DropAction TLTrackView::internalDraggingUpdated(const TLLaneDrag& drag)
+{
+    removeInsertLine();
+    if (frame_.contains(drag.point)) {
+        dragSelectedViewsToMove(drag.point);
+        if (tlView_)
+            tlView_->sliderDidMoveToPosition(QPointF(firstTempViewOriginX(), drag.point.y()));
+    }
+    if (wantToExchangeAtPoint(drag.point) != mv::kNotFound) {
+        destroyTempDraggedViews();
+        updateExchangeState(drag.point);
+    }
+    if (tlView_)
+        tlView_->setCursor(Qt::ClosedHandCursor);
+    return Qt::MoveAction;
+}
+
+bool TLTrackView::prepareForExternalDragOperation(const TLLaneDrag& drag)
+{
+    (void)drag;
+    removeInsertLine();
+    return true;
+}
+
+bool TLTrackView::prepareForInternalDragOperation(const TLLaneDrag& drag)
+{
+    (void)drag;
+    removeInsertLine();
+    return true;
+}
+
+bool TLTrackView::performExternalDragOperation(const TLLaneDrag& drag)
+{
+    (void)drag;
+    return true;
+}
+
+bool TLTrackView::performInternalDragOperation(const TLLaneDrag& drag)
+{
+    (void)drag;
+    return true;
+}
+
+// ---- moving the selection: copies, exchange places, the insertion line --------------------------
+
+void TLTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
+{
+    (void)indexes;
+    (void)time;
+}
+
+void TLTrackView::exchangeMediasToPoint(QPointF point)
+{
+    moveSelectedMedias(selected_, pixel2Time(static_cast<float>(point.x())));
+    selected_.clear();
+    if (tlView_)
+        tlView_->updateTimelineViewFrame();
+}
+
+bool TLTrackView::exchangeAtDrop(QPointF point)
+{
+    const int64_t at = wantToExchangeAtPoint(point);
+    if (at == mv::kNotFound)
+        return false;
+    QPointF target = point;
+    const auto x = point.x();
+    if (at < clipCount()) {
+        const QRectF clip = clipFrameAtIndex(at);
+        if (clip.left() <= x && x < clip.right())
+            target = QPointF(clip.x() - 1.0, clip.y());
+    } else if (clipCount() > 0) {
+        const QRectF last = clipFrameAtIndex(clipCount() - 1);
+        if (last.left() <= x && x < last.right())
+            target = QPointF(last.right(), point.y());
+    }
+    exchangeMediasToPoint(target);
+    return true;
+}
+
+bool TLTrackView::dragSelectedViewsToMove(QPointF point)
+{
+    if (tempDragViews_.empty())
+        createTempDraggedViewsForSelectedIndex(selected_);
+    if (!moveOrigin_)
+        moveOrigin_ = mouseDownPoint_;
+    updateTempDragViewsFrame(static_cast<float>(point.x() - moveOrigin_->x()));
+    return wantToExchangeAtPoint(point) != mv::kNotFound;
+}
+
+void TLTrackView::createTempDraggedViewsForSelectedIndex(const mv::IndexSet& indexes)
+{
+    for (const int64_t index : indexes) {
+        if (index < 0 || index >= clipCount())
+            continue;
+        TempDragView copy { index, clipFrameAtIndex(index), copySelfViewAtIndex(index) };
+        if (copy.view) {
+            copy.view->setIsTemporary(true);
+            copy.view->setIsSelected(true);
+            copy.view->setShowSubTitle(false);
+            copy.view->setShowStartTime(false);
+            copy.view->setShowEndTime(false);
+            copy.view->setShowForegroundImage(false);
+        }
+        tempDragViews_.push_back(std::move(copy));
+    }
+}
+
+void TLTrackView::updateTempDragViewsFrame(float dx)
+{
+    const std::vector<double> xs = trainPositions(dx);
+    if (xs.size() != tempDragViews_.size())
+        return;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        QRectF& f = tempDragViews_[i].frame;
+        f.moveLeft(xs[i]);
+    }
+    if (tlView_)
+        tlView_->update();
+}
+
+float TLTrackView::firstTempViewOriginX() const
+{
+    return tempDragViews_.empty() ? -1.0f : static_cast<float>(tempDragViews_.front().frame.x());
+}
+
+std::vector<QRectF> TLTrackView::tempDragFrames() const
+{
+    std::vector<QRectF> frames;
+    for (const TempDragView& copy : tempDragViews_)
+        frames.push_back(copy.frame);
+    return frames;
+}
+
+void TLTrackView::destroyTempDraggedViews()
+{
+    if (tempDragViews_.empty())
+        return;
+    tempDragViews_.clear();
+    if (tlView_)
+        tlView_->update();
+}
+
+mv::IndexSet TLTrackView::unableInsertIndexSet() const
+{
+    mv::IndexSet unable;
+    for (const int64_t index : selected_) {
+        unable.insert(index);
+        unable.insert(index + 1);
+    }
+    return unable;
+}
+
+int64_t TLTrackView::wantToExchangeAtPoint(QPointF point) const
+{
+    const mv::IndexSet unable = unableInsertIndexSet();
+    const int64_t over = indexOfSubviewAtPoint(point);
+    if (over != mv::kNotFound)
+        return unable.contains(over) ? mv::kNotFound : over;
+    const double time = pixel2Time(static_cast<float>(point.x()));
+    int64_t insertAt = findInsertIndexWithTrackStart(time, time);
+    if (insertAt == -1)
+        insertAt = clipCount();
+    return unable.contains(insertAt) ? mv::kNotFound : TLExchangeGap;
+}
+
+void TLTrackView::updateExchangeState(QPointF point)
+{
+    if (selected_.empty())
+        return;
+    const int64_t at = wantToExchangeAtPoint(point);
+    if (at == mv::kNotFound)
+        return;
+    const auto x = static_cast<float>(point.x());
+    if (at < clipCount()) {
+        const QRectF clip = clipFrameAtIndex(at);
+        moveInsertLine(clip.left() <= x && x < clip.right() ? static_cast<float>(clip.left()) : x);
+        return;
+    }
+    if (clipCount() > 0) {
+        const QRectF last = clipFrameAtIndex(clipCount() - 1);
+        if (last.left() <= x && x < last.right()) {
+            moveInsertLine(static_cast<float>(last.right()));
+            return;
+        }
+    }
+    moveInsertLine(x);
+}
+
+int64_t TLTrackView::findInsertIndexWithTrackStart(double start, double stop) const
+{
+    (void)stop;
+    const auto it = std::upper_bound(ends_.begin(), ends_.end(), start);
+    return it == ends_.end() ? -1 : static_cast<int64_t>(it - ends_.begin());
+}
+
+void TLTrackView::moveInsertLine(float x)
+{
+    insertView_.setFrame(TLInsertView::frameAtX(x, childOriginY(), childHeight()));
+    if (tlView_)
+        tlView_->update();
+}
+
+// ---- scrolling towards the lanes of a refused drag ------------------------------------------------
+
+bool TLTrackView::isLaneScrolling() const
+{
+    return scrollTimer_ && scrollTimer_->isActive();
+}
+
+void TLTrackView::stopLaneScroll()
+{
+    if (scrollTimer_)
+        scrollTimer_->stop();
+    scrollDeltaY_ = 0.0;
+}
+
+double TLTrackView::videoScrollTarget() const
+{
+    if (!tlView_)
+        return 0.0;
+    return tlView_->height() - tlView_->visibleRect().height();
+}
+
+double TLTrackView::soundScrollTarget() const
+{
+    TimelineDataSource* source = dataSource();
+    return videoScrollTarget() - (source ? source->timelineFrameForVideoTrackView().height() : 0.0);
+}
+
+double TLTrackView::titleScrollTarget() const
+{
+    TimelineDataSource* source = dataSource();
+    return source ? source->timelineFrameForTitleTrackViewAtIndex(0).height() : 0.0;
+}
+
+double TLTrackView::scrollTargetFor(int32_t type) const
+{
+    if (type == TLMediaTypeSubtitle)
+        return titleScrollTarget();
+    if (type == TLMediaTypeMusic)
+        return soundScrollTarget();
+    return videoScrollTarget();
+}
+
+void TLTrackView::launchLaneScroll(double target, bool upward)
+{
+    if (!tlView_ || isLaneScrolling())
+        return;
+    const double y = tlView_->visibleRect().y();
+    if (upward ? y >= target : y <= target)
+        return;
+    scrollDeltaY_ = TLSoundTitleRules::laneScrollDelta(y, target);
+    if (!scrollTimer_) {
+        scrollTimer_ = std::make_unique<QTimer>();
+        scrollTimer_->setTimerType(Qt::PreciseTimer);
+        scrollTimer_->setInterval(1000 / 60);
+        QObject::connect(scrollTimer_.get(), &QTimer::timeout, scrollTimer_.get(), [this] { timerToScroll(); });
+    }
+    scrollTimer_->start();
+}
+
+void TLTrackView::timerToScroll()
+{
+    if (!tlView_) {
+        stopLaneScroll();
+        return;
+    }
+    const double target = scrollTargetFor(scrollType_);
+    const double y = tlView_->visibleRect().y();
+    const bool reached = scrollType_ == TLMediaTypeSubtitle ? y <= target : target <= y;
+    if (reached || scrollDeltaY_ == 0.0) {
+        stopLaneScroll();
+        return;
+    }
+    tlView_->scrollVisibleYTo(TLSoundTitleRules::laneScrollNext(y, target, scrollDeltaY_));
+    // A target the scroll range cannot reach ends the scroll where the view stopped.
+    if (tlView_->visibleRect().y() == y)
+        stopLaneScroll();
 }

@@ -19,12 +19,17 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QMenu;
+class QMimeData;
+class QTimer;
 class TLMediaView;
 class TLTimeLineView;
 class TimelineDataSource;
@@ -32,6 +37,17 @@ class TimelineDelegate;
 class YUpPainter;
 
 enum class TLLaneKind { Video, Audio, Title };
+
+// One drag event as a lane sees it: what is dragged, where the pointer is (root coordinates) and
+// whether the drag is a move that this very lane started.
+struct TLLaneDrag {
+    const QMimeData* pasteboard = nullptr;
+    QPointF point;
+    bool fromThisLane = false;
+};
+
+// What `wantToExchangeAtPoint` answers for a free place between clips; larger than any index.
+inline constexpr int64_t TLExchangeGap = 0x70696478;
 
 class TLTrackView : public mv::Observer {
 public:
@@ -160,6 +176,11 @@ public:
     // Whether hovering over the lane moves the play-head.
     virtual bool seekAble() const;
 
+    // The context menu of the clip under the point; none in the base.
+    virtual std::unique_ptr<QMenu> menuForPoint(QPointF point) const;
+    // A double click over the lane; false when the lane leaves it to the root view.
+    virtual bool mouseDoubleClicked(QPointF point);
+
     // Mouse events the root view routes to the lane under the pointer (root coordinates).
     virtual void mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount = 1);
     virtual void draggedMouse(QPointF point);
@@ -177,7 +198,82 @@ public:
     // The first and last clip the visible area shows; (-1, -1) with none.
     std::pair<int64_t, int64_t> visibleIndexRange() const;
 
-    // The band, its clips in the visible x span and the insertion line (root coordinates).
+    // ---- moving the selection: the drag's start ---------------------------------------------------
+    // The media type codes the lane takes from outside (a bit mask); none in the base.
+    virtual int32_t supportMediaType() const { return 0; }
+    // The fixed class name a move of this lane declares.
+    virtual QString laneClassName() const;
+    // The pasteboard of a move of this lane: the lane move type naming the lane's class.
+    std::unique_ptr<QMimeData> movePasteboard() const;
+    // The picture of what is moved; an empty 40 x 40 picture in the base.
+    virtual QImage draggedImage() const;
+    // The drag picture: `draggedImage` at half opacity, with the count of selected clips drawn
+    // on it when there are more than one.
+    QImage dragImage() const;
+
+    // ---- answering drags over the lane --------------------------------------------------------
+    // None while the preview runs or the timeline is disabled; else the internal or external
+    // answer. A move of this lane naming another lane class is refused.
+    virtual Qt::DropAction draggingUpdated(const TLLaneDrag& drag);
+    // The drag left the lane: no insertion line, no copies.
+    virtual void draggingExited();
+    virtual bool prepareForDragOperation(const TLLaneDrag& drag);
+    virtual bool performDragOperation(const TLLaneDrag& drag);
+    // The drop is over: nothing stays armed, the copies go.
+    virtual void concludeDragOperation();
+    // The move this lane started ended, in any way.
+    virtual void draggedImageEnded();
+    // A drag from outside the lane: the selection is cleared; a kind the lane takes shows the
+    // insertion line (at the clip under the pointer, else at the pointer) and answers copy; any
+    // other kind scrolls the timeline towards the lanes of its kind and answers none.
+    virtual Qt::DropAction externalDraggingUpdated(const TLLaneDrag& drag);
+    // A move of this lane: the copies follow the pointer inside the lane, the play-head follows
+    // the first copy; over an exchange place the copies go and the insertion line marks it.
+    virtual Qt::DropAction internalDraggingUpdated(const TLLaneDrag& drag);
+    virtual bool prepareForExternalDragOperation(const TLLaneDrag& drag);
+    virtual bool prepareForInternalDragOperation(const TLLaneDrag& drag);
+    // The drops themselves are the lanes' business; the base takes them and does nothing.
+    virtual bool performExternalDragOperation(const TLLaneDrag& drag);
+    virtual bool performInternalDragOperation(const TLLaneDrag& drag);
+
+    // ---- moving the selection: copies, exchange places, the insertion line ------------------
+    // Moves the items so that the first starts at `time`; nothing in the base.
+    virtual void moveSelectedMedias(const mv::IndexSet& indexes, double time);
+    // Moves the selection to the time at the point, then forgets it (nothing is unhighlighted).
+    void exchangeMediasToPoint(QPointF point);
+    // Places the copies of the selected clips for the pointer (made at the first call of a
+    // gesture): they move by the whole distance from the mouse-down point as a train that
+    // stops against the unselected clips and the lane's ends. Whether the pointer is over an
+    // exchange place.
+    virtual bool dragSelectedViewsToMove(QPointF point);
+    // The x of the first copy; -1 with none.
+    float firstTempViewOriginX() const;
+    bool hasTempDraggedViews() const { return !tempDragViews_.empty(); }
+    std::vector<QRectF> tempDragFrames() const;
+    void destroyTempDraggedViews();
+    // The place a move ends at, from the mouse-down point: where the first copy stands.
+    std::optional<QPointF> moveOrigin() const { return moveOrigin_; }
+    // The selected indexes and the index after each: places a move may not go to.
+    mv::IndexSet unableInsertIndexSet() const;
+    // Over a clip: its index, or kNotFound when the move may not go there. Over empty space:
+    // TLExchangeGap, or kNotFound when the gap lies next to a selected clip.
+    virtual int64_t wantToExchangeAtPoint(QPointF point) const;
+    // The insertion line for the exchange place under the pointer.
+    virtual void updateExchangeState(QPointF point);
+    // The first clip whose right end lies right of `start`; -1 when none or the lane is empty.
+    int64_t findInsertIndexWithTrackStart(double start, double stop) const;
+    // The insertion line at root x, across the lane.
+    void moveInsertLine(float x);
+
+    // ---- scrolling towards the lanes of a refused drag ----------------------------------------
+    bool isLaneScrolling() const;
+    void stopLaneScroll();
+    // The visible area's y (y up) at which each kind's lanes are in view.
+    double videoScrollTarget() const;
+    double soundScrollTarget() const;
+    double titleScrollTarget() const;
+
+    // The band, its clips in the visible x span, the move's copies (root coordinates).
     virtual void paint(YUpPainter& painter, const QRectF& visible) const;
 
 protected:
@@ -191,8 +287,26 @@ protected:
     // or when the train cannot move.
     std::optional<double> trainStartX(float dx) const;
     virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
+    // A caller-owned copy of clip view `index` for a move; none in the base (the copy is then
+    // drawn as the lane draws the clip).
+    virtual std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const;
+    // Starts the timed vertical scroll towards `target` (the visible area's y), unless one runs
+    // or the view is already there; each tick aims at the target of the drag's kind.
+    virtual void launchLaneScroll(double target, bool upward);
+    virtual double scrollTargetFor(int32_t type) const;
+    // The drop of a move over an exchange place: the selection goes just before the clip under
+    // the pointer, just after the last clip, or to the pointer. False over a free place.
+    bool exchangeAtDrop(QPointF point);
+    // Where the selected clips stand once moved `dx` as a train (see trainStartX).
+    std::vector<double> trainPositions(float dx) const;
 
 private:
+    struct TempDragView {
+        int64_t index = 0;
+        QRectF frame;
+        std::unique_ptr<TLMediaView> view;
+    };
+
     TLLaneKind kind_;
     int64_t trackIndex_ = 0;
     TLTimeLineView* tlView_ = nullptr;
@@ -209,6 +323,16 @@ private:
     QPointF mouseDownPoint_;
     mutable std::optional<QImage> background_;
     mutable std::optional<QImage> forground_;
+    std::vector<TempDragView> tempDragViews_;
+    std::optional<QPointF> moveOrigin_;
+    // The vertical auto-scroll: made on first use, on the main thread.
+    std::unique_ptr<QTimer> scrollTimer_;
+    int32_t scrollType_ = 0;
+    double scrollDeltaY_ = 0.0;
+
+    void createTempDraggedViewsForSelectedIndex(const mv::IndexSet& indexes);
+    void updateTempDragViewsFrame(float dx);
+    void timerToScroll();
 
     // Over a trim zone of a single selected clip that may be trimmed there (hover does not seek).
     bool overScalableTrimZone(QPointF point) const;

@@ -6,11 +6,13 @@
 #include <TLConfig.h>
 #include <TLMediaType.h>
 #include <TLPasteboard.h>
+#include <TLTrackView.h>
 #include <TLTransitionCell.h>
 #include <TimelineDataSource.h>
 #include <TimelineDelegate.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,9 +33,80 @@ namespace geo = TLStoryboardGeometry;
 
 namespace {
 
-// The photo cell's background: the timeline has no picture of its own for it, so the cell draws
-// a rounded frame of this size.
+// The photo cell's background when its picture is missing.
 constexpr QSizeF kImageBackground(96.0, 72.0);
+
+QSizeF imageBackgroundSize()
+{
+    const QImage selected = TLTransitionCell::imageNamed(QStringLiteral("TL_Cell_Selected.png"));
+    return selected.isNull() ? kImageBackground : QSizeF(selected.size());
+}
+
+// The grid's hold on the video track: a lane of the video kind whose track changes go to the grid.
+class StoryboardTrackLink : public TLTrackView {
+public:
+    explicit StoryboardTrackLink(TLStoryBoardView& grid)
+        : TLTrackView(TLLaneKind::Video)
+        , grid_(grid)
+    {
+    }
+    void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override
+    {
+        grid_.observeValue(key, object, change);
+    }
+
+private:
+    TLStoryBoardView& grid_;
+};
+
+// A puff of smoke that grows and fades where a dragged-out photo was dropped, then goes.
+class PoofView : public QWidget {
+public:
+    PoofView(QPoint centre, QSize size)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        const QSize s = size.expandedTo(QSize(24, 24));
+        setGeometry(QRect(centre - QPoint(s.width() / 2, s.height() / 2), s));
+        timer_.setInterval(1000 / 30);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++frame_ >= kFrames)
+                close();
+            else
+                update();
+        });
+        timer_.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        (void)event;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double t = static_cast<double>(frame_) / kFrames;
+        painter.setOpacity(1.0 - t);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
+        const QPointF c = QRectF(rect()).center();
+        const double r = std::min(width(), height()) * (0.2 + 0.25 * t);
+        // Five puffs drifting out from the middle.
+        for (int i = 0; i < 5; ++i) {
+            const double a = i * 2.0 * 3.14159265358979 / 5.0;
+            const QPointF at = c + QPointF(std::cos(a), std::sin(a)) * r * 0.8;
+            painter.drawEllipse(at, r * 0.6, r * 0.6);
+        }
+        painter.drawEllipse(c, r * 0.7, r * 0.7);
+    }
+
+private:
+    static constexpr int kFrames = 9;
+    QTimer timer_;
+    int frame_ = 0;
+};
 
 int64_t shiftAnchor_ = mv::kNotFound;
 
@@ -66,7 +140,10 @@ TLStoryBoardView::TLStoryBoardView(QWidget* parent)
 
 TLStoryBoardView::~TLStoryBoardView()
 {
+    trackLink_.reset();
     waitForWorkers();
+    if (poof_)
+        poof_->close();
 }
 
 int64_t TLStoryBoardView::shiftAnchor()
@@ -83,7 +160,11 @@ void TLStoryBoardView::loadView()
     setAcceptDrops(true);
     setFocusPolicy(Qt::ClickFocus);
     const QImage trans = TLTransitionCell::imageNamed(QStringLiteral("TL_Trans_Selected.png"));
-    layout_ = geo::Layout::forBackgrounds(kImageBackground, QSizeF(trans.size()), width());
+    layout_ = geo::Layout::forBackgrounds(imageBackgroundSize(), QSizeF(trans.size()), width());
+    if (!trackLink_) {
+        trackLink_ = std::make_unique<StoryboardTrackLink>(*this);
+        sbdelegate_->timelineVideoTrackViewDidCreated(trackLink_.get());
+    }
     usefulCellCount_ = -1;
     selectedIndexSet_.clear();
     insertView_.setFrame({});
@@ -275,8 +356,9 @@ void TLStoryBoardView::startDrag()
 
     auto* mime = new QMimeData;
     mime->setData(pasteBoardTypeCover, QByteArray());
-    QImage picture = cell->cellImage.isNull() ? QImage(kImageBackground.toSize(), QImage::Format_ARGB32_Premultiplied)
-                                              : cell->cellImage.scaled(kImageBackground.toSize(), Qt::KeepAspectRatio);
+    const QSize pictureSize = imageBackgroundSize().toSize();
+    QImage picture = cell->cellImage.isNull() ? QImage(pictureSize, QImage::Format_ARGB32_Premultiplied)
+                                              : cell->cellImage.scaled(pictureSize, Qt::KeepAspectRatio);
     if (cell->cellImage.isNull())
         picture.fill(QColor(0x60, 0x60, 0x60));
     if (selectedIndexSet_.size() > 1)
@@ -287,9 +369,10 @@ void TLStoryBoardView::startDrag()
     drag.setPixmap(QPixmap::fromImage(picture));
     drag.setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     draggingOwnMove_ = true;
+    dragImageSize_ = picture.size();
     const Qt::DropAction action = drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     draggingOwnMove_ = false;
-    dragEnded(action == Qt::IgnoreAction && isWillDelete_);
+    dragEnded(action == Qt::IgnoreAction && isWillDelete_, QCursor::pos());
 }
 
 void TLStoryBoardView::draggingExited()
@@ -300,12 +383,18 @@ void TLStoryBoardView::draggingExited()
     update();
 }
 
-void TLStoryBoardView::dragEnded(bool droppedOutside)
+void TLStoryBoardView::dragEnded(bool droppedOutside, QPoint endPoint)
 {
     if (isWillDelete_)
         QApplication::restoreOverrideCursor();
-    if (droppedOutside)
+    if (droppedOutside) {
+        const QSize size = dragImageSize_.isEmpty() ? imageBackgroundSize().toSize() : dragImageSize_;
+        if (poof_)
+            poof_->close();
+        poof_ = new PoofView(endPoint, size / 2);
+        poof_->show();
         deleteSelectedImages();
+    }
     isWillDelete_ = false;
 }
 
@@ -757,6 +846,8 @@ void TLStoryBoardView::paintEvent(QPaintEvent* event)
     }
     const QImage transNormal = TLTransitionCell::imageNamed(QStringLiteral("TL_Trans_Normal.png"));
     const QImage transSelected = TLTransitionCell::imageNamed(QStringLiteral("TL_Trans_Selected.png"));
+    const QImage cellNormal = TLTransitionCell::imageNamed(QStringLiteral("TL_Cell_Normal.png"));
+    const QImage cellSelected = TLTransitionCell::imageNamed(QStringLiteral("TL_Cell_Selected.png"));
     const int64_t count = std::min<int64_t>(usefulCellCount_, static_cast<int64_t>(cells_.size()));
     for (int64_t index = 0; index < count; ++index) {
         TLImageCell& cell = cells_[static_cast<size_t>(index)];
@@ -769,10 +860,19 @@ void TLStoryBoardView::paintEvent(QPaintEvent* event)
             painter.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), mark);
             continue;
         }
-        painter.setPen(QPen(selected ? QColor(0xf0, 0xb0, 0x30) : QColor(0x70, 0x70, 0x70), selected ? 3.0 : 1.0));
-        painter.setBrush(QColor(0x30, 0x30, 0x30));
-        painter.drawRoundedRect(frame, 5.0, 5.0);
-        const QRectF picture = selected ? frame.adjusted(6, 6, -6, -6) : frame.adjusted(0.5, 0, -6.5, -8);
+        // The skin at its own size, centred in the cell.
+        const QImage& skin = selected ? cellSelected : cellNormal;
+        QRectF imageFrame = frame;
+        if (!skin.isNull()) {
+            const QSizeF size(skin.size());
+            imageFrame = QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            painter.drawImage(imageFrame, skin);
+        } else {
+            painter.setPen(QPen(selected ? QColor(0xf0, 0xb0, 0x30) : QColor(0x70, 0x70, 0x70), selected ? 3.0 : 1.0));
+            painter.setBrush(QColor(0x30, 0x30, 0x30));
+            painter.drawRoundedRect(frame, 5.0, 5.0);
+        }
+        const QRectF picture = selected ? imageFrame.adjusted(6, 6, -6, -6) : imageFrame.adjusted(0.5, 0, -6.5, -8);
         if (cell.cellImage.isNull() && QFileInfo::exists(cell.cellImageFile))
             cell.cellImage = QImage(cell.cellImageFile);
         if (!cell.cellImage.isNull()) {

@@ -13,15 +13,18 @@
 #include <TLInsertView.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+class TLTrackView;
 class TimelineDataSource;
 class TimelineDelegate;
 
@@ -43,8 +46,12 @@ public:
 
     void setDatasource(TimelineDataSource* datasource) { datasource_ = datasource; }
     void setSbdelegate(TimelineDelegate* delegate) { sbdelegate_ = delegate; }
-    // Sets the grid up for its width; stops the program without a data source or delegate.
+    // Sets the grid up for its width and hands the delegate the grid's link to the video track;
+    // stops the program without a data source or delegate.
     void loadView();
+    // What the delegate binds to the video track, as it binds the video lane: a lane whose
+    // track changes reach the grid.
+    TLTrackView* trackLink() const { return trackLink_.get(); }
 
     const TLStoryboardGeometry::Layout& layout() const { return layout_; }
     int64_t coloumnPerRow() const { return layout_.imagesPerRow; }
@@ -71,7 +78,11 @@ public:
     bool performDragOperation(const TLDragDescription& description, QPointF point, bool fromGrid);
     // A move dragged out of the grid (dropping there deletes), and back in.
     void draggingExited();
-    void dragEnded(bool droppedOutside);
+    // Dropped outside, the selected photos go up in a puff of smoke at `endPoint` (global
+    // coordinates) and are deleted.
+    void dragEnded(bool droppedOutside, QPoint endPoint);
+    // The puff of smoke shown by the last deletion by drag; none once it has faded.
+    QWidget* poofView() const { return poof_; }
     // Waits for the workers adding dropped files.
     void waitForWorkers();
 
@@ -135,4 +146,8 @@ private:
     int64_t scrollIndex_ = 0;
     std::mutex workersMutex_;
     std::vector<std::thread> workers_;
+    QSize dragImageSize_;
+    QPointer<QWidget> poof_;
+    // Last: it leaves the video track before the grid's state goes.
+    std::unique_ptr<TLTrackView> trackLink_;
 };

@@ -1,11 +1,14 @@
 #include <FakeTimeline.h>
 
 #include <TLAudioTrackView.h>
+#include <TLMusicView.h>
 #include <TLConfig.h>
 #include <TLPasteboard.h>
 #include <TLTimeLineView.h>
+#include <Localization.h>
 #include <UserDefaults.h>
 
+#include <QMenu>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -160,6 +163,130 @@ TEST_F(SoundLaneTest, SelectedClipsMoveAsATrainAndOnlyWithinTheirLane)
     TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
     EXPECT_TRUE(l->acceptsMove(pasteboard, l));
     EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
+}
+
+TEST_F(SoundLaneTest, RecordingPlaceholderCyclesItsDotsAndWidensTheTimeline)
+{
+    TLAudioTrackView* l = lane(1);
+    l->addAudioRecordTemporaryView();
+    ASSERT_NE(l->recordingView(), nullptr);
+    EXPECT_EQ(l->recordingView()->musicPath(), "Recording...");
+    EXPECT_EQ(l->recordingView()->textColour(), QColor(Qt::red));
+    EXPECT_EQ(l->recordingView()->frame().width(), 0.0);
+
+    // One, two and three dots in turn, wherever the count started.
+    const QStringList cycle { "Recording.", "Recording..", "Recording..." };
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        l->updateAudioRecordTemporaryView(0.0);
+        seen << l->recordingView()->musicPath();
+    }
+    const auto first = cycle.indexOf(seen[0]);
+    ASSERT_GE(first, 0);
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], cycle[(first + i) % 3]);
+
+    const double seconds = (view_.width() + 50.0) / pps_;
+    l->updateAudioRecordTemporaryView(seconds);
+    const QRectF f = l->recordingView()->frame();
+    EXPECT_NEAR(f.width(), view_.time2Pixel(seconds), 1e-3);
+    EXPECT_DOUBLE_EQ(l->recordingView()->mediaStop(), seconds);
+    EXPECT_NEAR(view_.width(), f.right() + 100.0, 1.0);
+
+    l->removeAudioRecordTemporaryView();
+    EXPECT_EQ(l->recordingView(), nullptr);
+}
+
+TEST_F(SoundLaneTest, DoubleClickMenuAndSettingControlAskToEditTheClip)
+{
+    TLAudioTrackView* l = lane(0);
+    const QPointF second = l->clipFrameAtIndex(1).center();
+    const QPointF empty(1.0 * pps_, second.y());
+    const QString trim = mv::localizedString("Lan_Audio_Trim");
+    ASSERT_FALSE(trim.isEmpty());
+
+    EXPECT_TRUE(l->mouseDoubleClicked(second));
+    EXPECT_FALSE(l->mouseDoubleClicked(empty));
+    fake_.running = true;
+    l->mouseDoubleClicked(second);
+    fake_.running = false;
+    auto edits = fake_.callsNamed("timelineEditMusicAtIndex");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].args[0].toLongLong(), 1);
+    EXPECT_EQ(edits[0].args[1].toLongLong(), 0);
+
+    EXPECT_EQ(l->menuForPoint(second), nullptr); // pop-up menus are off
+    TLConfig::setUsePopupMenu(true);
+    EXPECT_EQ(l->menuForPoint(empty), nullptr);
+    const std::unique_ptr<QMenu> menu = l->menuForPoint(second);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), trim);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(fake_.countOf("timelineEditMusicAtIndex"), 2);
+
+    TLConfig::setShowSettingForMusic(true);
+    TLMusicView* clip = l->musicViewAtIndex(1);
+    clip->setIsSelected(true);
+    clip->setIsSelected(true);
+    EXPECT_EQ(clip->settingMenuTitles(), (QStringList { QString(), trim }));
+    EXPECT_TRUE(clip->settingButtonVisible());
+    clip->setIsSelected(false);
+    EXPECT_FALSE(clip->settingButtonVisible());
+}
+
+// The controller with sound skins 30 high, 34 when selected.
+class SkinnedSounds : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineNormalMusicBackground(int64_t) override { return skin(30); }
+    std::optional<QImage> timelineSelectedMusicBackground(int64_t) override { return skin(34); }
+
+private:
+    static QImage skin(int height)
+    {
+        QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        return image;
+    }
+};
+
+TEST(MusicViewLayout, WaveformAndTextPlaces)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    SkinnedSounds fake(reopenedProject());
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&fake);
+    view.setDelegate(&fake);
+    view.loadView();
+    TLMusicView clip;
+    clip.setTimelineView(&view);
+    clip.setTrackView(view.audioTrackGroup().at(0));
+    clip.setFrame(QRectF(0, 0, 300, 40));
+    clip.setMusicPath("/music/intro.mp3");
+    clip.setMediaStop(6.0);
+    clip.setShowForegroundImage(false);
+    TLConfig::setMusicBackgroundShadowXOffset(4.0f);
+    TLConfig::setMusicBackgroundShadowYOffset(1.0f);
+    TLConfig::setMusicForegroundOffsetX(3.0f);
+    TLConfig::setMusicForegroundOffsetY(2.0f);
+
+    // The skin at its selected height in both states (34, centred on 30 at 5 .. 35 and raised
+    // by the 4 difference), less its shadow, inset by the offsets.
+    const QRectF skin = clip.backGroundRect();
+    const QRectF expected(skin.x() + 3.0, skin.y() - 4.0 + 1.0 + 2.0, skin.width() - 4.0 - 6.0, 34.0 - 4.0);
+    EXPECT_EQ(clip.foregroundRect(), expected);
+    clip.setIsSelected(true);
+    EXPECT_EQ(clip.foregroundRect(), expected);
+
+    // Without the start time the text strip is no wider than the text; with a text offset it
+    // sits that far below the origin.
+    TLConfig::setMusicTextOffsetY(6.0f);
+    const QRectF text = clip.titleRect();
+    EXPECT_EQ(text.y(), -6.0);
+    EXPECT_LT(text.width(), 300.0 - 6.0);
+    EXPECT_EQ(text.x(), clip.TLMediaView::titleRect().x() + 3.0);
 }
 
 } // namespace

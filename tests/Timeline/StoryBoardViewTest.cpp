@@ -6,6 +6,7 @@
 #include <TLConfig.h>
 #include <TLMediaType.h>
 #include <TLStoryBoardView.h>
+#include <TLTrackView.h>
 #include <UserDefaults.h>
 
 #include <QCoreApplication>
@@ -247,11 +248,50 @@ TEST_F(StoryBoardViewTest, DraggedOutOfTheGridDeletes)
     click(4);
     view_.draggingExited();
     EXPECT_TRUE(view_.isWillDelete());
-    view_.dragEnded(true);
+    view_.dragEnded(true, QPoint(500, 400));
     EXPECT_FALSE(view_.isWillDelete());
     const auto removed = fake_.callsNamed(QStringLiteral("timelineRemoveImageAtIndex"));
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(arg(removed[0], 0), 3);
+    // A puff of smoke where the photo was let go, which fades by itself.
+    ASSERT_NE(view_.poofView(), nullptr);
+    EXPECT_TRUE(view_.poofView()->isVisible());
+    EXPECT_LE((view_.poofView()->geometry().center() - QPoint(500, 400)).manhattanLength(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view_.poofView() == nullptr; }, 3000));
+
+    // Dragged back in before the end, nothing is deleted and nothing puffs.
+    fake_.clearCalls();
+    click(2);
+    view_.draggingExited();
+    view_.dragEnded(false, QPoint(500, 400));
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineRemoveImageAtIndex")), 0);
+    EXPECT_EQ(view_.poofView(), nullptr);
+}
+
+TEST(StoryBoardLink, TheDelegateBindsTheGridToTheVideoTrackAsItBindsALane)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    FakeTimelineController fake(FakeStoryboard::Grid(2));
+    Medias medias;
+    {
+        TLStoryBoardView view;
+        view.resize(384, 300);
+        view.setDatasource(&fake);
+        view.setSbdelegate(&fake);
+        view.loadView();
+        const auto made = fake.callsNamed(QStringLiteral("timelineVideoTrackViewDidCreated"));
+        ASSERT_EQ(made.size(), 1u);
+        TLTrackView* link = view.trackLink();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->kind(), TLLaneKind::Video);
+        // What the application does with the video lane it is handed.
+        link->setObservered(&medias);
+        for (int64_t i = 0; i < 3; ++i)
+            medias.send(mv::ChangeKind::Insertion, { i });
+        EXPECT_EQ(view.usefulCellCount(), 3);
+    }
+    // The grid left the track when it went: nothing reaches it any more.
+    medias.send(mv::ChangeKind::Insertion, { 3 });
 }
 
 TEST_F(StoryBoardViewTest, DroppedFilesGoThroughAWorker)

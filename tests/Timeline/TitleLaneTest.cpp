@@ -4,6 +4,7 @@
 #include <TLPasteboard.h>
 #include <TLTimeLineView.h>
 #include <TLTitleTrackView.h>
+#include <Localization.h>
 #include <UserDefaults.h>
 
 #include <QMimeData>
@@ -137,6 +138,97 @@ TEST_F(TitleLaneTest, SelectedTitlesMoveWithinTheirLane)
     EXPECT_FALSE(lane(1)->acceptsMove(pasteboard, l));
     TLDeclareTrackMove(pasteboard, TLAudioTrackViewClassName);
     EXPECT_FALSE(l->acceptsMove(pasteboard, l));
+}
+
+TEST_F(TitleLaneTest, SettingItemsEditTheTitleOrItsDuration)
+{
+    TLConfig::setShowSettingForTitle(true);
+    TLTitleView* second = lane(0)->titleViewAtIndex(1);
+    const QString edit = mv::localizedString("Lan_Subtitle_Edit");
+    const QString duration = mv::localizedString("Lan_SetDuration");
+    second->setIsSelected(true);
+    second->setIsSelected(true);
+    EXPECT_EQ(second->settingMenuTitles(), (QStringList { QString(), edit, duration }));
+
+    second->popupButtonClick(duration);
+    second->popupButtonClick(edit);
+    const auto durations = fake_.callsNamed("timelineSettingDurationForTitleViewAtIndex");
+    ASSERT_EQ(durations.size(), 1u);
+    EXPECT_EQ(durations[0].args[0].toLongLong(), 1);
+    const auto edits = fake_.callsNamed("timelineEditSubtitleAtIndex");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].args[0].toLongLong(), 1);
+}
+
+TEST_F(TitleLaneTest, WithTheTemplateNameShownTheEditButtonStandsInForTheMenu)
+{
+    TLConfig::setShowSubtitleEffectName(true);
+    TLConfig::setShowSettingForTitle(true);
+    // A title without lines, made now, reads the placeholder and shows its edit button at once.
+    fake_.storyboard.titleTracks[1] = { { 2.0, 3.0, "Classic", {} } };
+    lane(1)->insertSubviewAtIndex(0);
+    TLTitleView* made = lane(1)->titleViewAtIndex(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mainContext(), "Please input text here");
+    EXPECT_TRUE(made->editButtonVisible());
+    made->setIsSelected(true);
+    EXPECT_TRUE(made->settingMenuTitles().isEmpty());
+}
+
+// The controller with title skins 40 high, 44 when selected.
+class SkinnedTitles : public FakeTimelineController {
+public:
+    using FakeTimelineController::FakeTimelineController;
+    std::optional<QImage> timelineNormalTitleBackground(int64_t) override { return skin(40); }
+    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override { return skin(44); }
+
+private:
+    static QImage skin(int height)
+    {
+        QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        return image;
+    }
+};
+
+TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
+{
+    mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+    SkinnedTitles fake(twoTitles());
+    TLTimeLineView view;
+    view.resize(1000, 260);
+    view.setDatasource(&fake);
+    view.setDelegate(&fake);
+    view.loadView();
+    TLTitleView title;
+    title.setTimelineView(&view);
+    title.setTrackView(view.titleTrackGroup().at(0));
+    title.setFrame(QRectF(0, 0, 300, 50));
+    title.setEffectName("Banner");
+    title.setMainContext("Hello");
+    // Unselected, the lines lie over the skin at its selected height: 4 taller, the top kept.
+    const QRectF normal = title.backGroundRect();
+    ASSERT_EQ(normal.height(), 40.0);
+    const QRectF skin(normal.x(), normal.y() - 4.0, normal.width(), 44.0);
+
+    // Alone, the first line is centred on the skin.
+    EXPECT_NEAR(title.titleRect().center().y(), skin.center().y(), 0.5);
+
+    TLConfig::setShowSubtitleEffectName(true);
+    const QRectF name = title.effectNameRect();
+    const QRectF line = title.titleRect();
+    // y up: a rectangle's y is its lower edge.
+    EXPECT_GE(name.y(), skin.center().y() - 0.5);
+    EXPECT_LE(line.y() + line.height(), skin.center().y() + 0.5);
+    // The name's strip narrows to its text, centred.
+    EXPECT_LT(name.width(), skin.width());
+    EXPECT_NEAR(name.center().x(), skin.center().x(), 0.5);
+
+    // With the second line shown, the name keeps to the top third and the second line lies
+    // under the first.
+    TLConfig::setShowSubtitleSubContext(true);
+    EXPECT_GE(title.effectNameRect().y(), skin.y() + skin.height() * 2.0 / 3.0 - 0.5);
+    EXPECT_DOUBLE_EQ(title.subTextRect().bottom(), title.titleRect().y());
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include <TLTitleTrackView.h>
 #include <UserDefaults.h>
 
+#include <QMimeData>
 #include <QScrollArea>
+#include <QUrl>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -19,7 +22,8 @@ FakeStoryboard soundAndTitles()
     s.audioTracks[0] = { FakeAudioItem { 0.5, 2.0, 11.0, 20.0, QStringLiteral("/music/intro.mp3") },
                          FakeAudioItem { 12.0, 0.0, 75.0, 80.0, QStringLiteral("/music/long.mp3") } };
     s.audioTracks[1] = { FakeAudioItem { 3.0, 0.0, 6.0, 20.0, QStringLiteral("/music/voice.m4a") } };
-    s.titleTracks[0] = { FakeTitleItem { 1.0, 4.0, QStringLiteral("Banner"), { QStringLiteral("Hello") } },
+    s.titleTracks[0] = { FakeTitleItem { 1.0, 4.0, QStringLiteral("Banner"),
+                                         { QStringLiteral("Hello"), QStringLiteral("and welcome") } },
                          FakeTitleItem { 8.0, 6.0, QStringLiteral("Classic"), { QStringLiteral("Summer 2026") } } };
     s.titleTracks[1] = { FakeTitleItem { 16.0, 5.0, QStringLiteral("Credits"), { QStringLiteral("The end") } } };
     return s;
@@ -49,10 +53,13 @@ public:
 };
 
 struct Lanes {
-    explicit Lanes(int waveStyle)
+    explicit Lanes(int waveStyle, const std::function<void()>& settings = {})
         : fake(soundAndTitles())
     {
         mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setSelectedColor(QColor(250, 200, 60));
+        if (settings)
+            settings();
         TLConfig::setPixelsPerSecond(20.0);
         TLConfig::setShowMusicTime(true);
         TLConfig::setShowAudioWaveasForground(true);
@@ -129,6 +136,49 @@ GallerySheet soundTitleLaneSheet()
         sound->draggedMouse(QPointF(clip.right() - 60.0, clip.center().y()));
         lanes.view->update();
         sheet.add(QStringLiteral("right trim of the first sound clip in progress"), lanes.area);
+    }
+    {
+        Lanes lanes(0);
+        auto* sound = static_cast<TLAudioTrackView*>(lanes.view->audioTrackGroup()[0]);
+        const QRectF clip = sound->clipFrameAtIndex(0);
+        sound->mouseDown(clip.center(), false, false, 1);
+        const std::unique_ptr<QMimeData> move = sound->movePasteboard();
+        sound->draggingUpdated(TLLaneDrag { move.get(), clip.center() + QPointF(100.0, 0.0), true });
+        lanes.view->update();
+        sheet.add(QStringLiteral("moving the first sound clip 100 to the right: its copy stops at the next clip"),
+                  lanes.area);
+    }
+    {
+        Lanes lanes(0);
+        TLTrackView* title = lanes.view->titleTrackGroup()[0];
+        const QRectF clip = title->clipFrameAtIndex(0);
+        title->mouseDown(clip.center(), false, false, 1);
+        const std::unique_ptr<QMimeData> move = title->movePasteboard();
+        const double pastLast = title->clipFrameAtIndex(title->clipCount() - 1).right() + 20.0;
+        title->draggingUpdated(TLLaneDrag { move.get(), QPointF(pastLast, clip.center().y()), true });
+        TLTrackView* voice = lanes.view->audioTrackGroup()[1];
+        QMimeData song;
+        song.setUrls({ QUrl::fromLocalFile(QStringLiteral("/music/new.mp3")) });
+        const double afterVoice = voice->clipFrameAtIndex(0).right() + 40.0;
+        voice->draggingUpdated(TLLaneDrag { &song, QPointF(afterVoice, voice->frame().center().y()), false });
+        lanes.view->update();
+        sheet.add(QStringLiteral("a title moved past the last title and a song dragged over sound lane 1: the "
+                                 "insertion lines mark where they go"),
+                  lanes.area);
+    }
+    {
+        Lanes lanes(0, [] {
+            TLConfig::setShowSubtitleEffectName(true);
+        });
+        auto* voice = static_cast<TLAudioTrackView*>(lanes.view->audioTrackGroup()[1]);
+        lanes.view->moveSliderToTime(10.0);
+        voice->addAudioRecordTemporaryView();
+        voice->updateAudioRecordTemporaryView(4.0);
+        voice->updateAudioRecordTemporaryView(6.0);
+        lanes.view->update();
+        sheet.add(QStringLiteral("titles with their template names; a recording in progress on "
+                                 "sound lane 1"),
+                  lanes.area);
     }
     return sheet;
 }
