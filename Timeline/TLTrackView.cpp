@@ -12,6 +12,7 @@
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
+#include <QDropEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -497,4 +498,14 @@ std::optional<double> TLTrackView::trainStartX(float dx) const
     if (xs.empty())
         return std::nullopt;
     return xs.front();
+}
+
+void TLTrackView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->ignore();
+}
+
+void TLTrackView::dropEvent(QDropEvent* event)
+{
+    event->ignore();
 }

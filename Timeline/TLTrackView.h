@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+class QDragMoveEvent;
+class QDropEvent;
 class TLMediaView;
 class TLTimeLineView;
 class TimelineDataSource;
@@ -212,4 +214,11 @@ private:
 
     // Over a trim zone of a single selected clip that may be trimmed there (hover does not seek).
     bool overScalableTrimZone(QPointF point) const;
+
+public:
+    // Drag events of the root view over this lane (widget coordinates); a lane that takes no
+    // drops refuses them.
+    virtual void dragMoveEvent(QDragMoveEvent* event);
+    virtual void dragLeaveEvent() { }
+    virtual void dropEvent(QDropEvent* event);
 };
