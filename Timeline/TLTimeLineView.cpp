@@ -2,6 +2,7 @@
 
 #include "TLConfig.h"
 #include "TLSeekWorker.h"
+#include "TLVideoTrackView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
@@ -53,7 +54,11 @@ std::vector<TLTrackView*> rawLanes(const std::vector<std::unique_ptr<TLTrackView
 
 TLTimeLineView::TLTimeLineView(QWidget* parent)
     : QWidget(parent)
-    , laneFactory_([](TLLaneKind kind) { return std::make_unique<TLTrackView>(kind); })
+    , laneFactory_([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
+        if (kind == TLLaneKind::Video)
+            return std::make_unique<TLVideoTrackView>();
+        return std::make_unique<TLTrackView>(kind);
+    })
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

@@ -322,6 +322,11 @@ bool TLVideoTrackView::existNextImageViewForQuartzIndex(int64_t& index, int64_t&
 
 void TLVideoTrackView::selectIndex(int64_t index, int64_t offset)
 {
+    if (views_.empty()) {
+        // A lane shown from clip times alone, without clip views, selects whole clips.
+        TLTrackView::selectIndex(index, offset);
+        return;
+    }
     if (!inRange(index))
         return;
     hightlightIndex(index, offset);
@@ -348,7 +353,7 @@ void TLVideoTrackView::selectAllSubViews()
         selection.insert(i);
     for (int64_t i = 0; i < clipCount(); ++i) {
         TLQuartzView* clip = quartzViewAtIndex(i);
-        if (clip->isEmpty())
+        if (!clip || clip->isEmpty())
             continue;
         for (int64_t o = 1; o < clip->imageViewCount(); ++o)
             clip->selectedIndexs().insert(o);
@@ -391,7 +396,7 @@ void TLVideoTrackView::unHightlightIndex(int64_t index)
 void TLVideoTrackView::hightlightAllSelected()
 {
     for (const int64_t index : selectedIndexSet()) {
-        const mv::IndexSet offsets = quartzViewAtIndex(index)->selectedIndexs();
+        const mv::IndexSet offsets = selectedOffsetsAt(index);
         for (const int64_t offset : offsets)
             hightlightIndex(index, offset);
     }
@@ -436,8 +441,7 @@ bool TLVideoTrackView::containIndex(int64_t index, int64_t offset) const
 
 bool TLVideoTrackView::isSingleQuartzViewSelected() const
 {
-    return selectedIndexSet().size() == 1
-        && quartzViewAtIndex(*selectedIndexSet().begin())->selectedIndexs().empty();
+    return selectedIndexSet().size() == 1 && selectedOffsetsAt(*selectedIndexSet().begin()).empty();
 }
 
 int64_t TLVideoTrackView::selectedSlotCount() const
@@ -446,7 +450,7 @@ int64_t TLVideoTrackView::selectedSlotCount() const
         return 1;
     int64_t count = 0;
     for (const int64_t index : selectedIndexSet())
-        count += static_cast<int64_t>(quartzViewAtIndex(index)->selectedIndexs().size());
+        count += static_cast<int64_t>(selectedOffsetsAt(index).size());
     return count;
 }
 
@@ -987,7 +991,7 @@ bool TLVideoTrackView::canExchangeImageAtPoint(QPointF point) const
     if (!frame().contains(point))
         return false;
     for (const int64_t index : selectedIndexSet()) {
-        for (const int64_t offset : quartzViewAtIndex(index)->selectedIndexs()) {
+        for (const int64_t offset : selectedOffsetsAt(index)) {
             const TLImageView* slot = imageViewAtQuartzViewIndex(index, offset);
             const TLImageView* next = nextImageViewAt(index, offset);
             if ((slot && slot->frame().contains(point)) || (next && next->frame().contains(point)))
@@ -1052,7 +1056,7 @@ void TLVideoTrackView::moveSelectedImagesToIndex(int64_t index, int64_t offset)
     selection.quartzIndexes = selectedIndexSet();
     int64_t count = 0;
     for (const int64_t clip : selectedIndexSet()) {
-        const mv::IndexSet& offsets = quartzViewAtIndex(clip)->selectedIndexs();
+        const mv::IndexSet& offsets = selectedOffsetsAt(clip);
         selection.imageIndexes[clip] = offsets;
         count += static_cast<int64_t>(offsets.size());
     }
@@ -1102,9 +1106,16 @@ void TLVideoTrackView::updateSelectedStateAfterMoving(int64_t index, int64_t off
 
 // ---- selection the base asks about --------------------------------------------------------------
 
+const mv::IndexSet& TLVideoTrackView::selectedOffsetsAt(int64_t index) const
+{
+    static const mv::IndexSet none;
+    const TLQuartzView* clip = quartzViewAtIndex(index);
+    return clip ? clip->selectedIndexs() : none;
+}
+
 bool TLVideoTrackView::isSingleSlotSelected() const
 {
-    return selectedIndexSet().size() == 1 && quartzViewAtIndex(*selectedIndexSet().begin())->selectedIndexs().size() <= 1;
+    return selectedIndexSet().size() == 1 && selectedOffsetsAt(*selectedIndexSet().begin()).size() <= 1;
 }
 
 bool TLVideoTrackView::singleSelectedIsVideo() const
@@ -1113,7 +1124,7 @@ bool TLVideoTrackView::singleSelectedIsVideo() const
     if (selectedIndexSet().empty() || !source)
         return false;
     const int64_t index = *selectedIndexSet().begin();
-    const mv::IndexSet& offsets = quartzViewAtIndex(index)->selectedIndexs();
+    const mv::IndexSet& offsets = selectedOffsetsAt(index);
     return source->timelineIsVideoAtIndex(index, offsets.empty() ? mv::kNotFound : *offsets.begin(), nullptr);
 }
 
@@ -1121,7 +1132,7 @@ QRectF TLVideoTrackView::selectedViewFrameAtIndex(int64_t index) const
 {
     const TLQuartzView* clip = quartzViewAtIndex(index);
     if (!clip)
-        return QRectF();
+        return TLTrackView::selectedViewFrameAtIndex(index);
     if (clip->selectedIndexs().size() == 1) {
         const int64_t offset = *clip->selectedIndexs().begin();
         MV_CHECK(offset < clip->imageViewCount());
@@ -1245,6 +1256,8 @@ void TLVideoTrackView::updatePromptViewForQuartzViewRightBoundScalingToPoint(QPo
         return;
     const int64_t i = *selectedIndexSet().begin();
     TLQuartzView* clip = quartzViewAtIndex(i);
+    if (!clip)
+        return;
     clip->setIsSelected(false);
     const QRectF f = clip->frame();
     TLVideoLaneRules::QuartzScale scale;
@@ -1266,6 +1279,8 @@ void TLVideoTrackView::updatePromptViewForImageViewRightBoundScalingToPoint(QPoi
         return;
     const int64_t i = *selectedIndexSet().begin();
     const TLQuartzView* clip = quartzViewAtIndex(i);
+    if (!clip)
+        return;
     MV_CHECK(!clip->selectedIndexs().empty());
     TLImageView* v = clip->imageViewAtIndex(*clip->selectedIndexs().begin()).get();
     if (!v)
@@ -1319,6 +1334,8 @@ void TLVideoTrackView::updateForImageViewScaled()
     const int64_t j
         = hasSameImageWithNextQuartzObjectAtIndex(i) && quartzViewAtIndex(i)->maxImageViewCount() != 1 ? i + 1 : i;
     const TLQuartzView* clip = quartzViewAtIndex(j);
+    if (!clip)
+        return;
     const auto first = clip->firstImageView();
     if (first)
         first->setIsSelected(true);
@@ -1470,11 +1487,11 @@ void TLVideoTrackView::paint(YUpPainter& painter, const QRectF& visible) const
 
 void TLVideoTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
 {
-    (void)frame;
-    (void)selected;
     TLQuartzView* clip = quartzViewAtIndex(index);
-    if (!clip)
+    if (!clip) {
+        TLTrackView::paintClip(painter, index, frame, selected);
         return;
+    }
     clip->paint(painter);
     // A shared slot is painted again with the later clip, over that clip's background.
     for (const auto& slot : clip->imageViews())

@@ -12,7 +12,10 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -622,6 +625,49 @@ TEST_F(VideoTrackViewTest, EachEffectDropSendsItsOwnRequest)
     reload(FakeStoryboard::M());
     lane_.dropQuartz(QStringLiteral("Zoom"), at(0, 0.5), false);
     EXPECT_TRUE(sequenceOf({ "timelineInsertMotion", "timelineReplaceQuartzAtIndex", "timelineApplyKenburns" }).empty());
+}
+
+TEST_F(VideoTrackViewTest, ADragScrollsTheTimelineTowardsTheLanesOfItsKind)
+{
+    QScrollArea area;
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* view = new TLTimeLineView;
+    view->setDatasource(&fake_);
+    view->setDelegate(&fake_);
+    area.setWidget(view);
+    area.resize(1000, 200);
+    area.show();
+    view->loadView();
+    view->resize(1000, 600);
+    auto* lane = dynamic_cast<TLVideoTrackView*>(view->videoTrackView());
+    ASSERT_NE(lane, nullptr) << "the root view makes a video lane of its own";
+    lane->resizeTrackView();
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const double visibleHeight = view->visibleRect().height();
+    ASSERT_DOUBLE_EQ(view->visibleRect().y(), 0.0);
+
+    const auto settle = [lane] {
+        QElapsedTimer clock;
+        clock.start();
+        while (lane->isAutoScrolling() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !lane->isAutoScrolling();
+    };
+    // Photos: up to the top, where the video lane is.
+    lane->externalDraggingUpdated(describe(TLMediaTypeImage, { "/in/x.jpg" }), QPointF(10, 10));
+    EXPECT_TRUE(lane->isAutoScrolling());
+    ASSERT_TRUE(settle());
+    EXPECT_DOUBLE_EQ(view->visibleRect().y(), 600.0 - visibleHeight);
+    // Titles: down to the title lanes.
+    lane->externalDraggingUpdated(describe(TLMediaTypeSubtitle, { "" }, { "Banner" }), QPointF(10, 10));
+    ASSERT_TRUE(settle());
+    EXPECT_DOUBLE_EQ(view->visibleRect().y(), fake_.timelineFrameForTitleTrackViewAtIndex(0).height());
+    // Leaving stops a scroll under way.
+    bar->setValue(bar->maximum());
+    lane->externalDraggingUpdated(describe(TLMediaTypeEffect, { "" }, { "Dissolve" }), QPointF(10, 10));
+    lane->draggingExited();
+    EXPECT_FALSE(lane->isAutoScrolling());
 }
 
 // ---- moves --------------------------------------------------------------------------------------
