@@ -13,10 +13,10 @@
 #include <Check.h>
 #include <KDVideoTrack.h>
 #include <Localization.h>
+#include <Log.h>
 #include <MainThread.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -972,7 +972,7 @@ void TLVideoTrackView::dragQuartzView(int64_t from, QPointF point)
     int64_t moved = std::min(to, clipCount() - 1);
     if (from < moved)
         moved -= 1;
-    qDebug("toIndex = %ld", static_cast<long>(moved));
+    MV_LOG_INFO("toIndex = {}", moved);
     if (inRange(moved)) {
         mutableSelection().insert(moved);
         hightlightIndex(moved, mv::kNotFound);

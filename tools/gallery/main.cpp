@@ -12,6 +12,7 @@
 #include "TrimAndScrollerSheets.h"
 #include "StoryboardGallery.h"
 #include "LaneGallery.h"
+#include "VideoLaneGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -287,6 +288,7 @@ int main(int argc, char** argv)
         {QStringLiteral("TLStoryBoardView"), storyboardSheet},
         {QStringLiteral("TLTrackView"), laneSheet},
         {QStringLiteral("TLAudioTrackView"), soundTitleLaneSheet},
+        {QStringLiteral("TLVideoTrackView"), videoLaneSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);
