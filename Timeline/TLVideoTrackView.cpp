@@ -1153,6 +1153,13 @@ bool TLVideoTrackView::rightBoundScaleAble() const
     return TLConfig::supportImageScale() && isSingleSlotSelected();
 }
 
+bool TLVideoTrackView::isPlaceSelected(int64_t index, int64_t offset) const
+{
+    if (offset == mv::kNotFound)
+        return selectedIndexSet().contains(index) && selectedOffsetsAt(index).empty();
+    return containIndex(index, offset);
+}
+
 void TLVideoTrackView::shiftAddSelectIndex(int64_t a, int64_t b, int64_t c, int64_t d)
 {
     TimelineDataSource* source = dataSource();
@@ -1217,15 +1224,18 @@ void TLVideoTrackView::shitSelectIndex(int64_t index, int64_t offset, int64_t& m
 
 void TLVideoTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount)
 {
+    TimelineDataSource* source = dataSource();
+    const bool live = enabled() && !(source && source->timelineIsRunning());
+    const int64_t index = indexOfSubviewAtPoint(point);
+    const int64_t offset = index == mv::kNotFound ? mv::kNotFound : offsetOfViewAtIndex(index, point);
+    // The base keeps a selection holding the clicked clip, so that a group can be dragged; on
+    // this lane the place is a photo, and a plain click on one not selected selects it alone.
+    if (live && !commandKey && !shiftKey && index != mv::kNotFound && !isPlaceSelected(index, offset))
+        unHightlightAll();
     const bool hadSelection = !selectedIndexSet().empty();
     TLTrackView::mouseDown(point, commandKey, shiftKey, clickCount);
-    TimelineDataSource* source = dataSource();
-    if (!enabled() || (source && source->timelineIsRunning()))
+    if (!live || index == mv::kNotFound)
         return;
-    const int64_t index = indexOfSubviewAtPoint(point);
-    if (index == mv::kNotFound)
-        return;
-    const int64_t offset = offsetOfViewAtIndex(index, point);
     if (shiftKey && !commandKey && hadSelection) {
         // The base selected whole clips; a range on this lane runs photo by photo.
         int64_t memIndex = anchorIndex_;

@@ -198,6 +198,8 @@ private:
     TLImageView* nextImageViewAt(int64_t index, int64_t offset) const;
     // The selected photo offsets of a clip; none for a clip without a view.
     const mv::IndexSet& selectedOffsetsAt(int64_t index) const;
+    // Whether the photo (or, for kNotFound, the clip as a whole) is selected already.
+    bool isPlaceSelected(int64_t index, int64_t offset) const;
     // The slot an effect drop starts from (transitions start on an unjoined photo boundary).
     std::pair<int64_t, int64_t> transitionStart(int64_t index, int64_t offset) const;
     // Whether the moved effect object is a motion on a photo it shares with a neighbour.

@@ -775,6 +775,22 @@ TEST_F(VideoTrackViewTest, ShiftSelectsThePhotosBetweenTwoPlaces)
     EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
     EXPECT_EQ(lane_.selectedSlotCount(), 2);
 
+    // A plain click on another photo of a selected clip selects that photo alone; one on a
+    // selected photo keeps the group.
+    lane_.unHightlightAll();
+    lane_.mouseDown(at(0, 0.25), false, false);
+    lane_.updateForMouseDragged();
+    lane_.mouseDown(at(0, 0.75), false, false);
+    lane_.updateForMouseDragged();
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    lane_.mouseDown(at(2, 0.75), false, true);
+    lane_.updateForMouseDragged();
+    lane_.mouseDown(at(2, 0.75), false, false);
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
+    EXPECT_TRUE(lane_.readyToDrag()) << "the group may be dragged";
+    lane_.updateForMouseDragged();
+
     // Through the mouse: a click on a, then Shift on c.
     lane_.unHightlightAll();
     view_.trackViewDidSelected(nullptr);
