@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -85,8 +87,12 @@ ImportFigures measureImport(int photos)
     auto* lane = static_cast<TLVideoTrackView*>(view->videoTrackView());
     lane->setObservered(&fake.track);
 
-    // The view has drawn itself once before the drop: its first frame is no part of the import.
+    // The view has drawn itself once before the drop, and text has been drawn once (the
+    // program's window has drawn its menus and tool bars long before any drop): loading the
+    // fonts is no part of the import.
     view->repaint();
+    QImage text(200, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter(&text).drawText(QPointF(4, 20), QStringLiteral("Ken Burns 0:04"));
     QCoreApplication::processEvents();
 
     QStringList paths;
