@@ -15,6 +15,7 @@
 #include "TimelineControllerGallery.h"
 #include "FullScreenControlsGallery.h"
 #include "ExportGallery.h"
+#include "VideoLaneGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -290,6 +291,7 @@ int main(int argc, char** argv)
         {QStringLiteral("TLStoryBoardView"), storyboardSheet},
         {QStringLiteral("TLTrackView"), laneSheet},
         {QStringLiteral("TLAudioTrackView"), soundTitleLaneSheet},
+        {QStringLiteral("TLVideoTrackView"), videoLaneSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);
