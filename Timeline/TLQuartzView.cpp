@@ -6,6 +6,7 @@
 #include "TLLaneRules.h"
 #include "TLTimeLineView.h"
 #include "TLTrackView.h"
+#include "TLVideoTrackView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
@@ -225,6 +226,13 @@ TLQuartzView::ImageViewPtr TLQuartzView::insertImageViewAt(int64_t offset, int64
         view->setTrackView(trackView());
         view->setFrame(imageRectAtIndex(offset));
         view->setForegroundImagePath(path);
+        // While photos move, the lane keeps their thumbnails: no need to load them again.
+        if (const auto* lane = dynamic_cast<const TLVideoTrackView*>(trackView())) {
+            if (const QHash<QString, QImage>* kept = lane->movingimagesDictionary()) {
+                if (const auto it = kept->constFind(path); it != kept->cend())
+                    view->setForegroundImage(*it);
+            }
+        }
         view->setIsLastImage(offset == maxImageViewCount_ - 1);
         if (TimelineDelegate* d = delegate())
             d->timelineImageViewDidCreated(view.get(), quartzIndex, offset);

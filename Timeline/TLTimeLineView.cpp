@@ -5,6 +5,7 @@
 #include "TLPasteboard.h"
 #include "TLSeekWorker.h"
 #include "TLTitleTrackView.h"
+#include "TLVideoTrackView.h"
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
@@ -62,12 +63,12 @@ std::vector<TLTrackView*> rawLanes(const std::vector<std::unique_ptr<TLTrackView
 std::unique_ptr<TLTrackView> makeDefaultLane(TLLaneKind kind)
 {
     switch (kind) {
+    case TLLaneKind::Video:
+        return std::make_unique<TLVideoTrackView>();
     case TLLaneKind::Audio:
         return std::make_unique<TLAudioTrackView>();
     case TLLaneKind::Title:
         return std::make_unique<TLTitleTrackView>();
-    case TLLaneKind::Video:
-        break;
     }
     return std::make_unique<TLTrackView>(kind);
 }

@@ -740,8 +740,9 @@ bool TLTrackView::exchangeAtDrop(QPointF point)
     const auto x = point.x();
     if (at < clipCount()) {
         const QRectF clip = clipFrameAtIndex(at);
+        // Just before the clip, but never before the lane's start.
         if (clip.left() <= x && x < clip.right())
-            target = QPointF(clip.x() - 1.0, clip.y());
+            target = QPointF(std::max(clip.x() - 1.0, 0.0), clip.y());
     } else if (clipCount() > 0) {
         const QRectF last = clipFrameAtIndex(clipCount() - 1);
         if (last.left() <= x && x < last.right())

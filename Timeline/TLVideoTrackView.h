@@ -5,13 +5,24 @@
 // (clip index, slot offset); a shared slot is always named through the earliest clip holding
 // it, as that clip's last offset.
 
+#include "TLImageView.h"
 #include "TLTrackView.h"
+#include "TLVideoLaneRules.h"
 
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+class QMimeData;
 class TLQuartzView;
-class TLImageView;
+struct TLDragDescription;
 
 class TLVideoTrackView : public TLTrackView {
 public:
@@ -78,8 +89,137 @@ public:
     void deleteSelectedViews() override;
     void removeMediaAtIndex(int64_t index) override;
 
+    // ---- drags from outside: photos, movies, effects ----
+    using DragOperation = TLVideoLaneRules::DragOperation;
+    // Feedback for every move of a drag from outside: the insertion line for photos and movies,
+    // the outline of what an effect would cover; the answer says whether the place takes it.
+    DragOperation mediaDraggingUpdated(const TLDragDescription& drag, QPointF point);
+    // Hides the insertion line and the outline.
+    void draggingExited() override;
+    bool prepareForMediaDrop(const TLDragDescription& drag, QPointF point);
+    bool performMediaDrop(const TLDragDescription& drag, QPointF point);
+    // Whether a movie may go where the point is: past the end after a complete clip, on a motion
+    // or transition, or on the last photo of a theme that has its photos.
+    bool canVideodropAtPoint(QPointF point) const;
+    // Adds dropped photos and movies on a worker of their own, at the place computed here from
+    // the point; the worker only talks to the delegate.
+    void dropMedias(const QStringList& paths, QPointF point);
+    // Waits for the workers of earlier drops (each answered on the main thread while it runs).
+    void waitForDrops();
+    // An effect dropped at the point, or, with `all`, applied to every object.
+    void dropQuartz(const QString& quartzName, QPointF point, bool all);
+    // The rectangle from slot (index, offset) across `count` photo slots; empty when there is
+    // no slot there.
+    QRectF frameBeginFromQuartzViewIndex(int64_t index, int64_t offset, int64_t count) const;
+
+    // ---- moves inside the lane ----
+    // Feedback for a move of the selection; always generic.
+    DragOperation moveDraggingUpdated(QPointF point);
+    bool prepareForMoveDrop(QPointF point) const;
+    bool performMoveDrop(QPointF point);
+    // Whether effect object `from` may move to the clip under the point (or past the end).
+    bool canQuartzViewDropAtPoint(int64_t from, QPointF point) const;
+    void dragQuartzView(int64_t from, QPointF point);
+    // Whether the selected photos would move when dropped at the point.
+    bool canExchangeImageAtPoint(QPointF point) const;
+    void dropSelectedImagesAtPoint(QPointF point);
+    void moveSelectedImagesToIndex(int64_t index, int64_t offset);
+    // Thumbnails by photo path, kept while photos move so that rebuilt slots need not load them.
+    const QHash<QString, QImage>* movingimagesDictionary() const { return movingImages_.get(); }
+
+    // ---- feedback ----
+    const TLPromptView& promptView() const { return promptView_; }
+    void movePrompView(const QRectF& rect);
+    void disappearMutiSelectView();
+    void updateInsertViewPositionForImage(float x);
+    void updateInsertViewPositionForQuartzView(float x);
+
+    // ---- selection the base asks about ----
+    // One clip selected, with at most one photo slot.
+    bool isSingleSlotSelected() const;
+    bool singleSelectedIsVideo() const override;
+    QRectF selectedViewFrameAtIndex(int64_t index) const override;
+    bool allowDragged() const override;
+    bool leftBoundScaleAble() const override { return false; }
+    bool rightBoundScaleAble() const override;
+    // Shift-click: the range from the remembered place to (index, offset), or the place alone
+    // when nothing is selected (it is then remembered).
+    void shitSelectIndex(int64_t index, int64_t offset, int64_t& memIndex, int64_t& memOffset);
+    void shiftAddSelectIndex(int64_t fromIndex, int64_t fromOffset, int64_t toIndex, int64_t toOffset);
+    void mouseDown(QPointF point, bool commandKey, bool shiftKey, int clickCount = 1) override;
+
+    // ---- scaling by the right bound ----
+    void scaleRightBound(QPointF point) override;
+    void updateForMouseDragged() override;
+    bool isQuartzViewBeScaled() const;
+    bool isLastImageViewBeScaled() const;
+
+    // ---- vertical auto-scroll while dragging ----
+    bool isAutoScrolling() const { return scrollTimer_.isActive(); }
+    void stopAutoScroll() { scrollTimer_.stop(); }
+
+    // ---- the lane API the root view drives ----
+    // A drag from outside answers by what the pasteboard describes; a move of this lane by the
+    // selection it moves.
+    Qt::DropAction externalDraggingUpdated(const TLLaneDrag& drag) override;
+    Qt::DropAction internalDraggingUpdated(const TLLaneDrag& drag) override;
+    bool prepareForExternalDragOperation(const TLLaneDrag& drag) override;
+    bool prepareForInternalDragOperation(const TLLaneDrag& drag) override;
+    bool performExternalDragOperation(const TLLaneDrag& drag) override;
+    bool performInternalDragOperation(const TLLaneDrag& drag) override;
+    // Besides the base's clean-up, the outline of what a drop would cover goes.
+    void concludeDragOperation() override;
+    void draggedImageEnded() override;
+
+    void paint(YUpPainter& painter, const QRectF& visible) const override;
+
+protected:
+    void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+
 private:
     std::vector<std::unique_ptr<TLQuartzView>> views_;
+    TLPromptView promptView_;
+    std::unique_ptr<QHash<QString, QImage>> movingImages_;
+    int64_t anchorIndex_ = mv::kNotFound;
+    int64_t anchorOffset_ = mv::kNotFound;
+    // Kind of the last drag from outside, which steers the auto-scroll.
+    int32_t scrollType_ = 0;
+    double scrollDelta_ = 0.0;
+    QTimer scrollTimer_;
+    // Workers adding dropped files, and whether each has finished.
+    struct DropWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex workersMutex_;
+    std::vector<DropWorker> workers_;
+
+    void updateImageInsertingState(QPointF point);
+    void updateDropDragStateAtPoint(QPointF point, const QString& quartzName);
+    void updateQuartzViewExhangeState(QPointF point);
+    void updateImageExchangeState(QPointF point);
+    void backupImges(int64_t destination);
+    void clearBackupImages() { movingImages_.reset(); }
+    void updateSelectedStateAfterMoving(int64_t index, int64_t offset, int64_t imageCount);
+    TLImageView* nextImageViewAt(int64_t index, int64_t offset) const;
+    // The selected photo offsets of a clip; none for a clip without a view.
+    const mv::IndexSet& selectedOffsetsAt(int64_t index) const;
+    // Whether the photo (or, for kNotFound, the clip as a whole) is selected already.
+    bool isPlaceSelected(int64_t index, int64_t offset) const;
+    // The slot an effect drop starts from (transitions start on an unjoined photo boundary).
+    std::pair<int64_t, int64_t> transitionStart(int64_t index, int64_t offset) const;
+    // Whether the moved effect object is a motion on a photo it shares with a neighbour.
+    bool isAttachedMotion(int64_t index) const;
+    void updatePromptViewForQuartzViewRightBoundScalingToPoint(QPointF point);
+    void updatePromptViewForImageViewRightBoundScalingToPoint(QPointF point);
+    void updateForQuartzViewScaled();
+    void updateForImageViewScaled();
+    void startAutoScroll(bool up, double targetY);
+    void timerToScroll();
+    // Whether the data source is there and the timeline takes drops now.
+    bool takesDrops() const;
+    // What the pasteboard of a drag from outside holds; nothing without a data source.
+    TLDragDescription describe(const QMimeData* pasteboard) const;
 
     std::unique_ptr<TLQuartzView> newQuartzViewAtIndex(int64_t index);
     void resizeQuartzViewAtIndex(int64_t index);

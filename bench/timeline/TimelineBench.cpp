@@ -5,7 +5,12 @@
 //   timeline-scroll-frame-p99-ms:  one scroll step of 40 pixels and the frame it draws, across
 //                                  the whole project; the 99th percentile
 // The median scroll frame and the video clips a frame draws follow, then the same figures for a
-// project of 200 clips, for comparison.
+// project of 200 clips, for comparison. Last, 500 photos dropped on an empty video lane and
+// added from the drop's worker, each new clip made on the main thread while the worker waits:
+//   import-total-ms:               from the drop to the end of the worker's progress
+//   import-longest-main-stall-ms:  the longest the main loop went unserved meanwhile
+
+#include "ImportBench.h"
 
 #include <FakeTimeline.h>
 #include <TLConfig.h>
@@ -156,5 +161,10 @@ int main(int argc, char** argv)
     std::printf("timeline-scroll-frame-p99-ms-%zu-clips: %.2f\n", small.clips, small.scrollP99Ms);
     std::printf("timeline-scroll-frame-median-ms-%zu-clips: %.2f\n", small.clips, small.scrollMedianMs);
     std::printf("timeline-visible-clips-%zu-clips: %.1f\n", small.clips, small.visibleClips);
+
+    const ImportFigures import = measureImport(500);
+    std::printf("import-clips: %zu\n", import.clips);
+    std::printf("import-total-ms: %.1f\n", import.totalMs);
+    std::printf("import-longest-main-stall-ms: %.2f\n", import.longestStallMs);
     return 0;
 }

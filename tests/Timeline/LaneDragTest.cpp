@@ -221,6 +221,15 @@ TEST_F(LaneDragTest, DropOfAMoveReportsWhereTheCopiesStandOrExchanges)
     moves = fake_.callsNamed("timelineMoveAudios");
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_NEAR(moves[0].args[1].toDouble(), 600 / pps_, 1e-6);
+
+    // Over a clip at the lane's start: at the start, never before it.
+    fake_.storyboard.audioTracks[0][0] = FakeAudioItem { 0.0, 0.0, 100 / pps_, 60.0, "/music/x.mp3" };
+    lane(0)->removeSubviewAtIndex(0);
+    lane(0)->insertSubviewAtIndex(0);
+    drop(50);
+    moves = fake_.callsNamed("timelineMoveAudios");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(moves[0].args[1].toDouble(), 0.0);
 }
 
 TEST_F(LaneDragTest, RefusedDrags)

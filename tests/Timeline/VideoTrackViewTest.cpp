@@ -5,9 +5,23 @@
 #include <TLQuartzView.h>
 #include <TLTimeLineView.h>
 #include <TLVideoTrackView.h>
+#include <Localization.h>
+#include <TLMediaType.h>
+#include <TLPasteboard.h>
 #include <UserDefaults.h>
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -16,10 +30,16 @@ class Controller : public FakeTimelineController {
 public:
     using FakeTimelineController::FakeTimelineController;
     bool effectRemovable = true;
+    std::optional<bool> videoImport;
     bool timelineEffectRemovedAble() override { return effectRemovable; }
+    std::optional<bool> timelineSupportVideoImport() override { return videoImport; }
     int64_t timelineNeedImageCountForQuartz(const QString& name) override
     {
-        return name == QLatin1String("Theme4") ? 4 : FakeTimelineController::timelineNeedImageCountForQuartz(name);
+        if (name == QLatin1String("Theme4"))
+            return 4;
+        if (name == QLatin1String("Wipe2"))
+            return 2;
+        return FakeTimelineController::timelineNeedImageCountForQuartz(name);
     }
 };
 
@@ -68,6 +88,64 @@ protected:
     }
 
     mv::IndexSet offsetsOf(int64_t index) const { return lane_.quartzViewAtIndex(index)->selectedIndexs(); }
+
+    // Empties the lane, then follows `storyboard`.
+    void reload(FakeStoryboard storyboard)
+    {
+        lane_.unHightlightAll();
+        while (lane_.clipCount() > 0)
+            lane_.removeSubviewAtIndex(lane_.clipCount() - 1);
+        load(std::move(storyboard));
+    }
+
+    // The root view's widget point (y down) of a lane point.
+    QPointF widgetPoint(QPointF p) const { return { p.x(), view_.height() - p.y() }; }
+
+    // The root view's own video lane, made to follow the storyboard `load` set.
+    TLVideoTrackView& rootLane()
+    {
+        auto* lane = dynamic_cast<TLVideoTrackView*>(view_.videoTrackView());
+        EXPECT_NE(lane, nullptr) << "the root view makes a video lane";
+        if (lane && lane->clipCount() == 0) {
+            for (size_t i = 0; i < fake_.storyboard.objects.size(); ++i)
+                lane->insertSubviewAtIndex(static_cast<int64_t>(i));
+            fake_.clearCalls();
+        }
+        return *lane;
+    }
+    // The root view's widget point at `fraction` of clip `index` of its video lane.
+    QPointF rootAt(int64_t index, double fraction)
+    {
+        const QRectF f = rootLane().quartzViewAtIndex(index)->frame();
+        return widgetPoint({ f.left() + fraction * f.width(), f.center().y() });
+    }
+    void send(QEvent& event) { QCoreApplication::sendEvent(&view_, &event); }
+    // A drop reaches the root view once a drag has entered it.
+    void enterAndSend(QDropEvent& event)
+    {
+        QDragEnterEvent enter(event.position().toPoint(), event.possibleActions(), event.mimeData(), Qt::LeftButton,
+                              Qt::NoModifier);
+        send(enter);
+        send(event);
+    }
+
+    // A point in the effect band of clip `index`, below its photo slots.
+    QPointF inEffectBand(int64_t index, double fraction) const
+    {
+        const QRectF f = lane_.quartzViewAtIndex(index)->frame();
+        return { f.left() + fraction * f.width(), f.top() + 4.0 };
+    }
+
+    // The names of the recorded calls among `names`, in order.
+    std::vector<QString> sequenceOf(const QStringList& names) const
+    {
+        std::vector<QString> seen;
+        for (const FakeCall& call : fake_.calls()) {
+            if (names.contains(call.name))
+                seen.push_back(call.name);
+        }
+        return seen;
+    }
 
     Controller fake_;
     TLTimeLineView view_;
@@ -356,6 +434,511 @@ TEST_F(VideoTrackViewTest, AnEffectDropSendsOneRequestForItsSpan)
     const auto replaced = fake_.callsNamed(QStringLiteral("timelineReplaceQuartzAtIndex"));
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].args[0].toLongLong(), 0);
+}
+
+
+// ---- drops ------------------------------------------------------------------------------------
+
+std::unique_ptr<QMimeData> filesDrag(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> effectDrag(const QString& name)
+{
+    auto data = std::make_unique<QMimeData>();
+    QVariantMap effect;
+    effect.insert(QStringLiteral("qtztype"), QStringLiteral("effect"));
+    effect.insert(QStringLiteral("path"), QStringLiteral("/fx/%1.qtz").arg(name));
+    effect.insert(QStringLiteral("qtzname"), name);
+    TLSetMediaBrowserItems(*data, { effect });
+    return data;
+}
+
+TLDragDescription describe(int32_t kind, QStringList paths = {}, QStringList names = {})
+{
+    TLDragDescription d;
+    for (int k = 0; k < std::max<qsizetype>(paths.size(), 1); ++k)
+        d.fileTypes.append(kind);
+    d.filePaths = std::move(paths);
+    d.quartzNames = std::move(names);
+    return d;
+}
+
+TEST_F(VideoTrackViewTest, PhotosDroppedPastTheEndAreAddedOnAWorkerAtThePlaceReadBeforeIt)
+{
+    load(FakeStoryboard::K());
+    fake_.answeredRequests.insert(TLDelegateRequest::VideoTrackAddMedias);
+    lane_.selectIndex(1, mv::kNotFound);
+    const QStringList photos { "/in/x.jpg", "/in/y.jpg", "/in/z.png" };
+    const auto data = filesDrag(photos);
+    const TLLaneDrag drop { data.get(), at(2, 1.5), false };
+    EXPECT_TRUE(lane_.prepareForDragOperation(drop) && lane_.performDragOperation(drop));
+    lane_.concludeDragOperation();
+    EXPECT_TRUE(lane_.selectedIndexSet().empty()) << "a drop clears every lane's selection";
+    lane_.waitForDrops();
+
+    const QStringList progress { "timelineStartProgress", "timelineNeedCancel", "timelineVideoTrackAddMedias",
+                                 "timelineEndProgress" };
+    EXPECT_EQ(sequenceOf(progress), std::vector<QString>(progress.begin(), progress.end()));
+    const auto adds = fake_.callsNamed(QStringLiteral("timelineVideoTrackAddMedias"));
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].args, (QVariantList { photos, 3, 0 }));
+    const FakeCall start = fake_.callsNamed(QStringLiteral("timelineStartProgress")).front();
+    EXPECT_EQ(start.args, (QVariantList { mv::localizedString(QStringLiteral("Lan_AddingPhotoTip")),
+                                          mv::localizedString(QStringLiteral("Lan_AddingPhotoTitle")), false }));
+    EXPECT_TRUE(fake_.callsNamed(QStringLiteral("timelineNeedCancel")).front().args[0].toBool()) << "cancel allowed";
+    for (const QString& name : progress) {
+        for (const FakeCall& call : fake_.callsNamed(name)) {
+            EXPECT_FALSE(call.onMainThread()) << name.toStdString();
+            EXPECT_EQ(call.thread, adds[0].thread) << name.toStdString();
+        }
+    }
+
+    // Without the add request answered a drop sends nothing.
+    fake_.clearCalls();
+    fake_.answeredRequests.clear();
+    lane_.dropMedias(photos, at(0, 0.75));
+    lane_.waitForDrops();
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineStartProgress")), 0);
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineVideoTrackAddMedias")), 0);
+}
+
+TEST_F(VideoTrackViewTest, PhotosDroppedOnASharedPhotoGoBeforeItInTheEarlierClip)
+{
+    load(FakeStoryboard::K());
+    fake_.answeredRequests.insert(TLDelegateRequest::VideoTrackAddMedias);
+    lane_.dropMedias({ "/in/x.jpg" }, at(2, 0.25));
+    lane_.waitForDrops();
+    const auto adds = fake_.callsNamed(QStringLiteral("timelineVideoTrackAddMedias"));
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].args[1].toLongLong(), 0);
+    EXPECT_EQ(adds[0].args[2].toLongLong(), 1);
+}
+
+TEST_F(VideoTrackViewTest, DragFeedbackAndItsAnswer)
+{
+    using Op = TLVideoTrackView::DragOperation;
+    load(FakeStoryboard::K());
+    // Photo c: the line stands at its slot's left edge, 4 wide, across the photo strip.
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeImage, { "/in/x.jpg" }), at(2, 0.75)), Op::Copy);
+    const QRectF c = lane_.imageViewAtQuartzViewIndex(2, 1)->frame();
+    EXPECT_DOUBLE_EQ(lane_.insertView().frame().x(), c.left());
+    EXPECT_DOUBLE_EQ(lane_.insertView().frame().width(), 4.0);
+    EXPECT_DOUBLE_EQ(lane_.insertView().frame().y(), lane_.frame().y() + fake_.timelineFrameForEffectTrackView().height());
+    // Past the end: after the last photo.
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeImage, { "/in/x.jpg" }), at(2, 1.5)), Op::Copy);
+    EXPECT_DOUBLE_EQ(lane_.insertView().frame().x(), c.right());
+
+    // An effect outlines what it would cover: a transition dropped on a transition, the clip.
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeEffect, { "" }, { "Dissolve" }), at(0, 0.25)), Op::Private);
+    EXPECT_EQ(lane_.promptView().frame(), lane_.quartzViewAtIndex(0)->frame());
+    // A refused place answers none and leaves the outline where it was.
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeEffect, { "" }, { "Ken Burns" }), at(2, 0.25)), Op::Private);
+    EXPECT_EQ(lane_.promptView().frame(), lane_.quartzViewAtIndex(0)->frame());
+    lane_.draggingExited();
+    EXPECT_TRUE(lane_.promptView().frame().isNull());
+    EXPECT_TRUE(lane_.insertView().frame().isNull());
+
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeMusic, { "/in/a.mp3" }), at(0, 0.5)), Op::None);
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeVideo, { "/in/m.mov" }), at(0, 0.5)), Op::Copy);
+    fake_.videoImport = false;
+    EXPECT_EQ(lane_.mediaDraggingUpdated(describe(TLMediaTypeVideo, { "/in/m.mov" }), at(0, 0.5)), Op::None)
+        << "the application takes no movies";
+
+    // A drag over the lane clears its selection.
+    lane_.selectIndex(0, 0);
+    lane_.mediaDraggingUpdated(describe(TLMediaTypeImage, { "/in/x.jpg" }), at(0, 0.5));
+    EXPECT_TRUE(lane_.selectedIndexSet().empty());
+}
+
+TEST_F(VideoTrackViewTest, DragEventsOnTheRootViewReachTheVideoLaneAndAreRefusedWhilePlaying)
+{
+    load(FakeStoryboard::K());
+    const auto data = effectDrag(QStringLiteral("Ken Burns"));
+    QDragMoveEvent taken(rootAt(2, 0.75).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enterAndSend(taken);
+    EXPECT_TRUE(taken.isAccepted());
+    EXPECT_FALSE(rootLane().promptView().frame().isNull()) << "the outline of what the motion covers";
+    QDropEvent drop(rootAt(2, 0.75), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enterAndSend(drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineInsertMotion")), 1);
+    EXPECT_TRUE(rootLane().promptView().frame().isNull()) << "the drop clears the outline";
+
+    QDropEvent refused(rootAt(2, 0.25), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enterAndSend(refused);
+    EXPECT_FALSE(refused.isAccepted()) << "a motion on a photo that has one";
+
+    fake_.running = true;
+    QDragMoveEvent playing(rootAt(2, 0.75).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enterAndSend(playing);
+    EXPECT_FALSE(playing.isAccepted());
+}
+
+TEST_F(VideoTrackViewTest, PhotoFilesDroppedOnTheRootViewAreAddedWhereThePointerIs)
+{
+    struct Case {
+        const char* name;
+        int64_t clip;
+        double fraction;
+        int64_t index;
+        int64_t offset;
+    };
+    const Case cases[] = {
+        { "past the end", 2, 1.5, 3, 0 },
+        { "on a shared photo: before it, in the earlier clip", 2, 0.25, 0, 1 },
+    };
+    load(FakeStoryboard::K());
+    // Room past the last clip.
+    fake_.visibleArea = [] { return QRectF(0, 0, 1400, 0); };
+    view_.resize(1400, 260);
+    view_.updateTimelineView();
+    rootLane().resizeTrackView();
+    fake_.answeredRequests.insert(TLDelegateRequest::VideoTrackAddMedias);
+    const QStringList photos { "/in/x.jpg", "/in/y.png" };
+    const auto data = filesDrag(photos);
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_.clearCalls();
+        QDragMoveEvent over(rootAt(c.clip, c.fraction).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+        enterAndSend(over);
+        EXPECT_TRUE(over.isAccepted());
+        QDropEvent drop(rootAt(c.clip, c.fraction), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        enterAndSend(drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        rootLane().waitForDrops();
+        const auto adds = fake_.callsNamed(QStringLiteral("timelineVideoTrackAddMedias"));
+        ASSERT_EQ(adds.size(), 1u);
+        ASSERT_EQ(adds[0].args.size(), 3);
+        EXPECT_EQ(adds[0].args[0].toStringList(), photos);
+        EXPECT_EQ(adds[0].args[1].toLongLong(), c.index);
+        EXPECT_EQ(adds[0].args[2].toLongLong(), c.offset);
+        EXPECT_TRUE(rootLane().insertView().frame().isNull()) << "the drop clears the insertion line";
+    }
+}
+
+TEST_F(VideoTrackViewTest, WhereAMovieMayBeDropped)
+{
+    const auto theme = [](QStringList photos) {
+        FakeStoryboard s;
+        s.objects = { { QStringLiteral("Theme Album"), 0, 6, 3, std::move(photos), false } };
+        return s;
+    };
+    struct Case {
+        const char* name;
+        FakeStoryboard storyboard;
+        double fraction;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "on a transition", FakeStoryboard::T(), 0.5, true },
+        { "past a complete clip", FakeStoryboard::T(), 1.5, true },
+        { "on a theme's middle photo", theme({ "/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg" }), 0.5, false },
+        { "on a theme's last photo", theme({ "/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg" }), 0.9, true },
+        { "on the last slot of a theme short of photos", theme({ "/photos/a.jpg" }), 0.9, false },
+        { "past a theme short of photos", theme({ "/photos/a.jpg" }), 1.5, false },
+        { "past a theme missing only its last photo", theme({ "/photos/a.jpg", "/photos/b.jpg" }), 1.5, true },
+    };
+    for (const Case& c : cases) {
+        reload(c.storyboard);
+        EXPECT_EQ(lane_.canVideodropAtPoint(at(0, c.fraction)), c.taken) << c.name;
+    }
+    reload({});
+    EXPECT_TRUE(lane_.canVideodropAtPoint(QPointF(10, lane_.frame().center().y()))) << "an empty lane";
+}
+
+TEST_F(VideoTrackViewTest, EachEffectDropSendsItsOwnRequest)
+{
+    FakeStoryboard twoMotions;
+    twoMotions.objects = { { QStringLiteral("Ken Burns"), 0, 4, 1, { "/photos/a.jpg" }, false },
+                           { QStringLiteral("Ken Burns"), 4, 4, 1, { "/photos/b.jpg" }, false } };
+    struct Case {
+        const char* name;
+        FakeStoryboard storyboard;
+        const char* quartz;
+        int64_t clip;
+        double fraction;
+        const char* request;
+        QVariantList args;
+    };
+    const Case cases[] = {
+        { "a transition on a transition replaces it", FakeStoryboard::T(), "Wipe2", 0, 0.5,
+          "timelineReplaceQuartzAtIndex", { 0, "Wipe2" } },
+        { "Ken Burns on a motion", FakeStoryboard::K(), "Ken Burns", 1, 0.5, "timelineApplyKenburns", { "Ken Burns", 1 } },
+        { "a transition joins the previous clip's last photo to this one", twoMotions, "Dissolve", 1, 0.5,
+          "timelineInsertTransition", { "Dissolve", 0, 0, 1, 0 } },
+        { "a motion on a free photo", FakeStoryboard::K(), "Zoom", 2, 0.75, "timelineInsertMotion", { "Zoom", 2, 1, 2, 1 } },
+        { "a theme merges the photos from the one under the pointer", FakeStoryboard::K(), "Theme Album", 0, 0.25,
+          "timelineMergeQuartzFromIndex", { 0, 0, 2, 1, "Theme Album" } },
+    };
+    for (const Case& c : cases) {
+        reload(c.storyboard);
+        lane_.dropQuartz(QString::fromUtf8(c.quartz), at(c.clip, c.fraction), false);
+        const auto sent = fake_.callsNamed(QString::fromUtf8(c.request));
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(sent[0].args, c.args) << c.name;
+    }
+
+    // Applied to every object: only the effect is named, under an indeterminate progress.
+    reload(FakeStoryboard::K());
+    lane_.dropQuartz(QStringLiteral("Dissolve"), at(0, 0.5), true);
+    const QStringList all { "timelineStartProgress", "timelineApplyAllQuartzWithTransition", "timelineEndProgress" };
+    EXPECT_EQ(sequenceOf(all), std::vector<QString>(all.begin(), all.end()));
+    EXPECT_TRUE(fake_.callsNamed(QStringLiteral("timelineStartProgress")).front().args[2].toBool());
+    EXPECT_EQ(fake_.callsNamed(QStringLiteral("timelineApplyAllQuartzWithTransition")).front().args,
+              (QVariantList { "Dissolve" }));
+
+    // Refused at drop time: nothing is sent.
+    reload(FakeStoryboard::M());
+    lane_.dropQuartz(QStringLiteral("Zoom"), at(0, 0.5), false);
+    EXPECT_TRUE(sequenceOf({ "timelineInsertMotion", "timelineReplaceQuartzAtIndex", "timelineApplyKenburns" }).empty());
+}
+
+TEST_F(VideoTrackViewTest, ADragScrollsTheTimelineTowardsTheLanesOfItsKind)
+{
+    QScrollArea area;
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* view = new TLTimeLineView;
+    view->setDatasource(&fake_);
+    view->setDelegate(&fake_);
+    area.setWidget(view);
+    area.resize(1000, 200);
+    area.show();
+    view->loadView();
+    view->resize(1000, 600);
+    auto* lane = dynamic_cast<TLVideoTrackView*>(view->videoTrackView());
+    ASSERT_NE(lane, nullptr) << "the root view makes a video lane of its own";
+    lane->resizeTrackView();
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const double visibleHeight = view->visibleRect().height();
+    ASSERT_DOUBLE_EQ(view->visibleRect().y(), 0.0);
+
+    const auto settle = [lane] {
+        QElapsedTimer clock;
+        clock.start();
+        while (lane->isAutoScrolling() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !lane->isAutoScrolling();
+    };
+    // Photos: up to the top, where the video lane is.
+    lane->mediaDraggingUpdated(describe(TLMediaTypeImage, { "/in/x.jpg" }), QPointF(10, 10));
+    EXPECT_TRUE(lane->isAutoScrolling());
+    ASSERT_TRUE(settle());
+    EXPECT_DOUBLE_EQ(view->visibleRect().y(), 600.0 - visibleHeight);
+    // Titles: down to the title lanes.
+    lane->mediaDraggingUpdated(describe(TLMediaTypeSubtitle, { "" }, { "Banner" }), QPointF(10, 10));
+    ASSERT_TRUE(settle());
+    EXPECT_DOUBLE_EQ(view->visibleRect().y(), fake_.timelineFrameForTitleTrackViewAtIndex(0).height());
+    // Leaving stops a scroll under way.
+    bar->setValue(bar->maximum());
+    lane->mediaDraggingUpdated(describe(TLMediaTypeEffect, { "" }, { "Dissolve" }), QPointF(10, 10));
+    lane->draggingExited();
+    EXPECT_FALSE(lane->isAutoScrolling());
+}
+
+// ---- moves --------------------------------------------------------------------------------------
+
+TEST_F(VideoTrackViewTest, WhereAnEffectObjectMayMove)
+{
+    struct Case {
+        const char* name;
+        FakeStoryboard storyboard;
+        int64_t from;
+        int64_t to; // clip under the point; the clip count for past the end
+        bool taken;
+    };
+    // Grid(3): Ken Burns p0, Dissolve p0-p1, Ken Burns p1, Dissolve p1-p2, Ken Burns p2.
+    const Case cases[] = {
+        { "onto itself", FakeStoryboard::Grid(3), 1, 1, false },
+        { "onto the clip after it", FakeStoryboard::Grid(3), 1, 2, false },
+        { "a transition onto the first clip", FakeStoryboard::Grid(3), 1, 0, false },
+        { "a transition onto a joined clip", FakeStoryboard::Grid(3), 1, 4, true },
+        { "a transition past the end", FakeStoryboard::Grid(3), 1, 5, false },
+        { "a motion past the end", FakeStoryboard::Grid(3), 0, 5, true },
+        { "a motion between photos", FakeStoryboard::Grid(3), 0, 3, true },
+        { "a movie anywhere", FakeStoryboard::M(), 0, 2, true },
+        { "a motion onto a movie first", FakeStoryboard::M(), 2, 0, false },
+        { "a theme anywhere", FakeStoryboard::K(), 0, 2, true },
+    };
+    for (const Case& c : cases) {
+        reload(c.storyboard);
+        const QPointF p = c.to < lane_.clipCount() ? at(c.to, 0.5) : at(lane_.clipCount() - 1, 1.5);
+        EXPECT_EQ(lane_.canQuartzViewDropAtPoint(c.from, p), c.taken) << c.name;
+    }
+}
+
+TEST_F(VideoTrackViewTest, MovingOneEffectObjectShowsWhereItLandsAndSelectsItThere)
+{
+    using Op = TLVideoTrackView::DragOperation;
+    load(FakeStoryboard::Grid(3));
+    // A motion on a shared photo lands on a one-photo clip: the outline shows it.
+    lane_.selectIndex(2, mv::kNotFound);
+    EXPECT_EQ(lane_.moveDraggingUpdated(at(4, 1.5)), Op::Generic);
+    EXPECT_EQ(lane_.promptView().frame(), lane_.quartzViewAtIndex(4)->frame());
+    lane_.unHightlightAll();
+    // A transition goes before the clip under the pointer: the line shows it.
+    lane_.selectIndex(1, mv::kNotFound);
+    lane_.moveDraggingUpdated(at(4, 0.5));
+    EXPECT_TRUE(lane_.promptView().frame().isNull());
+    EXPECT_DOUBLE_EQ(lane_.insertView().frame().x(), lane_.quartzViewAtIndex(4)->frame().left());
+
+    lane_.dragQuartzView(1, at(4, 0.5));
+    const auto moves = fake_.callsNamed(QStringLiteral("timelineDragQuarztObject"));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].args, (QVariantList { 1, 4 }));
+    EXPECT_EQ(lane_.selectedIndexSet(), (mv::IndexSet { 3 })) << "the object now stands before the old clip 4";
+    EXPECT_TRUE(lane_.isSingleQuartzViewSelected());
+    EXPECT_TRUE(lane_.quartzViewAtIndex(3)->isSelected());
+}
+
+TEST_F(VideoTrackViewTest, MovingSelectedPhotosHandsOverTheSelectionAndSelectsThemWhereTheyLand)
+{
+    load(FakeStoryboard::K());
+    lane_.imageViewAtQuartzViewIndex(0, 0)->setForegroundImage(QImage(4, 4, QImage::Format_RGB32));
+    lane_.selectIndex(0, 0);
+    lane_.selectIndex(2, 1);
+    bool cacheDuringMove = false;
+    fake_.moveDestination = [&](int64_t& toIndex, int64_t& toOffset) {
+        const auto* kept = lane_.movingimagesDictionary();
+        cacheDuringMove = kept && kept->contains(QStringLiteral("/photos/a.jpg"));
+        toIndex = 0; // the application puts them at b
+        toOffset = 1;
+    };
+    EXPECT_FALSE(lane_.canExchangeImageAtPoint(at(0, 0.25))) << "onto a moved photo";
+    EXPECT_FALSE(lane_.canExchangeImageAtPoint(at(0, 0.75))) << "onto the photo after a moved one";
+    EXPECT_FALSE(lane_.canExchangeImageAtPoint(at(2, 1.5))) << "outside the lane";
+    fake_.visibleArea = [] { return QRectF(0, 0, 3000, 260); };
+    lane_.resizeTrackView();
+    EXPECT_TRUE(lane_.canExchangeImageAtPoint(at(2, 1.5)));
+    lane_.dropSelectedImagesAtPoint(at(2, 1.5));
+
+    const auto moves = fake_.callsNamed(QStringLiteral("timelineMoveImages"));
+    ASSERT_EQ(moves.size(), 1u);
+    QVariantMap images;
+    images.insert(QStringLiteral("0"), QVariantList { 0 });
+    images.insert(QStringLiteral("2"), QVariantList { 1 });
+    EXPECT_EQ(moves[0].args, (QVariantList { QVariantList { 0, 2 }, images, 3, 0 }));
+    EXPECT_TRUE(cacheDuringMove);
+    EXPECT_EQ(lane_.movingimagesDictionary(), nullptr);
+    // Two photos from b on: b (counted once, the motion on it left out) and c.
+    EXPECT_EQ(lane_.selectedIndexSet(), (mv::IndexSet { 0, 2 }));
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
+    EXPECT_FALSE(lane_.imageViewAtQuartzViewIndex(0, 0)->isSelected());
+    EXPECT_TRUE(lane_.imageViewAtQuartzViewIndex(2, 1)->isSelected());
+}
+
+TEST_F(VideoTrackViewTest, ShiftSelectsThePhotosBetweenTwoPlaces)
+{
+    load(FakeStoryboard::K());
+    int64_t memIndex = mv::kNotFound;
+    int64_t memOffset = mv::kNotFound;
+    lane_.shitSelectIndex(2, 1, memIndex, memOffset);
+    EXPECT_EQ(std::make_pair(memIndex, memOffset), std::make_pair(int64_t { 2 }, int64_t { 1 }));
+    lane_.shitSelectIndex(0, 1, memIndex, memOffset);
+    EXPECT_EQ(lane_.selectedIndexSet(), (mv::IndexSet { 0, 2 })) << "b is recorded once, in the first clip";
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
+    EXPECT_EQ(lane_.selectedSlotCount(), 2);
+
+    // A plain click on another photo of a selected clip selects that photo alone; one on a
+    // selected photo keeps the group.
+    lane_.unHightlightAll();
+    lane_.mouseDown(at(0, 0.25), false, false);
+    lane_.updateForMouseDragged();
+    lane_.mouseDown(at(0, 0.75), false, false);
+    lane_.updateForMouseDragged();
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    lane_.mouseDown(at(2, 0.75), false, true);
+    lane_.updateForMouseDragged();
+    lane_.mouseDown(at(2, 0.75), false, false);
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 1 }));
+    EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
+    EXPECT_TRUE(lane_.readyToDrag()) << "the group may be dragged";
+    lane_.updateForMouseDragged();
+
+    // Through the mouse: a click on a, then Shift on c.
+    lane_.unHightlightAll();
+    view_.trackViewDidSelected(nullptr);
+    lane_.mouseDown(at(0, 0.25), false, false);
+    lane_.updateForMouseDragged();
+    lane_.mouseDown(at(2, 0.75), false, true);
+    lane_.updateForMouseDragged();
+    EXPECT_EQ(offsetsOf(0), (mv::IndexSet { 0, 1 }));
+    EXPECT_EQ(offsetsOf(2), (mv::IndexSet { 1 }));
+    EXPECT_EQ(lane_.selectedSlotCount(), 3);
+}
+
+// ---- scaling ------------------------------------------------------------------------------------
+
+TEST_F(VideoTrackViewTest, ScalingAnEffectObjectIsHeldToTheMinimumAndToWhatANeighbouringMovieLeaves)
+{
+    TLConfig::setSingleQuartzSupportRightScale(true);
+    struct Case {
+        const char* name;
+        FakeStoryboard storyboard;
+        int64_t clip;
+        double dragTo;   // seconds from the clip's start that the right edge is dragged to
+        double duration; // what the outline shows and the commit sends
+    };
+    // The minimum is 1 s. M: a movie of 6 s, then a Dissolve of 4 s sharing its first photo.
+    const Case cases[] = {
+        { "free", FakeStoryboard::T(), 0, 5.5, 5.5 },
+        { "not below the minimum", FakeStoryboard::T(), 0, 0.25, 1.0 },
+        { "not past what the movie before it leaves", FakeStoryboard::M(), 1, 100.0, 2 * (4.0 / 2 + 6.0 - 1.0) },
+    };
+    const double perSecond = lane_.time2Pixel(1.0);
+    for (const Case& c : cases) {
+        reload(c.storyboard);
+        const QRectF f = lane_.quartzViewAtIndex(c.clip)->frame();
+        lane_.mouseDown(inEffectBand(c.clip, 1.0) - QPointF(1.0, 0.0), false, false);
+        ASSERT_TRUE(lane_.isSingleQuartzViewSelected()) << c.name;
+        ASSERT_TRUE(lane_.readyToDragRightBound()) << c.name;
+        lane_.draggedMouse(QPointF(f.x() + c.dragTo * perSecond, f.center().y()));
+        EXPECT_NEAR(lane_.promptView().frame().width(), c.duration * perSecond, 1e-3) << c.name;
+        EXPECT_DOUBLE_EQ(lane_.promptView().frame().x(), f.x()) << c.name;
+        EXPECT_FALSE(lane_.quartzViewAtIndex(c.clip)->isSelected()) << "unhighlighted while scaling";
+        lane_.updateForMouseDragged();
+        const auto set = fake_.callsNamed(QStringLiteral("timelineSetQuartzObject"));
+        ASSERT_EQ(set.size(), 1u) << c.name;
+        EXPECT_EQ(set[0].args[0].toLongLong(), c.clip);
+        EXPECT_NEAR(set[0].args[1].toDouble(), c.duration, 1e-4) << c.name;
+        EXPECT_EQ(fake_.countOf(QStringLiteral("timelineWillModifyQuartzViewFrameAtIndex")), 1);
+        EXPECT_TRUE(lane_.promptView().frame().isNull());
+        EXPECT_FALSE(lane_.readyToDragRightBound());
+        fake_.clearCalls();
+    }
+    // A press that never drags commits nothing.
+    reload(FakeStoryboard::T());
+    lane_.mouseDown(inEffectBand(0, 1.0) - QPointF(1.0, 0.0), false, false);
+    lane_.updateForMouseDragged();
+    EXPECT_EQ(fake_.countOf(QStringLiteral("timelineSetQuartzObject")), 0);
+}
+
+TEST_F(VideoTrackViewTest, ScalingAPhotoSlotKeepsTheSharedPhotoItsMinimum)
+{
+    TLConfig::setSupportImageScale(true);
+    load(FakeStoryboard::K());
+    // Photo b ends the first transition and is shared on: the slot may not shrink into the
+    // clip after it.
+    lane_.selectIndex(0, 1);
+    ASSERT_TRUE(lane_.rightBoundScaleAble());
+    const TLImageView* b = lane_.imageViewAtQuartzViewIndex(0, 1);
+    const QRectF clip = lane_.quartzViewAtIndex(0)->frame();
+    lane_.scaleRightBound(QPointF(b->frame().x() + 1.0, 0.0));
+    EXPECT_DOUBLE_EQ(lane_.promptView().frame().width(), lane_.time2Pixel(1.0) + (clip.right() - b->frame().x()) + (b->frame().right() - lane_.quartzViewAtIndex(1)->frame().right()));
+    lane_.scaleRightBound(QPointF(b->frame().x() + 900.0, 0.0));
+    EXPECT_DOUBLE_EQ(lane_.promptView().frame().width(), 900.0) << "no upper limit";
 }
 
 } // namespace

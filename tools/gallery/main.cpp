@@ -17,6 +17,7 @@
 #include "ExportGallery.h"
 #include "MainWindowGallery.h"
 #include "EditToolBarGallery.h"
+#include "VideoLaneGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -293,6 +294,7 @@ int main(int argc, char** argv)
         {QStringLiteral("TLTrackView"), laneSheet},
         {QStringLiteral("TLAudioTrackView"), soundTitleLaneSheet},
         {QStringLiteral("EditToolBars"), editToolBarsSheet},
+        {QStringLiteral("TLVideoTrackView"), videoLaneSheet},
     };
     appendMenuAndWindowSheets(sheets, skin);
     appendButtonAndSliderSheets(sheets, skin);
