@@ -9,6 +9,7 @@
 #include "KDConfig.h"
 #include "KDProgressWinController.h"
 #include "MainWindowController.h"
+#include "ProgramParts.h"
 #include "RunningWork.h"
 
 #include <Localization.h>
@@ -143,6 +144,16 @@ void ProgramDocumentHost::openUntitledDocument()
     MainWindowController::Parts parts;
     parts.slideshows = document.slideshows();
     parts.makers = parts_;
+    // The real parts wherever no other part was given.
+    const MainWindowPartMakers real = programPartMakers(*controller_);
+    if (!parts.makers.timeline)
+        parts.makers.timeline = real.timeline;
+    if (!parts.makers.preview)
+        parts.makers.preview = real.preview;
+    if (!parts.makers.toolBar)
+        parts.makers.toolBar = real.toolBar;
+    if (!parts.makers.topBar)
+        parts.makers.topBar = real.topBar;
     // A project read before the window existed is copied into the window's slideshow on a
     // worker, under the progress sheet.
     parts.openSlideshow = [this](KDSlideshowPtr opened) {

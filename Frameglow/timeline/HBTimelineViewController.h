@@ -5,7 +5,7 @@
 
 #include "TimelineViewController.h"
 
-class HBTimelineViewController final : public TimelineViewController {
+class HBTimelineViewController : public TimelineViewController {
 public:
     using TimelineViewController::TimelineViewController;
 

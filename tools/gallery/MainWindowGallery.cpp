@@ -2,10 +2,13 @@
 
 #include <DocumentMenus.h>
 #include <HBDocument.h>
+#include <HBTimelineViewController.h>
 #include <MainWindowController.h>
 #include <MyDocumentController.h>
 #include <OVQMediaType.h>
 #include <OVQMediaViewController.h>
+#include <ProgramParts.h>
+#include <TimelinePart.h>
 #include <UserDefaults.h>
 #include <VRImageBrowserView.h>
 
@@ -95,8 +98,17 @@ GallerySheet mainWindowSheet(QSize screen)
     MainWindowController::Parts parts;
     parts.slideshows = document.slideshows();
     parts.screens = [screen] { return QList<QRect> {QRect(QPoint(), screen)}; };
+    parts.makers = programPartMakers(controller);
     HBWindowController window(std::move(parts));
     window.windowDidLoad();
+    // A small project: the first photos dropped on the timeline.
+    if (auto* timeline = dynamic_cast<TimelinePart*>(window.timelineViewController())) {
+        QStringList photos;
+        for (int i = 0; i < 5; ++i)
+            photos << media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1, 2, 10, QChar(u'0')));
+        timeline->controller().timelineVideoTrackAddMedias(photos, 0, 0);
+        spin(10000, [&] { return window.firstSlideshow()->videoTrack()->quartzObjectCount() > 0; });
+    }
     DocumentMenus menus(*window.window(), controller);
     menus.setEffectChecks(document.setEffectOption());
     OVQMediaViewController* browser = window.mediaViewController();

@@ -1,0 +1,31 @@
+#include "ProgramParts.h"
+
+#include "MainWindowController.h"
+#include "PreviewPart.h"
+#include "TimelinePart.h"
+#include "ToolBarPart.h"
+#include "TopBarPart.h"
+
+#include <OVQMediaViewController.h>
+
+MainWindowPartMakers programPartMakers(MyDocumentController& documents)
+{
+    // The tool bar is made after the timeline, for the same slideshow.
+    auto slideshow = std::make_shared<KDSlideshowPtr>();
+    return MainWindowPartMakers {
+        [&documents, slideshow](const KDSlideshowPtr& first) -> std::unique_ptr<MainTimelinePart> {
+            *slideshow = first;
+            // Camera files come through the window's media browser, asked on the import's worker.
+            return std::make_unique<TimelinePart>(first, documents, [](const QString& fileName) {
+                MainWindowController* window = MainWindowController::windowController();
+                OVQMediaViewController* browser = window ? window->mediaViewController() : nullptr;
+                return browser ? browser->downloadFileByfilename(fileName) : QString();
+            });
+        },
+        [](const KDSlideshowPtr& first) -> std::unique_ptr<MainPreviewPart> { return std::make_unique<PreviewPart>(first); },
+        [&documents, slideshow]() -> std::unique_ptr<MainToolPart> {
+            return std::make_unique<ToolBarPart>(*slideshow ? *slideshow : std::make_shared<KDSlideshow>(), documents);
+        },
+        [&documents]() -> std::unique_ptr<MainTopBarPart> { return std::make_unique<TopBarPart>(documents); },
+    };
+}

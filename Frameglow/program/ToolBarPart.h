@@ -1,0 +1,71 @@
+#pragma once
+// The main window's edit tool bar: the edition's bar over the program's preview, timeline, media
+// browser and project, and the delegate of the timeline controller. The bar is made before the
+// window hands it the other parts, so its ports lead to whichever parts it holds at the moment
+// (none: the bar's calls do nothing). The window's keys are added when the window is given.
+
+#include "MainWindowParts.h"
+
+#include <EditPortAdapters.h>
+#include <MiddleToolViewController.h>
+#include <TimelineViewControllerDelegate.h>
+
+#include <QPointer>
+
+#include <atomic>
+
+class MyDocumentController;
+class PreviewPart;
+class TimelinePart;
+
+class ToolBarPart final : public MainToolPart, public TimelineViewControllerDelegate {
+public:
+    ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents);
+    ~ToolBarPart() override;
+    ToolBarPart(const ToolBarPart&) = delete;
+    ToolBarPart& operator=(const ToolBarPart&) = delete;
+
+    QWidget* view() override;
+    // The program's own timeline and preview; other parts are taken as none.
+    void setTimelineViewController(MainTimelinePart* timeline) override;
+    void setPlayViewController(MainPreviewPart* preview) override;
+    void setMediaViewController(OVQMediaViewController* browser) override;
+    void setPlayerContainer(QWidget* playerBox) override;
+    void setDelegate(MainWindowController* window) override;
+    void updateMediaTypeContanerPosition() override;
+    void stopKenburnsPreview() override { }
+    void closeSubtitleEditor() override { }
+
+    MiddleToolViewController& bar() { return *bar_; }
+
+    // ---- the timeline controller's reports ----
+    void timelineMouseDownAtTrack(KDTrack* track, int64_t index, int64_t offset) override;
+    void timelineScrollToBeginIndex(int64_t beginIndex, int64_t endIndex) override;
+    void timelineSliderMovetoTime(double seconds) override;
+    bool timelineIsRunning() override;
+    void timelineVideoTrackDidCleared() override;
+    void timelineEditMovieAtIndex(int64_t) override { }
+    void timelinePopupMenuClickAtImageIndex(int64_t, int64_t) override { }
+    void timelinePopupMenuClickAtQuartzIndex(int64_t) override { }
+    void timelineEditMusicAtIndex(int64_t, int64_t) override { }
+    void timelineEditSubtitleAtIndex(int64_t, int64_t) override { }
+    QString timelineDownloadCaptureDeviceFile(const QString& fileName) override;
+
+private:
+    class PreviewRelay;
+    class TimelineRelay;
+    class BrowserRelay;
+
+    EditProjectPort projectPort();
+
+    KDSlideshowPtr slideshow_;
+    MyDocumentController& documents_;
+    std::unique_ptr<PreviewRelay> preview_;
+    std::unique_ptr<TimelineRelay> timeline_;
+    std::unique_ptr<BrowserRelay> browser_;
+    VideoTrackSelectionFacts videoFacts_;
+    TimelinePart* timelinePart_ = nullptr;
+    QPointer<QWidget> playerBox_;
+    MainWindowController* window_ = nullptr;
+    std::unique_ptr<HBMiddleToolViewController> bar_;
+};
