@@ -461,7 +461,11 @@ void TLTimeLineView::updateTimelineViewFrame()
     if (!datasource_)
         return;
     const double content = time2Pixel(datasource_->timelineDuration());
-    const std::optional<double> w = TLTimelineGeometry::timelineWidth(content, visibleRect().width());
+    // The width comes in whole visible widths of the scroll area's viewport; the visible part
+    // of the view itself would keep a view narrower than the viewport that narrow.
+    const QScrollArea* area = scrollArea();
+    const double visibleWidth = area ? area->viewport()->width() : visibleRect().width();
+    const std::optional<double> w = TLTimelineGeometry::timelineWidth(content, visibleWidth);
     if (!w)
         return;
     const int newWidth = static_cast<int>(std::lround(*w));

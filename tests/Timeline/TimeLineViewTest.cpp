@@ -208,6 +208,9 @@ TEST_F(TimeLineViewTest, ANewVisibleWidthKeepsTheWidthRule)
     EXPECT_EQ(view.width(), 600);
     area_->resize(500, kViewHeight);
     EXPECT_EQ(view.width(), 500);
+    // A wider viewport widens a view that was narrower than it.
+    area_->resize(900, kViewHeight);
+    EXPECT_EQ(view.width(), 900);
 }
 
 // The play-head never goes past the last clip, and neither does the seek.
