@@ -384,30 +384,13 @@ void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
 
 void TimelineEdits::willModifyAudios(int64_t trackIndex)
 {
-    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
-    if (!track) {
-        pending_ = {};
-        return;
-    }
-    KDTrackPtr saved = track->copy();
-    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
+    holdTrackBeforeModifying(slideshow_->audioTrackAtIndex(trackIndex), trackIndex);
 }
 
 KDEditResult TimelineEdits::moveAudios(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex)
 {
-    pending_ = {};
-    const auto track = slideshow_->audioTrackAtIndex(trackIndex);
-    if (!track)
-        return KDEditResult::refused(QStringLiteral("no such sound track"));
-    const KDTrackPtr saved = track->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = track->moveMultipleObjects(indexes, toTrackStart);
-    }
-    if (result)
-        registerSavedTrack(saved, trackIndex);
-    return finish(result);
+    return moveInTrack(slideshow_->audioTrackAtIndex(trackIndex), indexes, toTrackStart, trackIndex,
+                       QStringLiteral("no such sound track"));
 }
 
 KDEditResult TimelineEdits::updateAudioTrackStart(int64_t index, int64_t trackIndex, double trackStart)
@@ -441,7 +424,17 @@ KDEditResult TimelineEdits::updateAudioMediaStop(int64_t index, int64_t trackInd
 
 void TimelineEdits::willModifySubtitles(int64_t trackIndex)
 {
-    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
+    holdTrackBeforeModifying(slideshow_->titleTrackAtIndex(trackIndex), trackIndex);
+}
+
+KDEditResult TimelineEdits::moveTitles(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex)
+{
+    return moveInTrack(slideshow_->titleTrackAtIndex(trackIndex), indexes, toTrackStart, trackIndex,
+                       QStringLiteral("no such title track"));
+}
+
+void TimelineEdits::holdTrackBeforeModifying(const KDTrackPtr& track, int64_t trackIndex)
+{
     if (!track) {
         pending_ = {};
         return;
@@ -450,12 +443,12 @@ void TimelineEdits::willModifySubtitles(int64_t trackIndex)
     holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
 }
 
-KDEditResult TimelineEdits::moveTitles(const mv::IndexSet& indexes, double toTrackStart, int64_t trackIndex)
+KDEditResult TimelineEdits::moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
+                                        int64_t trackIndex, const QString& missing)
 {
     pending_ = {};
-    const auto track = slideshow_->titleTrackAtIndex(trackIndex);
     if (!track)
-        return KDEditResult::refused(QStringLiteral("no such title track"));
+        return KDEditResult::refused(missing);
     const KDTrackPtr saved = track->copy();
     KDEditResult result;
     {

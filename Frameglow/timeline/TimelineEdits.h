@@ -88,6 +88,11 @@ private:
     void restored();
     void registerTrack(const KDTrack& live, int64_t trackIndex);
     void registerSavedTrack(KDTrackPtr saved, int64_t trackIndex);
+    // A sound or title track: its copy waits for the edit that follows; its clips moved with
+    // one whole-track step.
+    void holdTrackBeforeModifying(const KDTrackPtr& track, int64_t trackIndex);
+    KDEditResult moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
+                             int64_t trackIndex, const QString& missing);
     // Keeps a step for the edit that follows; `commit` registers it once.
     void holdPending(Registrar registrar);
     void commitPending();
