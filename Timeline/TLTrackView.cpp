@@ -122,6 +122,13 @@ void TLTrackView::removeClipTime(int64_t index)
     selected_ = TLLaneRules::selectionAfterRemoval(selected_, index);
 }
 
+void TLTrackView::updateClipTime(int64_t index, TLTimeRange time)
+{
+    MV_CHECK(index >= 0 && index < clipCount());
+    starts_[static_cast<size_t>(index)] = time.start;
+    ends_[static_cast<size_t>(index)] = time.start + time.duration;
+}
+
 QRectF TLTrackView::clipFrameAtIndex(int64_t index) const
 {
     const TLTimeRange t = clipTime(index);

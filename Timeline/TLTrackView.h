@@ -86,6 +86,8 @@ public:
     void setClipTimes(const std::vector<TLTimeRange>& times);
     void insertClipTime(int64_t index, TLTimeRange time);
     void removeClipTime(int64_t index);
+    // Clip `index` now spans `time`; the selection stays.
+    void updateClipTime(int64_t index, TLTimeRange time);
     // A clip's frame in root coordinates: its time span across the lane's band.
     QRectF clipFrameAtIndex(int64_t index) const;
     // The right end of the last clip; 0 with none.

@@ -111,8 +111,8 @@ void TLVideoTrackView::insertSubviewAtIndex(int64_t index)
     const int64_t photos = source->timelineImagesOfQuartzAtIndex(index).size();
     for (int64_t j = 0; j < photos && j < clip->maxImageViewCount(); ++j)
         clip->insertImageViewAt(j, index);
-    // The neighbours' shared slots now span the new clip too.
-    for (int64_t q = std::max<int64_t>(index - 2, 0); q <= std::min<int64_t>(index + 2, clipCount() - 1); ++q)
+    // The neighbours' shared slots now span the new clip too, and the later clips moved.
+    for (int64_t q = std::max<int64_t>(index - 2, 0); q < clipCount(); ++q)
         resizeQuartzViewAtIndex(q);
 }
 
@@ -122,7 +122,7 @@ void TLVideoTrackView::removeSubviewAtIndex(int64_t index)
         return;
     views_.erase(views_.begin() + index);
     TLTrackView::removeSubviewAtIndex(index);
-    for (int64_t q = std::max<int64_t>(index - 2, 0); q <= std::min<int64_t>(index + 1, clipCount() - 1); ++q)
+    for (int64_t q = std::max<int64_t>(index - 2, 0); q < clipCount(); ++q)
         resizeQuartzViewAtIndex(q);
 }
 
@@ -141,8 +141,15 @@ void TLVideoTrackView::resizeQuartzViewAtIndex(int64_t index)
     if (!clip || !source)
         return;
     const TLTimeRange time = source->timelineQuartzObjectTrackStart(index);
+    updateClipTime(index, time);
     clip->setFrame(QRectF(time2Pixel(time.start), childOriginY(), time2Pixel(time.duration), childHeight()));
     clip->resizeImageViewBeginFrom(0);
+}
+
+void TLVideoTrackView::resizeAllSubViews()
+{
+    for (int64_t q = 0; q < clipCount(); ++q)
+        resizeQuartzViewAtIndex(q);
 }
 
 void TLVideoTrackView::observeValue(const QString& key, mv::Observable& object, const mv::Change& change)

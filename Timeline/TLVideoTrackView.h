@@ -42,6 +42,8 @@ public:
     void insertSubviewAtIndex(int64_t index) override;
     void removeSubviewAtIndex(int64_t index) override;
     void replaceSubviewAtIndex(int64_t index);
+    // Every clip takes its time and frame from the data source again.
+    void resizeAllSubViews() override;
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
     // ---- the lane's own answers on shared slots (NO out of range) ----

@@ -52,8 +52,10 @@ TimelinePart::TimelinePart(KDSlideshowPtr slideshow, MyDocumentController& docum
                           registerTrackUndo(*track, index);
                   }},
               [this] {
-                  if (controller_)
+                  if (controller_) {
+                      controller_->timelineView()->updateTimelineView();
                       controller_->timelineView()->updateTimelineData();
+                  }
               })
     , import_(MediaImport::Ports {&target_, &progress_,
                                   [](const QList<UnusableFile>& files) { showUnusableFilesAlert(files); },

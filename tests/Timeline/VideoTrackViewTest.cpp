@@ -229,6 +229,42 @@ TEST_F(VideoTrackViewTest, TheLaneFollowsTheTracksEdits)
     lane_.setObservered(nullptr);
 }
 
+// An edit that moves or lengthens clips away from the edited index reaches every clip: their
+// times and frames follow the track.
+TEST_F(VideoTrackViewTest, ClipTimesFollowTheTrackAfterAnInsertionAndARelayout)
+{
+    load(FakeStoryboard::K());
+    const auto expectTimesOfTheTrack = [this](const char* when) {
+        const std::vector<TLTimeRange> times = fake_.storyboard.objectTimes();
+        ASSERT_EQ(lane_.clipCount(), static_cast<int64_t>(times.size())) << when;
+        for (size_t i = 0; i < times.size(); ++i) {
+            const auto index = static_cast<int64_t>(i);
+            EXPECT_DOUBLE_EQ(lane_.clipTime(index).start, times[i].start) << when << " clip " << i;
+            EXPECT_DOUBLE_EQ(lane_.clipTime(index).duration, times[i].duration) << when << " clip " << i;
+            EXPECT_FLOAT_EQ(static_cast<float>(lane_.quartzViewAtIndex(index)->frame().width()),
+                            lane_.time2Pixel(times[i].duration)) << when << " clip " << i;
+        }
+    };
+    // A first object of 2 s pushes every later one.
+    FakeEffectObject first = fake_.storyboard.objects[0];
+    first.duration = 2.0;
+    for (FakeEffectObject& object : fake_.storyboard.objects)
+        object.start += first.duration;
+    fake_.storyboard.objects.insert(fake_.storyboard.objects.begin(), first);
+    lane_.insertSubviewAtIndex(0);
+    expectTimesOfTheTrack("after the insertion");
+
+    // Durations set after the objects were inserted.
+    double start = 0.0;
+    for (FakeEffectObject& object : fake_.storyboard.objects) {
+        object.start = start;
+        object.duration += 1.0;
+        start += object.duration;
+    }
+    lane_.resizeAllSubViews();
+    expectTimesOfTheTrack("after the new durations");
+}
+
 TEST_F(VideoTrackViewTest, InsertPlacesNameASharedSlotThroughTheEarlierClip)
 {
     load(FakeStoryboard::K());
