@@ -325,17 +325,17 @@ TEST(BrowserThumbnailLoaderTest, StopsItsReadersWithWorkQueuedAndDropsStaleResul
     const QString path = writeStripes(dir, QStringLiteral("one.png"));
     {
         BrowserThumbnailLoader loader(1);
-        loader.setSettings({QSize(50, 50), 0, false});
+        loader.setSettings({QSize(50, 50), 0, false, {}});
         for (int i = 0; i < 400; ++i)
             loader.thumbnail(dir.filePath(QStringLiteral("missing%1.png").arg(i)));
         EXPECT_LE(loader.queuedCount(), 256u);
     }
     BrowserThumbnailLoader loader(1);
-    loader.setSettings({QSize(50, 50), 0, false});
+    loader.setSettings({QSize(50, 50), 0, false, {}});
     QSignalSpy ready(&loader, &BrowserThumbnailLoader::thumbnailReady);
     EXPECT_TRUE(loader.thumbnail(path).isNull());
     // Settings change before the result is taken in: the old result is not cached.
-    loader.setSettings({QSize(30, 30), 0, false});
+    loader.setSettings({QSize(30, 30), 0, false, {}});
     QTest::qWait(200);
     EXPECT_FALSE(loader.isCached(path));
     EXPECT_TRUE(loader.thumbnail(path).isNull());
