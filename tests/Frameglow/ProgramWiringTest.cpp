@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include <AppSettingsStartup.h>
+
 #include <HBTimelineViewController.h>
 #include <MainWindowController.h>
 #include <PreviewPart.h>
@@ -21,6 +23,9 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
+        // The settings a start of the program writes: photos and transitions get their lengths.
+        DefaultStartupStores stores;
+        prepareSettingsAtStart(MediaFolders::under(path(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
         MainWindowController::Parts parts;
         parts.slideshows = document().slideshows();
         parts.makers = programPartMakers(*controller_);
@@ -104,6 +109,7 @@ TEST_F(ProgramWiringTest, DroppedPhotosGoIntoTheModelAndOneUndoTakesThemAllBack)
 TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly)
 {
     dropPhotos(writePhotos(2));
+    ASSERT_GT(slideshow()->videoTrack()->duration(), 0.0);
     window_->showWindow();
     QWidget* window = window_->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -1,5 +1,6 @@
 #include "MainWindowGallery.h"
 
+#include <AppSettingsStartup.h>
 #include <DocumentMenus.h>
 #include <HBDocument.h>
 #include <HBTimelineViewController.h>
@@ -84,6 +85,8 @@ GallerySheet mainWindowSheet(QSize screen)
     GallerySheet sheet(QStringLiteral("MainWindow %1x%2").arg(screen.width()).arg(screen.height()));
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     QTemporaryDir media;
+    DefaultStartupStores stores;
+    prepareSettingsAtStart(MediaFolders::under(media.filePath(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
     for (int i = 0; i < 14; ++i)
         writePhoto(media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1, 2, 10, QChar(u'0'))), i);
     GalleryQuestions questions;
