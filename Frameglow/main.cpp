@@ -1,15 +1,10 @@
 // Montavio's entry point: logging, the catalogue version, then the application delegate's
 // start-up, the event loop until the last window closes, and the shut-down.
-#include "AppDelegate.h"
-#include "KDProgressWinController.h"
-#include "ProgramHost.h"
-#include "RunningWork.h"
+#include "ProgramSession.h"
 #include "SingleInstance.h"
-#include "StartupStores.h"
 
 #include <Log.h>
 #include <QuartzManager.h>
-#include <Setwell.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,23 +28,14 @@ int main(int argc, char** argv)
     // Every effect catalogue made from here on is read with version 2.
     QuartzManager::useVersion(2);
 
-    ProgramCodecLayer codec;
-    ProgramDocumentHost documents;
-    DefaultStartupStores stores;
-    AppDelegate delegate({codec, documents, stores, RunningWorkRegistry::shared(), Setwell::movieFolder(),
-                          QFileInfo(QApplication::applicationFilePath()).fileName()});
-    delegate.start();
-
+    ProgramSession session;
+    session.start(files);
     instance.listen();
     QObject::connect(&instance, &SingleInstance::fileRequested, &app,
-                     [&delegate](const QString& path) { delegate.openFile(path); });
-    documents.openUntitledDocument();
-    for (const QString& file : files)
-        delegate.openFile(file);
+                     [&session](const QString& path) { session.openFile(path); });
 
     const int status = QApplication::exec();
-    delegate.terminate();
-    KDProgressWinController::destroyProgressController();
+    session.terminate();
     mv::flushLog();
     return status;
 }

@@ -1,0 +1,43 @@
+#include "ProgramSession.h"
+
+#include "KDProgressWinController.h"
+#include "RunningWork.h"
+
+#include <Setwell.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+ProgramSession::ProgramSession()
+    : delegate_(std::make_unique<AppDelegate>(AppDelegate::Parts {
+        codec_, documents_, stores_, RunningWorkRegistry::shared(), Setwell::movieFolder(),
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName()}))
+{
+}
+
+ProgramSession::~ProgramSession()
+{
+    terminate();
+}
+
+void ProgramSession::start(const QStringList& files)
+{
+    delegate_->start();
+    documents_.openUntitledDocument();
+    for (const QString& file : files)
+        delegate_->openFile(file);
+}
+
+void ProgramSession::openFile(const QString& path)
+{
+    delegate_->openFile(path);
+}
+
+void ProgramSession::terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    delegate_->terminate();
+    KDProgressWinController::destroyProgressController();
+}
