@@ -2,6 +2,7 @@
 
 #include "HBTimelineViewController.h"
 #include "ImportAlert.h"
+#include "TLSettingWindowController.h"
 #include "ToolBarPart.h"
 #include "TrackUndoStep.h"
 
@@ -61,7 +62,15 @@ TimelinePart::TimelinePart(KDSlideshowPtr slideshow, MyDocumentController& docum
                                   [](const QList<UnusableFile>& files) { showUnusableFilesAlert(files); },
                                   std::move(fetchCameraFile), {}, {}, {}})
 {
-    controller_ = std::unique_ptr<Controller>(new Controller(slideshow, {link_, nullptr, nullptr, {}}, import_));
+    // The duration panel writes without a step; each duration it changes marks the document edited.
+    auto makeDurationPanel = [changed = link_.changed]() -> std::unique_ptr<TimelineDurationPanel> {
+        return TLSettingWindowController::windowController([changed] {
+            if (changed)
+                changed(Document::Change::Done);
+        });
+    };
+    controller_ = std::unique_ptr<Controller>(
+        new Controller(slideshow, {link_, std::move(makeDurationPanel), nullptr, {}}, import_));
     controller_->awakeFromNib();
 }
 
