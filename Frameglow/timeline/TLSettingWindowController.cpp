@@ -22,6 +22,8 @@ TLSettingWindowController::TLSettingWindowController(Written written)
     , written_(std::move(written))
 {
     setObjectName(QStringLiteral("TLSettingWindowController"));
+    // A panel left open does not keep the program running once its windows are closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     lanTextFiled_ = new QLabel(this);
     lanTextFiled_->setObjectName(QStringLiteral("lanTextFiled"));
     textFiled_ = new QLineEdit(this);
