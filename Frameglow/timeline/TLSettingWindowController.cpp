@@ -7,10 +7,52 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <string>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// The C library's C locale, for reading numbers with a dot whatever the user's locale.
+class CNumbers {
+public:
+    CNumbers()
+        : locale_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr)))
+    {
+    }
+    ~CNumbers()
+    {
+        if (locale_)
+            freelocale(locale_);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+    // HUGE_VAL beyond the range of a double, 0 below it.
+    double read(const QByteArray& number) const
+    {
+        return locale_ ? strtod_l(number.constData(), nullptr, locale_) : 0.0;
+    }
+
+private:
+    locale_t locale_;
+};
+
+// How many ASCII digits stand in a row from `at`.
+qsizetype digitsFrom(const QString& text, qsizetype at)
+{
+    qsizetype count = 0;
+    while (at + count < text.size() && text.at(at + count).unicode() >= '0' && text.at(at + count).unicode() <= '9')
+        ++count;
+    return count;
+}
+
+bool isSignAt(const QString& text, qsizetype at)
+{
+    return at < text.size() && (text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'));
+}
+
+} // namespace
 
 std::unique_ptr<TLSettingWindowController> TLSettingWindowController::windowController(Written written)
 {
@@ -56,51 +98,28 @@ void TLSettingWindowController::windowDidLoad()
 double TLSettingWindowController::doubleValue(const QString& text)
 {
     qsizetype at = 0;
-    const qsizetype size = text.size();
-    while (at < size && text.at(at).isSpace())
+    while (at < text.size() && text.at(at).isSpace())
         ++at;
-    std::string number;
-    if (at < size && (text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))) {
-        if (text.at(at) == QLatin1Char('-'))
-            number += '-';
+    const qsizetype start = at;
+    if (isSignAt(text, at))
         ++at;
+    const qsizetype whole = digitsFrom(text, at);
+    at += whole;
+    qsizetype fraction = 0;
+    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
+        fraction = digitsFrom(text, at + 1);
+        at += 1 + fraction;
     }
-    const auto isDigit = [&](qsizetype i) { return i < size && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); };
-    bool digits = false;
-    for (; isDigit(at); ++at, digits = true)
-        number += static_cast<char>(text.at(at).unicode());
-    if (at < size && text.at(at) == QLatin1Char('.')) {
-        number += '.';
-        for (++at; isDigit(at); ++at, digits = true)
-            number += static_cast<char>(text.at(at).unicode());
-    }
-    if (!digits)
+    if (whole + fraction == 0)
         return 0;
     // An exponent counts only when digits follow it: "2e" reads 2.
-    if (at < size && (text.at(at) == QLatin1Char('e') || text.at(at) == QLatin1Char('E'))) {
-        qsizetype e = at + 1;
-        std::string exponent = "e";
-        if (e < size && (text.at(e) == QLatin1Char('+') || text.at(e) == QLatin1Char('-')))
-            exponent += static_cast<char>(text.at(e++).unicode());
-        if (isDigit(e)) {
-            for (; isDigit(e); ++e)
-                exponent += static_cast<char>(text.at(e).unicode());
-            number += exponent;
-        }
+    if (at < text.size() && (text.at(at) == QLatin1Char('e') || text.at(at) == QLatin1Char('E'))) {
+        const qsizetype digits = isSignAt(text, at + 1) ? at + 2 : at + 1;
+        if (const qsizetype count = digitsFrom(text, digits); count > 0)
+            at = digits + count;
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Beyond the range: infinity for a large number, 0 for a tiny one.
-        const bool negative = number.front() == '-';
-        const auto e = number.find('e');
-        const bool tiny = e != std::string::npos && number.compare(e, 2, "e-") == 0;
-        if (tiny)
-            return negative ? -0.0 : 0.0;
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    }
-    return value;
+    static const CNumbers numbers;
+    return numbers.read(text.mid(start, at - start).toLatin1());
 }
 
 bool TLSettingWindowController::isDuration(double seconds)
