@@ -243,7 +243,8 @@ void TLTitleView::setIsSelected(bool selected)
 void TLTitleView::showSettingButton()
 {
     TLTimeLineView* root = tlView();
-    if (!TLConfig::showSubtitleEffectName() || !root)
+    // The edit button is the title's setting control while the template name is shown.
+    if (!TLConfig::showSubtitleEffectName() || !TLConfig::showSettingForTitle() || !root)
         return;
     const QRectF r = settingButtonRect().translated(frame().topLeft());
     if (!editButton_) {

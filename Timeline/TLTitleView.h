@@ -50,7 +50,8 @@ public:
     // Selecting shows the setting menu (edit, duration) where the settings ask for one; with the
     // template name shown the edit button takes its place.
     void setIsSelected(bool selected) override;
-    // The edit button, shown whether or not the title is selected; only with the template name.
+    // The edit button, shown whether or not the title is selected; only with the template name and
+    // the titles' setting control switched on.
     void showSettingButton();
     bool editButtonVisible() const;
     QStringList settingMenuTitles() const;

@@ -2,6 +2,8 @@
 
 #include "RecentProjects.h"
 
+#include <EditorAvailability.h>
+
 #include <KDSkin.h>
 #include <Localization.h>
 
@@ -13,6 +15,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <optional>
 
 namespace {
 
@@ -86,6 +90,25 @@ int64_t outputIndex(Item item)
         return 7;
     default:
         return 0;
+    }
+}
+
+// The window an item opens, for the items whose window the program may not have yet.
+std::optional<ProgramWindow> windowOf(Item item)
+{
+    switch (item) {
+    case Item::About:
+        return ProgramWindow::AboutPanel;
+    case Item::Preferences:
+        return ProgramWindow::Preferences;
+    case Item::Help:
+        return ProgramWindow::HelpBook;
+    case Item::UploadToYoutube:
+        return ProgramWindow::YouTubeUpload;
+    case Item::UploadToFaceBook:
+        return ProgramWindow::FacebookUpload;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -197,6 +220,11 @@ void DocumentMenus::build()
     help->addSeparator();
     add(help, Item::FaceBookSupport);
     add(help, Item::ContactUs);
+
+    // An item whose window the program does not have is hidden, and with it its shortcut.
+    for (const auto& [item, action] : actions_)
+        if (const std::optional<ProgramWindow> window = windowOf(item); window && !isWindowAvailable(*window))
+            action->setVisible(false);
 }
 
 void DocumentMenus::initLanguage()

@@ -7,7 +7,8 @@
 // The actions reach the live document through the document controller at the moment they run,
 // since a new project may replace the document object. Delete, Select All and Synchronize
 // Duration are enabled as the document answers when their menu opens and when their shortcut
-// is pressed.
+// is pressed. About, Preferences, Help and the uploads are hidden while the program does not
+// have their windows.
 
 #include "MyDocumentController.h"
 

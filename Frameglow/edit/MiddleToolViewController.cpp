@@ -1,5 +1,7 @@
 #include "MiddleToolViewController.h"
 
+#include "EditorAvailability.h"
+
 #include <KDSkin.h>
 #include <Localization.h>
 #include <Log.h>
@@ -128,6 +130,15 @@ void MiddleToolViewController::initControls()
                          static_cast<QWidget*>(trimButton_), static_cast<QWidget*>(syncDurationButton_)})
         off->setEnabled(false);
     soundRecordButton_->setEnabled(true);
+
+    // Settings, trim and record open editors and the recording window; each is shown only while
+    // something it opens is there.
+    const EditorControls offered = editorControls();
+    for (auto [button, shown] : {std::pair {settingButton_, offered.settingButton},
+                                 std::pair {trimButton_, offered.trimButton},
+                                 std::pair {soundRecordButton_, offered.recordButton}})
+        if (!shown)
+            button->hide();
 
     const qint64 stored = mv::UserDefaults::standard().integerForKey(kCurrentMediaTypeTagKey);
     // A stored number that names no tab (a settings file edited by hand) reads as the photos.
@@ -396,7 +407,8 @@ void MiddleToolViewController::updateMediaSelectedButtonState()
 
 EditBarLayout MiddleToolViewController::editButtonsLayout() const
 {
-    const auto size = [](const QWidget* w) { return QSizeF(w->size()); };
+    // A hidden button takes no room: the ones after it close up.
+    const auto size = [this](const QWidget* w) { return w->isVisibleTo(this) ? QSizeF(w->size()) : QSizeF(0.0, 0.0); };
     return editBarLayout(height(), playerFrame_, zoomInTimelineButton_->geometry().right() + 1.0,
                          {size(playButton_), size(stopButton_), size(fullButton_), size(trimButton_),
                           size(settingButton_), size(deleteButton_), size(soundRecordButton_)});
@@ -418,6 +430,8 @@ void MiddleToolViewController::updateMediaTypeContanerPosition()
     // Fit to music, then trim, delete, record and settings, each after the previous one.
     x = zoomInTimelineButton_->geometry().right() + 21.0;
     for (EditBarButton* b : {syncDurationButton_, trimButton_, deleteButton_, soundRecordButton_, settingButton_}) {
+        if (!b->isVisibleTo(this))
+            continue;
         centreVertically(b, x, h);
         x += b->width();
     }

@@ -5,7 +5,8 @@
 // without waiting), and the end of play ends the run. It drives play, pause, stop and full
 // screen, disables what must not be used while the preview plays, keeps the timeline's selection
 // and what it allows, selects the media browser's media type ("currentMediaTypeTag") and icon
-// size, zooms the timeline and fits the pictures to the music.
+// size, zooms the timeline and fits the pictures to the music. Its settings, trim and record
+// buttons are shown only while the program has an editor or window for them to open.
 //
 // The preview's reports (playerViewController*) may come from any thread until the preview stops
 // reporting, which it does before the tool bar goes away.

@@ -1,5 +1,7 @@
 #include "TopBarViewController.h"
 
+#include "EditorAvailability.h"
+
 #include <KDSkin.h>
 #include <Localization.h>
 #include <Log.h>
@@ -9,10 +11,15 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 const QString kCurrentMediaTypeTagKey = QStringLiteral("currentMediaTypeTag");
 constexpr int kBarHeight = 65;
+// The build menu's hand-off items.
+constexpr int kDiscItem = 6;
+constexpr int kMediaLibraryItem = 7;
 
 QIcon itemIcon(const char* image)
 {
@@ -85,16 +92,16 @@ void TopBarViewController::initLanguage()
     const struct {
         const char* image;
         const char* title;
-        const char* application;
+        std::optional<ProgramWindow> window;
     } items[] = {
-        {nullptr, nullptr, nullptr},
-        {"imac.png", "Lan_Build_Local_Video", nullptr},
-        {nullptr, nullptr, nullptr},
-        {"yt.png", "Lan_Upload_Video_to_Youtube", nullptr},
-        {"fb.png", "Lan_Upload_Video_to_FaceBook", nullptr},
-        {nullptr, nullptr, nullptr},
-        {"imac.png", "Lan_Burn_Video_with_iDVD", "com.apple.idvd"},
-        {"imac.png", "Lan_Export_To_iTunes", "com.apple.iTunes"},
+        {nullptr, nullptr, {}},
+        {"imac.png", "Lan_Build_Local_Video", {}},
+        {nullptr, nullptr, {}},
+        {"yt.png", "Lan_Upload_Video_to_Youtube", ProgramWindow::YouTubeUpload},
+        {"fb.png", "Lan_Upload_Video_to_FaceBook", ProgramWindow::FacebookUpload},
+        {nullptr, nullptr, {}},
+        {"imac.png", "Lan_Burn_Video_with_iDVD", {}},
+        {"imac.png", "Lan_Export_To_iTunes", {}},
     };
     for (int index = 0; index < static_cast<int>(std::size(items)); ++index) {
         const auto& item = items[index];
@@ -111,11 +118,21 @@ void TopBarViewController::initLanguage()
                     ports_.startOutput(index);
             });
         }
-        if (item.application)
-            action->setVisible(ports_.applicationAvailable
-                               && ports_.applicationAvailable(QLatin1String(item.application)));
+        if (item.window && !isWindowAvailable(*item.window))
+            action->setVisible(false);
         items_.append(action);
     }
+    updateHandoffItems();
+    connect(buildMenu_, &QMenu::aboutToShow, this, &TopBarViewController::updateHandoffItems);
+}
+
+void TopBarViewController::updateHandoffItems()
+{
+    const auto available = [this](const char* identifier) {
+        return ports_.applicationAvailable && ports_.applicationAvailable(QLatin1String(identifier));
+    };
+    items_[kDiscItem]->setVisible(available("com.apple.idvd"));
+    items_[kMediaLibraryItem]->setVisible(available("com.apple.iTunes"));
 }
 
 void TopBarViewController::changeMediaType(int tag)

@@ -2,7 +2,8 @@
 // The top bar above the media browser and the preview: the five media-type tabs, titled and
 // coloured by their state, and the build menu whose items start the outputs (by item index:
 // 1 a movie file, 3 YouTube, 4 Facebook, 6 disc, 7 music library). The disc and music-library
-// items are hidden when no application takes them; the others keep their indexes.
+// items are shown only while an application takes them, asked again each time the menu opens;
+// an upload item only while the program has its window. Hidden items keep their indexes.
 
 #include "EditBarButton.h"
 #include "EditToolBarPorts.h"
@@ -22,7 +23,7 @@ public:
     struct Ports {
         EditMediaBrowserPort* mediaBrowser = nullptr;
         // Whether an application takes the hand-off of that identifier ("com.apple.idvd",
-        // "com.apple.iTunes"); none: no application.
+        // "com.apple.iTunes") now; none: no application.
         std::function<bool(const QString& identifier)> applicationAvailable;
         // The document starts the output of the chosen item's index.
         std::function<void(int itemIndex)> startOutput;
@@ -51,6 +52,7 @@ protected:
 
 private:
     void initLanguage();
+    void updateHandoffItems();
     void updateButtonStateByTag(int tag);
 
     Ports ports_;

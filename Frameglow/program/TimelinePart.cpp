@@ -1,12 +1,30 @@
 #include "TimelinePart.h"
 
+#include "EditorAvailability.h"
 #include "HBTimelineViewController.h"
 #include "ImportAlert.h"
 #include "TLSettingWindowController.h"
 #include "ToolBarPart.h"
 #include "TrackUndoStep.h"
 
+#include <TLConfig.h>
 #include <TLTimeLineView.h>
+
+namespace {
+
+// The clips' setting buttons and context menus that open an editor are kept from the timeline
+// while the program does not have that editor (the skin's switches were written just before).
+// The effect objects' duration button stays.
+void offerOnlyTheEditorsThereAre()
+{
+    const EditorControls offered = editorControls();
+    TLConfig::setShowSettingForImage(TLConfig::showSettingForImage() && offered.photoSetting);
+    TLConfig::setShowSettingForMusic(TLConfig::showSettingForMusic() && offered.soundSetting);
+    TLConfig::setShowSettingForTitle(TLConfig::showSettingForTitle() && offered.titleSetting);
+    TLConfig::setUsePopupMenu(TLConfig::usePopupMenu() && offered.clipMenus);
+}
+
+} // namespace
 
 class TimelinePart::Controller final : public HBTimelineViewController {
 public:
@@ -71,6 +89,7 @@ TimelinePart::TimelinePart(KDSlideshowPtr slideshow, MyDocumentController& docum
     };
     controller_ = std::unique_ptr<Controller>(
         new Controller(slideshow, {link_, std::move(makeDurationPanel), nullptr, {}}, import_));
+    offerOnlyTheEditorsThereAre();
     controller_->awakeFromNib();
 }
 

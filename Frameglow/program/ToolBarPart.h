@@ -44,6 +44,8 @@ public:
     void timelineSliderMovetoTime(double seconds) override;
     bool timelineIsRunning() override;
     void timelineVideoTrackDidCleared() override;
+    // The editors' requests (a clip's setting button or double click) open nothing yet: the
+    // program has none of these editors, and shows no control for them.
     void timelineEditMovieAtIndex(int64_t) override { }
     void timelinePopupMenuClickAtImageIndex(int64_t, int64_t) override { }
     void timelinePopupMenuClickAtQuartzIndex(int64_t) override { }

@@ -2,6 +2,7 @@
 
 #include "MyDocumentController.h"
 
+#include <HandoffSettings.h>
 #include <OVQMediaType.h>
 #include <OVQMediaViewController.h>
 #include <TopBarViewController.h>
@@ -14,12 +15,23 @@ QString mediaTypeOf(int tag)
     return tag >= 0 && tag < types.size() ? types.at(tag) : QString();
 }
 
+// The disc and media-library items stand for the hand-offs the user has set up.
+bool handoffConfigured(const QString& identifier)
+{
+    if (identifier == QLatin1String("com.apple.idvd"))
+        return HandoffSettings::discConfigured();
+    if (identifier == QLatin1String("com.apple.iTunes"))
+        return HandoffSettings::mediaLibraryConfigured();
+    return false;
+}
+
 } // namespace
 
 TopBarPart::TopBarPart(MyDocumentController& documents)
 {
     TopBarViewController::Ports ports;
     ports.mediaBrowser = this;
+    ports.applicationAvailable = handoffConfigured;
     ports.startOutput = [&documents](int itemIndex) {
         if (Document* document = documents.currentDocument())
             document->buildMovieAtIndex(itemIndex);

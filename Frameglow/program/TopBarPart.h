@@ -1,6 +1,7 @@
 #pragma once
 // The main window's top bar: the media-type tabs over the media browser, and the build menu
-// whose items start the current document's outputs.
+// whose items start the current document's outputs; its disc and media-library items follow the
+// hand-off settings each time the menu opens.
 
 #include "MainWindowParts.h"
 

@@ -2,18 +2,36 @@
 
 #include <AppSettingsStartup.h>
 
+#include <DocumentMenus.h>
+#include <EditorAvailability.h>
+#include <HandoffMenuItems.h>
+#include <HandoffSettings.h>
+
 #include <HBTimelineViewController.h>
 #include <MainWindowController.h>
 #include <PreviewPart.h>
 #include <ProgramParts.h>
+#include <TLAudioTrackView.h>
+#include <TLImageView.h>
+#include <TLMusicView.h>
+#include <TLQuartzView.h>
 #include <TLTimeLineView.h>
+#include <TLTitleTrackView.h>
+#include <TLTitleView.h>
+#include <TLVideoTrackView.h>
 #include <TimelinePart.h>
 #include <ToolBarPart.h>
 #include <TopBarPart.h>
 #include <TopBarViewController.h>
 
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -133,6 +151,154 @@ TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly
     window->close();
     window_.reset();
     QTest::qWait(100);
+}
+
+// What the window shows of each editor and window the program may not have yet: each control
+// is shown exactly while the program has something for it to open.
+TEST_F(ProgramWiringTest, NothingShownOpensAWindowTheProgramDoesNotHave)
+{
+    HandoffSettings::setDiscProgram(QString());
+    HandoffSettings::setMediaLibraryFolder(QString());
+    HandoffSettings::setMediaLibraryPlayer(QString());
+    // The menus as the program puts them on its window.
+    DocumentMenus menus(*window_->window(), *controller_);
+    HandoffMenuItems::follow(menus);
+
+    // A project of photos, a sound and a title.
+    dropPhotos(writePhotos(3));
+    const QString song = path(QStringLiteral("song.wav"));
+    {
+        QFile file(song);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::LittleEndian);
+        const quint32 rate = 8000, bytes = rate * 2 * 4;
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + bytes);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
+        out.writeRawData("data", 4);
+        out << bytes;
+        file.write(QByteArray(static_cast<int>(bytes), '\0'));
+    }
+    timeline().import().timelineAddMusics({song}, 0.0, 0);
+    timeline().import().timelineAddSubTitles({QStringLiteral("Banner")}, 1.0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slideshow()->durationOfSoundTrack() > 0.0; }, 10000));
+
+    window_->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->window()));
+    const EditorControls offered = editorControls();
+
+    // The edit tool bar.
+    MiddleToolViewController& bar = toolBar().bar();
+    EXPECT_TRUE(bar.deleteButton()->isVisible());
+    EXPECT_EQ(bar.settingButton()->isVisible(), offered.settingButton);
+    EXPECT_EQ(bar.trimButton()->isVisible(), offered.trimButton);
+    EXPECT_EQ(bar.soundRecordButton()->isVisible(), offered.recordButton);
+
+    // The main menu and the top bar's build menu.
+    using Item = DocumentMenus::Item;
+    const std::pair<Item, ProgramWindow> menuItems[] = {
+        {Item::About, ProgramWindow::AboutPanel}, {Item::Preferences, ProgramWindow::Preferences},
+        {Item::Help, ProgramWindow::HelpBook}, {Item::UploadToYoutube, ProgramWindow::YouTubeUpload},
+        {Item::UploadToFaceBook, ProgramWindow::FacebookUpload}};
+    for (const auto& [item, opens] : menuItems)
+        EXPECT_EQ(menus.action(item)->isVisible(), isWindowAvailable(opens)) << menus.action(item)->text().toStdString();
+    EXPECT_TRUE(menus.action(Item::BuildLocalVideo)->isVisible());
+    auto* topBar = window_->mainView()->findChild<TopBarViewController*>();
+    ASSERT_NE(topBar, nullptr);
+    const QList<QAction*> build = topBar->buildItems();
+    EXPECT_TRUE(build[1]->isVisible());
+    EXPECT_EQ(build[3]->isVisible(), isWindowAvailable(ProgramWindow::YouTubeUpload));
+    EXPECT_EQ(build[4]->isVisible(), isWindowAvailable(ProgramWindow::FacebookUpload));
+
+    // The timeline's clips, each selected with a click: a photo slot, an effect object (its
+    // duration stays offered), the sound and the title.
+    TLTimeLineView& root = *timeline().controller().timelineView();
+    // A click on a clip, away from the play-head (which takes the clicks over it).
+    const auto click = [&root](const QRectF& yUpFrame) {
+        const double head = root.time2Pixel(root.currentTime());
+        double x = yUpFrame.left() + yUpFrame.width() / 4.0;
+        if (std::abs(x - head) < 10.0)
+            x = yUpFrame.left() + yUpFrame.width() * 3.0 / 4.0;
+        QTest::mouseClick(&root, Qt::LeftButton, {}, QPointF(x, root.height() - yUpFrame.center().y()).toPoint());
+    };
+    auto* video = dynamic_cast<TLVideoTrackView*>(root.videoTrackView());
+    ASSERT_NE(video, nullptr);
+    TLImageView* slot = video->imageViewAtQuartzViewIndex(0, 0);
+    ASSERT_NE(slot, nullptr);
+    click(slot->frame());
+    ASSERT_TRUE(slot->isSelected());
+    EXPECT_EQ(slot->settingButtonVisible(), offered.photoSetting);
+    // An effect object shown apart from its photos: a transition between two of them.
+    TLQuartzView* effect = nullptr;
+    for (int64_t i = 0; i < video->clipCount() && !effect; ++i) {
+        TLQuartzView* candidate = video->quartzViewAtIndex(i);
+        bool covered = false;
+        for (int64_t o = 0; o < candidate->imageViewCount(); ++o)
+            covered = covered || candidate->imageViewAtIndex(o)->frame().intersects(candidate->frame().adjusted(1, 1, -1, -1));
+        if (!covered)
+            effect = candidate;
+    }
+    ASSERT_NE(effect, nullptr);
+    click(effect->frame());
+    ASSERT_TRUE(effect->isSelected());
+    EXPECT_TRUE(effect->settingButtonVisible()) << "the effect's duration is always offered";
+
+    auto* sounds = dynamic_cast<TLAudioTrackView*>(root.audioTrackGroup().at(0));
+    ASSERT_TRUE(sounds && sounds->musicViewAtIndex(0));
+    TLMusicView* sound = sounds->musicViewAtIndex(0);
+    click(sound->frame());
+    ASSERT_EQ(sounds->selectedIndexSet(), mv::IndexSet({0}));
+    // Selected, a clip view shows its setting control (the sound and title lanes select by index).
+    sound->setIsSelected(true);
+    EXPECT_EQ(sound->settingButtonVisible(), offered.soundSetting);
+
+    auto* titles = dynamic_cast<TLTitleTrackView*>(root.titleTrackGroup().at(0));
+    ASSERT_TRUE(titles && titles->titleViewAtIndex(0));
+    TLTitleView* title = titles->titleViewAtIndex(0);
+    EXPECT_EQ(title->editButtonVisible(), offered.titleSetting);
+    click(title->frame());
+    ASSERT_EQ(titles->selectedIndexSet(), mv::IndexSet({0}));
+    title->setIsSelected(true);
+    EXPECT_EQ(title->editButtonVisible() || !title->settingMenuTitles().isEmpty(), offered.titleSetting);
+    // The clips' context menus, each of which opens an editor.
+    EXPECT_EQ(sounds->menuForPoint(sound->frame().center()) != nullptr, offered.clipMenus);
+    EXPECT_EQ(titles->menuForPoint(title->frame().center()) != nullptr, offered.clipMenus);
+}
+
+TEST_F(ProgramWiringTest, TheDiscAndLibraryItemsShowExactlyWhileTheirHandOffIsSetUp)
+{
+    HandoffSettings::setDiscProgram(QString());
+    HandoffSettings::setMediaLibraryFolder(QString());
+    HandoffSettings::setMediaLibraryPlayer(QString());
+    // A window made now, with nothing set up.
+    window_.reset();
+    MainWindowController::Parts parts;
+    parts.slideshows = document().slideshows();
+    parts.makers = programPartMakers(*controller_);
+    window_ = std::make_unique<HBWindowController>(std::move(parts));
+    window_->windowDidLoad();
+    DocumentMenus menus(*window_->window(), *controller_);
+    HandoffMenuItems::follow(menus);
+    auto* topBar = window_->mainView()->findChild<TopBarViewController*>();
+    ASSERT_NE(topBar, nullptr);
+    QAction* disc = topBar->buildItems().at(6);
+    QAction* library = topBar->buildItems().at(7);
+    EXPECT_FALSE(disc->isVisible());
+    EXPECT_FALSE(library->isVisible());
+
+    // Set up while the program runs: shown the next time the menu opens; taken away, hidden.
+    QMenu* buildMenu = topBar->buildButton()->menu();
+    HandoffSettings::setDiscProgram(QStringLiteral("/usr/bin/brasero"));
+    emit buildMenu->aboutToShow();
+    EXPECT_TRUE(disc->isVisible());
+    EXPECT_FALSE(library->isVisible());
+    HandoffSettings::setDiscProgram(QString());
+    HandoffSettings::setMediaLibraryFolder(path(QStringLiteral("Library")));
+    emit buildMenu->aboutToShow();
+    EXPECT_FALSE(disc->isVisible());
+    EXPECT_TRUE(library->isVisible());
 }
 
 } // namespace

@@ -173,6 +173,14 @@ TEST_F(TitleLaneTest, WithTheTemplateNameShownTheEditButtonStandsInForTheMenu)
     EXPECT_TRUE(made->editButtonVisible());
     made->setIsSelected(true);
     EXPECT_TRUE(made->settingMenuTitles().isEmpty());
+
+    // With the titles' setting control switched off a new title shows no edit button.
+    TLConfig::setShowSettingForTitle(false);
+    auto& titles = fake_.storyboard.titleTracks[1];
+    titles.insert(titles.begin(), { 0.0, 1.0, "Classic", {} });
+    lane(1)->insertSubviewAtIndex(0);
+    ASSERT_NE(lane(1)->titleViewAtIndex(0), nullptr);
+    EXPECT_FALSE(lane(1)->titleViewAtIndex(0)->editButtonVisible());
 }
 
 // The controller with title skins 40 high, 44 when selected.

@@ -60,11 +60,11 @@ GallerySheet editToolBarsSheet()
     bar.updateMediaTypeContanerPosition();
     sheet.add(QStringLiteral("edit bar: nothing selected"), bar);
     bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 0, mv::kNotFound);
-    sheet.add(QStringLiteral("edit bar: a title selected (settings, delete)"), bar);
+    sheet.add(QStringLiteral("edit bar: a title selected"), bar);
     bar.timelineMouseDownAtTrack(SelectionTrack::Sound, 0, 0, mv::kNotFound);
-    sheet.add(QStringLiteral("edit bar: a sound clip selected (trim, delete)"), bar);
+    sheet.add(QStringLiteral("edit bar: a sound clip selected"), bar);
     bar.playNpause();
-    sheet.add(QStringLiteral("edit bar: playing (pause shown, record off)"), bar);
+    sheet.add(QStringLiteral("edit bar: playing (pause shown)"), bar);
 
     MiddleToolViewController base(ports, &window);
     base.resize(1000, base.height());

@@ -19,6 +19,7 @@
 #include "EditToolBarGallery.h"
 #include "VideoLaneGallery.h"
 #include "DurationPanelGallery.h"
+#include "ProgramMenusGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -306,6 +307,7 @@ int main(int argc, char** argv)
     appendExportSheets(sheets);
     appendMainWindowSheets(sheets);
     sheets.emplace_back(QStringLiteral("TLSettingWindowController"), durationPanelSheet);
+    appendProgramMenusSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

@@ -1,8 +1,11 @@
-// What a click on the timeline selects and allows, and where the bars' buttons go.
+// What a click on the timeline selects and allows, where the bars' buttons go, and which
+// controls the editors the program has call for.
 #include <EditToolBarRules.h>
+#include <EditorAvailability.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,4 +104,33 @@ TEST(EditBarLayoutTest, TheTopBarsTabsStandSideBySideInTheirOrder)
     EXPECT_EQ(topBarBuildButtonFrame(1000, 65, 132), QRectF(863, 13, 132, 39));
     EXPECT_FALSE(isMediaTypeTag(5));
     EXPECT_FALSE(isMediaTypeTag(-1));
+}
+
+TEST(EditorControlsTest, EachControlShowsWhileOneOfTheWindowsItOpensIsThere)
+{
+    using W = ProgramWindow;
+    const auto only = [](std::initializer_list<W> windows) {
+        return editorControls([windows](W w) { return std::find(windows.begin(), windows.end(), w) != windows.end(); });
+    };
+    // Fields: setting, trim, record; photo, sound, title setting; clip menus.
+    const auto controls = [](bool setting, bool trim, bool record, bool photo, bool sound, bool title, bool menus) {
+        return EditorControls {setting, trim, record, photo, sound, title, menus};
+    };
+    const struct {
+        std::initializer_list<W> available;
+        EditorControls expected;
+    } cases[] = {
+        {{}, controls(false, false, false, false, false, false, false)},
+        {{W::KenBurnsEditor}, controls(true, true, false, true, false, false, true)},
+        {{W::TitleEditor}, controls(true, false, false, false, false, true, true)},
+        {{W::MovieTrimEditor}, controls(false, true, false, true, false, false, true)},
+        {{W::MusicTrimEditor}, controls(false, true, false, false, true, false, true)},
+        {{W::RecordingWindow}, controls(false, false, true, false, false, false, false)},
+        // Windows that no control of the bar or the timeline opens.
+        {{W::YouTubeUpload, W::FacebookUpload, W::Preferences, W::AboutPanel, W::HelpBook},
+         controls(false, false, false, false, false, false, false)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(only(c.available), c.expected) << "with " << c.available.size() << " windows, first "
+                                                  << (c.available.size() ? static_cast<int>(*c.available.begin()) : -1);
 }

@@ -3,9 +3,11 @@
 #include "ToolBarFixture.h"
 
 #include <EditKeyboard.h>
+#include <EditorAvailability.h>
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,10 +173,33 @@ TEST_F(ToolBarTest, TheEditionBarLaysItsButtonsOutAroundThePlayer)
     EXPECT_EQ(bar.playButton()->x(), qRound(800 - playWidth - 2.5));
     EXPECT_EQ(bar.stopButton()->x(), qRound(802.5));
     EXPECT_EQ(bar.fullButton()->geometry().right() + 1, 1000 - 5);
-    EXPECT_EQ(bar.trimButton()->x(), bar.zoomInTimelineButton()->geometry().right() + 1 + 55);
-    EXPECT_EQ(bar.settingButton()->x(), bar.trimButton()->geometry().right() + 1);
+    // Trim, settings, delete and record from 55 after the timeline zoom-in button, each shown one
+    // right after the one before; a hidden button takes no room.
+    int x = bar.zoomInTimelineButton()->geometry().right() + 1 + 55;
+    for (QWidget* button : {bar.trimButton(), bar.settingButton(), bar.deleteButton(), bar.soundRecordButton()}) {
+        if (!button->isVisibleTo(&bar))
+            continue;
+        EXPECT_EQ(button->x(), x) << button->toolTip().toStdString();
+        x = button->geometry().right() + 1;
+    }
+    EXPECT_TRUE(bar.deleteButton()->isVisibleTo(&bar));
     EXPECT_FALSE(bar.mediaTypeContainer()->isVisibleTo(&bar));
     EXPECT_FALSE(bar.syncDurationButton()->isVisibleTo(&bar));
+}
+
+TEST_F(ToolBarTest, ButtonsThatOpenAnEditorShowOnlyWhileTheProgramHasIt)
+{
+    HBMiddleToolViewController bar(ports());
+    const EditorControls offered = editorControls();
+    EXPECT_EQ(bar.settingButton()->isVisibleTo(&bar), offered.settingButton);
+    EXPECT_EQ(bar.trimButton()->isVisibleTo(&bar), offered.trimButton);
+    EXPECT_EQ(bar.soundRecordButton()->isVisibleTo(&bar), offered.recordButton);
+    // A selection and the end of play enable what they allow; nothing hidden comes back.
+    bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 2, mv::kNotFound);
+    bar.playNpause();
+    bar.playNpause();
+    EXPECT_EQ(bar.settingButton()->isVisibleTo(&bar), offered.settingButton);
+    EXPECT_EQ(bar.soundRecordButton()->isVisibleTo(&bar), offered.recordButton);
 }
 
 TEST_F(ToolBarTest, KeysPlayDeleteUndoAndRedoWithoutTakingKeysTheWindowAlreadyHas)
@@ -219,7 +244,8 @@ TEST_F(ToolBarTest, TheTopBarColoursItsTabsAndHidesTheHandOffsNobodyTakes)
     QList<int> started;
     TopBarViewController::Ports p;
     p.mediaBrowser = &browser_;
-    p.applicationAvailable = [](const QString& id) { return id == "com.apple.iTunes"; };
+    QString taken = "com.apple.iTunes";
+    p.applicationAvailable = [&taken](const QString& id) { return id == taken; };
     p.startOutput = [&](int index) { started.append(index); };
     TopBarViewController top(p);
     top.resize(1000, top.height());
@@ -237,9 +263,16 @@ TEST_F(ToolBarTest, TheTopBarColoursItsTabsAndHidesTheHandOffsNobodyTakes)
     EXPECT_TRUE(items[5]->isSeparator());
     EXPECT_FALSE(items[6]->isVisible()) << "no disc application";
     EXPECT_TRUE(items[7]->isVisible());
-    items[3]->trigger();
+    EXPECT_EQ(items[3]->isVisible(), isWindowAvailable(ProgramWindow::YouTubeUpload));
+    EXPECT_EQ(items[4]->isVisible(), isWindowAvailable(ProgramWindow::FacebookUpload));
+    items[1]->trigger();
     items[7]->trigger();
-    EXPECT_EQ(started, (QList<int> {3, 7}));
+    EXPECT_EQ(started, (QList<int> {1, 7}));
+    // The hand-off items are asked again each time the menu opens.
+    taken = "com.apple.idvd";
+    emit top.buildButton()->menu()->aboutToShow();
+    EXPECT_TRUE(items[6]->isVisible());
+    EXPECT_FALSE(items[7]->isVisible());
     EXPECT_EQ(top.tab(1)->geometry(), QRect(180, 1, 90, 63)) << "the sound tab stands third";
     EXPECT_EQ(top.buildButton()->geometry().right(), 1000 - 5 - 1);
 }
