@@ -278,9 +278,21 @@ void GFVideoTrack::replaceObjectAtIndex(int64_t index)
             setRenderVideoComposer(nullptr);
         replaced = replaceInList(index, composer);
     }
-    if (previewRange().contains(static_cast<uint64_t>(index)))
-        composer->performPrepareData(false);
-    releaseOnRenderThread(std::move(replaced));
+    if (!previewRange().contains(static_cast<uint64_t>(index))) {
+        releaseOnRenderThread(std::move(replaced));
+        return;
+    }
+    // The replaced composer lets go of its photos only once this one has loaded: the motion
+    // pictures they share are taken from it rather than read again. It asks the track nothing
+    // meanwhile.
+    if (const auto old = std::dynamic_pointer_cast<GFVideoComposer>(replaced))
+        old->setDatasource(nullptr);
+    composer->performOnRenderThread(
+        [composer = composer.get(), replaced = std::move(replaced)]() mutable {
+            composer->prepareData();
+            releaseOnRenderThread(std::move(replaced));
+        },
+        false);
 }
 
 void GFVideoTrack::waitForModelChanges() const
