@@ -40,11 +40,13 @@ double GFFrameClock::now()
 
 void GFFrameClock::start()
 {
+    // The first tick may destroy the clock before this call returns: only the state is used.
+    const std::shared_ptr<State> state = state_;
     {
-        std::lock_guard lock(state_->mutex);
-        state_->running = true;
+        std::lock_guard lock(state->mutex);
+        state->running = true;
     }
-    state_->wake.notify_all();
+    state->wake.notify_all();
 }
 
 void GFFrameClock::stop(TickInProgress tick)
