@@ -105,6 +105,16 @@ QImage GFImage::updateCropImage(QSize size, const QRectF& crop) const
             return motion;
         return inTextureOrder(whole ? quartz2DResizeImage(motion, size) : cropped(motion, crop, size));
     }
+    // A narrower photo's motion picture is the whole photo: when a loaded motion (or the one this
+    // effect replaces) holds it, it is the very picture the file would give.
+    if (const auto stamp = GFRecentPicture::stampOf(path()); stamp && !full.isEmpty()) {
+        const QImage kept = GFRecentPicture::shared().find(path(), *stamp, size);
+        if (kept.size() == full) {
+            if (whole)
+                return fit ? inTextureOrder(quartz2DResizeImage(kept, size)) : kept;
+            return inTextureOrder(cropped(kept, crop, size));
+        }
+    }
     const double scale = whole ? (fit ? scaleNeeded(full, {}, fittedSize(full, size)) : 1.0)
                                : scaleNeeded(full, crop, size);
     // A crop reads only the part of the photo it shows.

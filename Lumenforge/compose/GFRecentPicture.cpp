@@ -22,23 +22,40 @@ GFRecentPicture& GFRecentPicture::shared()
 QImage GFRecentPicture::find(const QString& path, const FileStamp& stamp, QSize picture) const
 {
     std::lock_guard lock(mutex_);
-    if (prepared_.isNull() || path != path_ || !(stamp == stamp_) || picture != picture_)
-        return {};
-    return prepared_;
+    for (const Entry& entry : entries_) {
+        if (entry.path == path && entry.stamp == stamp && entry.picture == picture)
+            return entry.prepared;
+    }
+    return {};
 }
 
 void GFRecentPicture::keep(const QString& path, const FileStamp& stamp, QSize picture, const QImage& prepared)
 {
     std::lock_guard lock(mutex_);
-    path_ = path;
-    stamp_ = stamp;
-    picture_ = picture;
-    prepared_ = prepared;
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path && entry.picture == picture; });
+    entries_.push_front(Entry { path, stamp, picture, prepared });
+    releaseUnheld();
+}
+
+void GFRecentPicture::release()
+{
+    std::lock_guard lock(mutex_);
+    releaseUnheld();
+}
+
+void GFRecentPicture::releaseUnheld()
+{
+    // A picture nobody else shares is detached: only this cache holds its pixels.
+    for (size_t i = 1; i < entries_.size();) {
+        if (entries_[i].prepared.isDetached())
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }
 
 void GFRecentPicture::clear()
 {
     std::lock_guard lock(mutex_);
-    path_.clear();
-    prepared_ = QImage();
+    entries_.clear();
 }

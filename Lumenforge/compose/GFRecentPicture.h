@@ -1,16 +1,20 @@
 #pragma once
-// The motion picture prepared last, by photo file and picture size. A transition beside a motion
+// The motion pictures prepared last, by photo file and picture size. A transition beside a motion
 // shows the same photo fitted into the picture, half the motion's size, so it takes its picture
 // from the motion's instead of reading the photo again: decoding a large JPEG costs about the
-// same at any scale, fitting the prepared picture far less.
+// same at any scale, fitting the prepared picture far less. An effect put in place of a motion,
+// or a transition put back beside one, finds the photo the same way.
 //
-// One entry only. A movie's composers load in order, and a photo's transition before its motion,
-// the motion and the transition after it ask for it in a row, so one entry serves all three; its
-// pixels are mostly the very ones the loaded motion holds. The file's identity, size and change
-// time are part of the key, so a photo changed on disk is read again. Safe from any thread.
+// The picture kept last stays kept. Older ones stay only while someone else (a loaded composer)
+// still holds them, so that they cost no memory of their own: the memory kept for nobody is at
+// most one picture, as with a single entry. A movie's composers load in order, and a photo's
+// transition before its motion, the motion and the transition after it ask for it in a row. The
+// file's identity, size and change time are part of the key, so a photo changed on disk is read
+// again. Safe from any thread.
 
 #include <QImage>
 #include <QString>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -31,15 +35,23 @@ public:
 
     // The kept picture of this file state at this picture size, or a null image.
     QImage find(const QString& path, const FileStamp& stamp, QSize picture) const;
-    // Keeps `prepared` in place of the picture kept so far.
+    // Keeps `prepared` as the picture kept last.
     void keep(const QString& path, const FileStamp& stamp, QSize picture, const QImage& prepared);
-    // Lets go of the kept picture, as a build does when it ends.
+    // Lets go of the older pictures nobody else holds any more, as a composer does when it unloads.
+    void release();
+    // Lets go of every kept picture, as a build does when it ends.
     void clear();
 
 private:
+    struct Entry {
+        QString path;
+        FileStamp stamp;
+        QSize picture;
+        QImage prepared;
+    };
+    void releaseUnheld();
+
     mutable std::mutex mutex_;
-    QString path_;
-    FileStamp stamp_;
-    QSize picture_;
-    QImage prepared_;
+    // The picture kept last first.
+    std::deque<Entry> entries_;
 };

@@ -49,6 +49,14 @@ public:
 
 protected:
     std::recursive_mutex& trackLock() const { return trackLock_; }
+    // Answers `read(list)` under the list's short lock, for questions that keep no object: no
+    // object is then let go, and unloaded, on the asking thread (the sound device's, a tick's).
+    template <class Read>
+    auto readList(Read read) const
+    {
+        std::lock_guard lock(listMutex_);
+        return read(static_cast<const std::vector<GFRenderObjectPtr>&>(objects_));
+    }
     void insertIntoList(int64_t index, GFRenderObjectPtr object);
     GFRenderObjectPtr removeFromList(int64_t index);
     GFRenderObjectPtr replaceInList(int64_t index, GFRenderObjectPtr object);

@@ -2,6 +2,7 @@
 
 #include "GFInputKeys.h"
 #include "GFPhotoReader.h"
+#include "GFRecentPicture.h"
 
 #include <Check.h>
 #include <IndexSet.h>
@@ -506,6 +507,8 @@ void GFVideoComposer::destroyData()
     setRenderer(nullptr);
     setCancelLoading(false);
     setDataReady(false);
+    // The motion pictures kept for other composers cost nothing while this one held them too.
+    GFRecentPicture::shared().release();
 }
 
 void GFVideoComposer::loadImageAndSetting()

@@ -90,22 +90,24 @@ GFVideoComposerPtr GFVideoTrack::composerAtIndex(int64_t index) const
 
 double GFVideoTrack::duration() const
 {
-    const auto list = objects();
-    if (list.empty())
-        return 0.0;
-    const auto& last = static_cast<const GFVideoComposer&>(*list.back());
-    return last.trackStart() + last.duration();
+    return readList([](const std::vector<GFRenderObjectPtr>& list) {
+        if (list.empty())
+            return 0.0;
+        const auto& last = static_cast<const GFVideoComposer&>(*list.back());
+        return last.trackStart() + last.duration();
+    });
 }
 
 int64_t GFVideoTrack::indexAtTime(double seconds) const
 {
-    const auto list = objects();
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto& composer = static_cast<const GFVideoComposer&>(*list[i]);
-        if (composer.trackStart() <= seconds && seconds < composer.trackStart() + composer.duration())
-            return static_cast<int64_t>(i);
-    }
-    return mv::kNotFound;
+    return readList([seconds](const std::vector<GFRenderObjectPtr>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& composer = static_cast<const GFVideoComposer&>(*list[i]);
+            if (composer.trackStart() <= seconds && seconds < composer.trackStart() + composer.duration())
+                return static_cast<int64_t>(i);
+        }
+        return static_cast<int64_t>(mv::kNotFound);
+    });
 }
 
 GFRenderObjectPtr GFVideoTrack::objectAtTime(double seconds) const
@@ -278,9 +280,21 @@ void GFVideoTrack::replaceObjectAtIndex(int64_t index)
             setRenderVideoComposer(nullptr);
         replaced = replaceInList(index, composer);
     }
-    if (previewRange().contains(static_cast<uint64_t>(index)))
-        composer->performPrepareData(false);
-    releaseOnRenderThread(std::move(replaced));
+    if (!previewRange().contains(static_cast<uint64_t>(index))) {
+        releaseOnRenderThread(std::move(replaced));
+        return;
+    }
+    // The replaced composer lets go of its photos only once this one has loaded: the motion
+    // pictures they share are taken from it rather than read again. It asks the track nothing
+    // meanwhile.
+    if (const auto old = std::dynamic_pointer_cast<GFVideoComposer>(replaced))
+        old->setDatasource(nullptr);
+    composer->performOnRenderThread(
+        [composer = composer.get(), replaced = std::move(replaced)]() mutable {
+            composer->prepareData();
+            releaseOnRenderThread(std::move(replaced));
+        },
+        false);
 }
 
 void GFVideoTrack::waitForModelChanges() const

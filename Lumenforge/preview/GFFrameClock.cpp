@@ -3,25 +3,33 @@
 #include <Check.h>
 #include <chrono>
 #include <cmath>
+#include <pthread.h>
 
 using Clock = std::chrono::steady_clock;
 
 GFFrameClock::GFFrameClock(double refreshRate, Callback callback)
     : refreshRate_(refreshRate > 1.0 && std::isfinite(refreshRate) ? refreshRate : 60.0)
-    , callback_(std::move(callback))
+    , state_(std::make_shared<State>())
 {
-    MV_CHECK(callback_ != nullptr);
-    thread_ = std::thread([this] { run(); });
+    MV_CHECK(callback != nullptr);
+    state_->callback = std::move(callback);
+    thread_ = std::thread([state = state_, rate = refreshRate_] { run(state, rate); });
+    id_ = thread_.get_id();
 }
 
 GFFrameClock::~GFFrameClock()
 {
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        running_ = false;
+        std::lock_guard lock(state_->mutex);
+        state_->quit = true;
+        state_->running = false;
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
+    if (isCurrent()) {
+        // Destroyed from its own tick: the thread holds its state and ends after the callback.
+        thread_.detach();
+        return;
+    }
     thread_.join();
 }
 
@@ -32,47 +40,50 @@ double GFFrameClock::now()
 
 void GFFrameClock::start()
 {
+    // The first tick may destroy the clock before this call returns: only the state is used.
+    const std::shared_ptr<State> state = state_;
     {
-        std::lock_guard lock(mutex_);
-        running_ = true;
+        std::lock_guard lock(state->mutex);
+        state->running = true;
     }
-    wake_.notify_all();
+    state->wake.notify_all();
 }
 
 void GFFrameClock::stop(TickInProgress tick)
 {
-    std::unique_lock lock(mutex_);
-    running_ = false;
-    wake_.notify_all();
-    if (tick == TickInProgress::Leave || std::this_thread::get_id() == thread_.get_id())
+    std::unique_lock lock(state_->mutex);
+    state_->running = false;
+    state_->wake.notify_all();
+    if (tick == TickInProgress::Leave || isCurrent())
         return; // the tick in progress is the caller's own
-    tickEnded_.wait(lock, [this] { return !inTick_; });
+    state_->tickEnded.wait(lock, [this] { return !state_->inTick; });
 }
 
-void GFFrameClock::run()
+void GFFrameClock::run(const std::shared_ptr<State>& state, double refreshRate)
 {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refreshRate_));
-    std::unique_lock lock(mutex_);
+    pthread_setname_np(pthread_self(), "Preview clock");
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refreshRate));
+    std::unique_lock lock(state->mutex);
     Clock::time_point next = Clock::now();
     for (;;) {
-        if (!running_) {
-            wake_.wait(lock, [this] { return quit_ || running_; });
+        if (!state->running) {
+            state->wake.wait(lock, [&] { return state->quit || state->running; });
             // A clock started again counts its periods from now, not from before it stopped.
             next = Clock::now();
         }
-        if (quit_)
+        if (state->quit)
             return;
         // Wait for the next period boundary, or until stopped.
-        if (wake_.wait_until(lock, next, [this] { return quit_ || !running_; })) {
+        if (state->wake.wait_until(lock, next, [&] { return state->quit || !state->running; })) {
             next = Clock::now();
             continue;
         }
-        inTick_ = true;
+        state->inTick = true;
         lock.unlock();
-        callback_(std::chrono::duration<double>(next.time_since_epoch()).count());
+        state->callback(std::chrono::duration<double>(next.time_since_epoch()).count());
         lock.lock();
-        inTick_ = false;
-        tickEnded_.notify_all();
+        state->inTick = false;
+        state->tickEnded.notify_all();
         next += period;
         const auto current = Clock::now();
         if (next <= current) // a late tick: skip to the next boundary after now

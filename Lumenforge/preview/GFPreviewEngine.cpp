@@ -35,16 +35,9 @@ GFPreviewEngine::GFPreviewEngine(GFTimelinePlayerView* player)
 
 GFPreviewEngine::~GFPreviewEngine()
 {
-    // Nothing may tick, seek or load into the engine while it goes: no tick after the one in
-    // progress, then the seeking and loading threads (both ask the clock whether it runs), the
-    // clock's thread, the sound device, then the tracks (their composers ask the engine).
-    if (frameClock_)
-        frameClock_->stop(GFFrameClock::TickInProgress::Wait);
-    seekThread_.reset();
-    cancelPreloadThread();
-    if (preloadThread_.joinable())
-        preloadThread_.join();
-    frameClock_.reset();
+    // Nothing may tick, seek or load into the engine while it goes: its threads first, then the
+    // sound device, then the tracks (their composers ask the engine).
+    endThreads();
     musicPlayer_.reset();
     if (videoTrack_) {
         if (const auto model = videoTrack_->observedObj())
@@ -86,6 +79,20 @@ void GFPreviewEngine::awakeFromNib(QSize pixels, double refreshRate)
     preloadThread_ = std::thread([this] { excuteThread(); });
 }
 
+void GFPreviewEngine::endThreads()
+{
+    closing_ = true;
+    // No tick after the one in progress, then the seeking and loading threads (both ask the
+    // clock whether it runs), then the clock's thread.
+    if (frameClock_)
+        frameClock_->stop(GFFrameClock::TickInProgress::Wait);
+    seekThread_.reset();
+    cancelPreloadThread();
+    if (preloadThread_.joinable())
+        preloadThread_.join();
+    frameClock_.reset();
+}
+
 void GFPreviewEngine::createVideoTrack()
 {
     videoTrack_ = std::make_shared<GFVideoTrack>();
@@ -122,7 +129,8 @@ void GFPreviewEngine::createAudioPlayer()
 
 void GFPreviewEngine::play()
 {
-    if (!frameClock_ || frameClock_->isRunning())
+    std::lock_guard transport(transportMutex_);
+    if (!frameClock_ || frameClock_->isRunning() || closing_)
         return;
     {
         std::lock_guard lock(clockMutex_);
@@ -136,6 +144,7 @@ void GFPreviewEngine::play()
 
 void GFPreviewEngine::pause()
 {
+    std::lock_guard transport(transportMutex_);
     if (!isRunning())
         return;
     // A tick already under way finishes its frame; no tick after it moves the clock.
@@ -148,6 +157,7 @@ void GFPreviewEngine::pause()
 
 void GFPreviewEngine::stop()
 {
+    std::lock_guard transport(transportMutex_);
     if (isRunning()) {
         frameClock_->stop(GFFrameClock::TickInProgress::Leave);
         if (musicPlayer_)
@@ -198,16 +208,16 @@ void GFPreviewEngine::displayFrame(double outputTime)
         if (tick.sendProgress && duration > 0.0)
             progress = tick.time / duration;
         followPlayPosition(tick.time);
+        warmUpAfterFrame(outputTime);
     }
-    // Told outside every lock: the application may stop the engine from here.
+    // Told last and outside every lock: the application may stop the engine from here, or even
+    // let it go, so nothing of the engine is used after it.
     if (auto* target = delegate()) {
         if (completed)
             target->playerDidCompleted(player_);
         else if (progress)
             target->playerProgress(player_, *progress);
     }
-    if (!completed)
-        warmUpAfterFrame(outputTime);
 }
 
 bool GFPreviewEngine::renderFrameAtTime(double seconds, bool playing)
@@ -296,7 +306,7 @@ void GFPreviewEngine::showDrawable(double time, double tickTime)
         pendingFrame_ = std::move(frame);
         framePending_ = true;
     }
-    if (frameReady_)
+    if (frameReady_ && !closing_)
         frameReady_();
 }
 

@@ -6,7 +6,8 @@
 // thread) and handed to whoever shows them; the caller's thread never waits for a drawing.
 //
 // Locks, outermost first: the drawing lock (every path that draws into the one drawable), then
-// a renderer's lock; the clock's lock and the frame hand-over's lock are taken alone.
+// a renderer's lock; the play lock, the clock's lock and the frame hand-over's lock are taken
+// alone (the play lock around the clock's).
 
 #include "GFFrameClock.h"
 #include "GFIndexRange.h"
@@ -51,7 +52,8 @@ public:
     GFPreviewEngine(const GFPreviewEngine&) = delete;
     GFPreviewEngine& operator=(const GFPreviewEngine&) = delete;
 
-    GFPlayerDelegate* delegate() const { return delegate_; }
+    // Nothing once the engine ends its threads: no delegate call begins after that.
+    GFPlayerDelegate* delegate() const { return closing_ ? nullptr : delegate_.load(); }
     void setDelegate(GFPlayerDelegate* delegate) { delegate_ = delegate; }
     GFPlayerDataSource* datasource() const { return datasource_; }
     void setDatasource(GFPlayerDataSource* datasource) { datasource_ = datasource; }
@@ -60,6 +62,11 @@ public:
     // drawing context of `pixels`, the frame clock at `refreshRate`, the blank renderer and the
     // loading thread.
     void awakeFromNib(QSize pixels, double refreshRate);
+    // Ends the frame clock, the seeking and the loading threads while the engine is still whole:
+    // a tick in progress finishes (it may stop the engine through the delegate), and afterwards
+    // no thread calls the delegate or hands a frame over. Whoever shows the frames calls it
+    // before it goes; the destructor calls it too. May be called from a tick.
+    void endThreads();
 
     // ---- playback: none of these waits for a drawing ----
     void play();
@@ -170,6 +177,10 @@ private:
     std::atomic<int> seeksInFlight_ { 0 }; // asked for and not drawn yet
     double currentTickTime_ = 0.0; // output time of the tick being drawn; 0 outside a tick
 
+    // Play, pause and stop one at a time, also when the delegate stops play from a tick while
+    // the main thread starts it again; never held while waiting for a tick or a drawing.
+    std::mutex transportMutex_;
+    std::atomic<bool> closing_ { false };
     // The clock's state, never held while drawing.
     mutable std::mutex clockMutex_;
     GFPlaybackClock clock_;

@@ -29,7 +29,10 @@ GFTimelinePlayerView::GFTimelinePlayerView(QWidget* parent)
 
 GFTimelinePlayerView::~GFTimelinePlayerView()
 {
-    // The engine's threads hand frames to the view: they end before the view's members go.
+    // The engine's threads hand frames to the view and tell the delegate about it: they end
+    // while the engine is whole (a tick in progress may still stop play through the view), and
+    // none of them calls the delegate or the view afterwards.
+    engine_->endThreads();
     engine_.reset();
     MV_LOG_INFO("GFTimelinePlayerView destroy.");
 }

@@ -5,7 +5,10 @@
 #include <GFImage.h>
 #include <GFRecentPicture.h>
 #include <KDImage.h>
+#include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using storyboard::quarterPhoto;
 
@@ -105,7 +108,44 @@ TEST_F(GFImageTest, TransitionFitsTheMotionsPictureAndFollowsTheFileOnDisk)
     EXPECT_EQ(colourAt(image->updateKenburnsImage(kPreview), 0.75, 0.75), QColor(Qt::yellow));
 }
 
-TEST(GFRecentPicture, KeepsOnePictureOfOneFileStateAtOneSize)
+TEST_F(GFImageTest, AStillOfANarrowerPhotoIsCutFromTheLoadedMotionsPicture)
+{
+    // Narrower than twice the preview: the motion's picture is the whole photo.
+    const QString path = folder.filePath(QStringLiteral("narrow.bmp"));
+    ASSERT_TRUE(quarterPhoto({ 120, 100 }).save(path));
+    auto image = std::make_shared<GFImage>();
+    image->setPath(path);
+    const QRectF crops[] = { {}, QRectF(0.5, 0.5, 0.5, 0.5), QRectF(0, 0, 0.5, 0.5) };
+    std::vector<QImage> read;
+    for (const QRectF& crop : crops)
+        read.push_back(image->updateCropImage(kPreview, crop));
+    const QImage motion = image->updateKenburnsImage(kPreview); // a loaded motion holds it
+    ASSERT_EQ(motion.size(), QSize(120, 100));
+
+    // The pixels on disk go white while the file keeps its length and change time: a picture
+    // read from the file again would show them.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 120 * 100 * 3));
+        file.write(QByteArray(120 * 100 * 3, '\xff'));
+    }
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+
+    for (size_t k = 0; k < std::size(crops); ++k) {
+        const QImage cut = image->updateCropImage(kPreview, crops[k]);
+        // A photo read at a reduced scale may come out a pixel larger before it is fitted.
+        EXPECT_LE(std::abs(cut.width() - read[k].width()), 1) << k;
+        ASSERT_EQ(cut.height(), read[k].height()) << k;
+        for (const auto& [x, y] : { std::pair { 0.1, 0.1 }, { 0.4, 0.6 }, { 0.9, 0.9 } })
+            EXPECT_EQ(colourAt(cut, x, y), colourAt(read[k], x, y)) << k << " at " << x << "," << y;
+    }
+}
+
+TEST(GFRecentPicture, KeepsThePictureOfOneFileStateAtOneSize)
 {
     GFRecentPicture recent;
     const GFRecentPicture::FileStamp stamp { 1, 2, 3, 4 };
@@ -114,6 +154,7 @@ TEST(GFRecentPicture, KeepsOnePictureOfOneFileStateAtOneSize)
     picture.fill(Qt::red);
     recent.keep(QStringLiteral("a.jpg"), stamp, size, picture);
     EXPECT_EQ(recent.find(QStringLiteral("a.jpg"), stamp, size), picture);
+    picture = QImage(); // the cache alone holds it
 
     const struct {
         const char* what;
@@ -130,11 +171,41 @@ TEST(GFRecentPicture, KeepsOnePictureOfOneFileStateAtOneSize)
     for (const auto& miss : misses)
         EXPECT_TRUE(recent.find(miss.path, miss.stamp, miss.size).isNull()) << miss.what;
 
-    recent.keep(QStringLiteral("b.jpg"), stamp, size, picture);
-    EXPECT_TRUE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull()) << "one picture is kept";
+    EXPECT_FALSE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull()) << "the picture kept last stays";
+    QImage other(8, 4, QImage::Format_RGBX8888);
+    other.fill(Qt::green);
+    recent.keep(QStringLiteral("b.jpg"), stamp, size, other);
+    other = QImage();
+    EXPECT_TRUE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull()) << "nobody else held it";
     recent.clear();
     EXPECT_TRUE(recent.find(QStringLiteral("b.jpg"), stamp, size).isNull());
     EXPECT_FALSE(GFRecentPicture::stampOf(QStringLiteral("/nonexistent/photo.jpg")).has_value());
+}
+
+TEST(GFRecentPicture, OlderPicturesStayWhileALoadedComposerStillHoldsThem)
+{
+    GFRecentPicture recent;
+    const GFRecentPicture::FileStamp stamp { 1, 2, 3, 4 };
+    const QSize size(4, 2);
+    std::vector<QImage> held;
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" }) {
+        QImage picture(8, 4, QImage::Format_RGBX8888);
+        picture.fill(Qt::red);
+        recent.keep(QString::fromLatin1(name), stamp, size, picture);
+        held.push_back(picture);
+    }
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        EXPECT_FALSE(recent.find(QString::fromLatin1(name), stamp, size).isNull()) << name;
+
+    held.front() = QImage(); // the composer of a.jpg unloads
+    recent.release();
+    EXPECT_TRUE(recent.find(QStringLiteral("a.jpg"), stamp, size).isNull());
+    EXPECT_FALSE(recent.find(QStringLiteral("b.jpg"), stamp, size).isNull());
+
+    held.clear(); // every composer unloads: the picture kept last is the only one left
+    recent.release();
+    EXPECT_TRUE(recent.find(QStringLiteral("b.jpg"), stamp, size).isNull());
+    EXPECT_FALSE(recent.find(QStringLiteral("c.jpg"), stamp, size).isNull());
 }
 
 TEST_F(GFImageTest, UnreadablePhotoGivesAnEmptyPictureOfThePreviewSize)

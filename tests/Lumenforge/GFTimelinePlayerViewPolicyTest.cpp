@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -125,6 +126,26 @@ TEST(GFTimelinePlayerViewPolicyTest, FrameClockStoppedFromItsTickRestartsFromNow
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     clock.stop();
     EXPECT_GE(lastTick, restarted - 0.001) << "the first tick after a restart is not a stale period boundary";
+}
+
+TEST(GFTimelinePlayerViewPolicyTest, FrameClockDestroyedFromItsTickEndsOnItsOwn)
+{
+    // An application that lets its preview go when play ends does so from the tick.
+    std::unique_ptr<GFFrameClock> clock;
+    std::atomic<int> ticks { 0 };
+    std::atomic<bool> destroyed { false };
+    clock = std::make_unique<GFFrameClock>(100.0, [&](double) {
+        ++ticks;
+        if (!destroyed) {
+            clock.reset();
+            destroyed = true;
+        }
+    });
+    clock->start();
+    while (!destroyed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ticks, 1) << "no tick after the clock went";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The preview player view on a display: seeks show the frame of their time (read back from the
-// widget), play runs to the end and stops from the frame clock's thread, the watermark and the
-// blank screen draw over the picture, and the keys and double click of full screen.
+// widget), play runs to the end and stops from the frame clock's thread, also while the view is
+// destroyed, the watermark and the blank screen draw over the picture, and the keys and double
+// click of full screen.
 #include "PlayerViewFixture.h"
 
 #include <QApplication>
@@ -119,6 +120,57 @@ TEST(GFTimelinePlayerViewTest, PlayRunsToTheEndAndTheDelegateStopsTheViewFromThe
     EXPECT_TRUE(waitFor([&] { return p.player.view.currentTime() > paused; }));
     EXPECT_LT(p.player.view.currentTime(), paused + 1.0) << "play after pause continues";
     p.player.view.stop();
+}
+
+// A view whose delegate stops play from a tick that is held until the view's destructor has
+// begun, as an application does when its preview closes at the end of play.
+class StoppedWhileDestroyed final : public PlayerSource {
+public:
+    StoppedWhileDestroyed()
+    {
+        view = std::make_unique<GFTimelinePlayerView>();
+        view->resize(64, 36);
+        view->setDelegate(this);
+        view->setDatasource(this);
+        view->awakeFromNib();
+        add(QStringLiteral("Ken Burns"), 0.0, 3.0, { cell(Qt::red) });
+    }
+    void playerProgress(GFTimelinePlayerView* player, double) override
+    {
+        if (held.exchange(true)) {
+            if (destroying)
+                ++callsAfterDestroying;
+            return;
+        }
+        ticking = true;
+        for (int waited = 0; !destroying && waited < kPatienceMs; ++waited)
+            QThread::msleep(1);
+        // By now the destructor waits for this tick.
+        QThread::msleep(100);
+        player->stop();
+        stoppedFromTheTick = !player->isRunning();
+    }
+
+    std::unique_ptr<GFTimelinePlayerView> view;
+    std::atomic<bool> held { false };
+    std::atomic<bool> ticking { false };
+    std::atomic<bool> destroying { false };
+    std::atomic<bool> stoppedFromTheTick { false };
+    std::atomic<int> callsAfterDestroying { 0 };
+
+protected:
+    void stopPlayer(GFTimelinePlayerView* player) override { player->stop(); }
+};
+
+TEST(GFTimelinePlayerViewTest, TheDelegateStopsPlayFromATickWhileTheViewIsDestroyed)
+{
+    StoppedWhileDestroyed p;
+    p.view->play();
+    ASSERT_TRUE(waitFor([&] { return p.ticking.load(); }));
+    p.destroying = true;
+    p.view.reset();
+    EXPECT_TRUE(p.stoppedFromTheTick) << "the engine stays whole until the tick in progress has ended";
+    EXPECT_EQ(p.callsAfterDestroying, 0);
 }
 
 TEST(GFTimelinePlayerViewTest, TheWatermarkAndTheBlankScreenDrawOverThePicture)
