@@ -115,9 +115,11 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         EXPECT_EQ(filesIn(out.path()), built ? QStringList { QStringLiteral("out.mp4") } : QStringList {});
         if (built) {
             EXPECT_EQ(events.title, QStringLiteral("Writing out.mp4"));
-            ASSERT_FALSE(events.percents.empty());
+            // Every frame reports its share before it is drawn; the finished movie is the whole.
+            ASSERT_GE(events.percents.size(), 2u);
             EXPECT_EQ(events.percents.front(), 0.0);
-            EXPECT_LT(events.percents.back(), 100.0);
+            EXPECT_LT(events.percents[events.percents.size() - 2], 100.0);
+            EXPECT_EQ(events.percents.back(), 100.0);
         }
     }
 }
