@@ -174,6 +174,9 @@ void GFBuildLoop::run(const QString& path, const QString& title)
             delegate_.renderEnd();
     }
     if (!failed && !cancelled) {
+        // The frames report the share of the picture before each one is drawn; the sheet reaches
+        // the whole only once the file is complete.
+        delegate_.renderAtPercent(100.0);
         delegate_.renderSucceed(path);
         return;
     }

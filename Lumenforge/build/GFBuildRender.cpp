@@ -15,6 +15,7 @@
 #include <QMMediaInfoManager.h>
 #include <QFileInfo>
 #include <RendererLock.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <malloc.h>
@@ -337,7 +338,9 @@ void GFBuildRender::finish()
 
 GFIndexRange GFBuildRender::loadedWindow(int64_t index, bool borrowsPhotos)
 {
-    return { static_cast<uint64_t>(index > 0 ? index - 1 : 0), borrowsPhotos ? kLoadedComposers : kLoadedAhead };
+    if (borrowsPhotos)
+        return { static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers };
+    return { static_cast<uint64_t>(std::max<int64_t>(index, 0)), kLoadedAhead };
 }
 
 bool GFBuildRender::renderAtTime(double seconds)
@@ -356,7 +359,7 @@ bool GFBuildRender::renderAtTime(double seconds)
     const GFIndexRange window = loadedWindow(index, borrows);
     track->updateDataFromRange(window, track->previewRange().length == 0);
     const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
-    for (int64_t i = borrows ? static_cast<int64_t>(window.location) : index - 1; i < last; ++i) {
+    for (int64_t i = static_cast<int64_t>(window.location); i < last; ++i) {
         if (const auto composer = track->composerAtIndex(i))
             composer->performOnRenderThread([] {}, true);
     }

@@ -187,6 +187,27 @@ void GFVideoTrack::handBackSharedPhotos(
     }
 }
 
+void GFVideoTrack::giveBackSharedTime(
+    const GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next)
+{
+    const int64_t cells = composer.countOfImageObject();
+    if (cells < 1)
+        return;
+    const double share = composer.duration() / static_cast<double>(cells);
+    const auto first = std::dynamic_pointer_cast<GFImage>(composer.firstObject());
+    const auto last = std::dynamic_pointer_cast<GFImage>(composer.lastObject());
+    const bool sharedBefore = first && previous && previous->connectToVideoComposer(composer);
+    const bool sharedAfter = last && next && composer.connectToVideoComposer(*next);
+    // A photo shared with the previous composer ends with this composer's share (one photo
+    // shared on both sides holds it in the middle); one shared only with the next begins with it.
+    if (sharedBefore)
+        first->setDuration(first->duration() - share);
+    if (sharedAfter && !(sharedBefore && last == first)) {
+        last->setTrackStart(last->trackStart() + share);
+        last->setDuration(last->duration() - share);
+    }
+}
+
 void GFVideoTrack::insertObjectAtIndex(int64_t index)
 {
     const auto composer = makeComposer(index);
@@ -230,6 +251,7 @@ void GFVideoTrack::removeObjectAtIndex(int64_t index)
         std::lock_guard lock(trackLock());
         if (renderVideoComposer() == composer)
             setRenderVideoComposer(nullptr);
+        giveBackSharedTime(*composer, previous, next);
         handBackSharedPhotos(*composer, previous, next);
         removed = removeFromList(index);
     }

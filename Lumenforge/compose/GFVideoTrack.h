@@ -71,6 +71,10 @@ private:
     // Hands the photos `composer` shares with its neighbours back to them.
     void handBackSharedPhotos(
         GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next);
+    // Takes a removed composer's share out of the photos it shared with its neighbours: each
+    // shared photo was lengthened by that share when the later of the two was made.
+    static void giveBackSharedTime(
+        const GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next);
     void setRenderVideoComposer(GFVideoComposerPtr composer);
     // Lets go of a composer taken out of the list on its own render thread.
     static void releaseOnRenderThread(GFRenderObjectPtr object);

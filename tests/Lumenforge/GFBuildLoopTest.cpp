@@ -80,12 +80,19 @@ struct FakeSource final : GFBuildSource {
 struct Recorder final : GFBuildRenderDelegate {
     std::vector<QString> events;
     std::optional<QString> failure;
+    std::vector<double> percents;
+    const FakeSink* sink = nullptr;
     void renderBegin() override { events.push_back(QStringLiteral("begin")); }
     void renderTitle(const QString&) override { events.push_back(QStringLiteral("title")); }
     void renderAtPercent(double p) override
     {
         EXPECT_GE(p, 0.0);
-        EXPECT_LT(p, 100.0);
+        EXPECT_LE(p, 100.0);
+        EXPECT_TRUE(percents.empty() || p > percents.back()) << "progress only grows";
+        percents.push_back(p);
+        // The whole is reported once, and only for a finished file.
+        if (p == 100.0)
+            events.push_back(sink && sink->ended ? QStringLiteral("100 after the file") : QStringLiteral("100"));
     }
     void renderEnd() override { events.push_back(QStringLiteral("end")); }
     void renderSucceed(const QString&) override { events.push_back(QStringLiteral("succeed")); }
@@ -118,6 +125,7 @@ TEST(GFBuildLoopTest, SoundFollowsThePictureAndRunsOnAfterIt)
     source.length = 0.2;      // 6 frames: 0 .. 166,835 us
     source.soundUs = 400000;  // sound twice as long as the picture
     Recorder delegate;
+    delegate.sink = &sink;
     GFBuildLoop(sink, source, delegate).run(QStringLiteral("/tmp/out.mp4"), QStringLiteral("Writing"));
 
     ASSERT_EQ(sink.videoTimes.size(), 6u);
@@ -142,7 +150,11 @@ TEST(GFBuildLoopTest, SoundFollowsThePictureAndRunsOnAfterIt)
     }
     EXPECT_TRUE(sink.ended);
     EXPECT_FALSE(sink.discarded);
-    EXPECT_EQ(delegate.events, (std::vector<QString> {"begin", "title", "end", "succeed"}));
+    // Each frame reports its share of the picture before it is drawn; the whole comes after the
+    // sound's tail, once the file is complete.
+    EXPECT_EQ(delegate.events, (std::vector<QString> {"begin", "title", "end", "100 after the file", "succeed"}));
+    ASSERT_EQ(delegate.percents.size(), 7u);
+    EXPECT_LT(delegate.percents[5], 100.0);
 }
 
 TEST(GFBuildLoopTest, PicturesOnlyWithoutSound)

@@ -115,9 +115,11 @@ TEST(GFBuildRenderTest, OutcomesReachTheDelegateAndLeaveNoPartialFile)
         EXPECT_EQ(filesIn(out.path()), built ? QStringList { QStringLiteral("out.mp4") } : QStringList {});
         if (built) {
             EXPECT_EQ(events.title, QStringLiteral("Writing out.mp4"));
-            ASSERT_FALSE(events.percents.empty());
+            // Every frame reports its share before it is drawn; the finished movie is the whole.
+            ASSERT_GE(events.percents.size(), 2u);
             EXPECT_EQ(events.percents.front(), 0.0);
-            EXPECT_LT(events.percents.back(), 100.0);
+            EXPECT_LT(events.percents[events.percents.size() - 2], 100.0);
+            EXPECT_EQ(events.percents.back(), 100.0);
         }
     }
 }
@@ -163,6 +165,7 @@ TEST(GFBuildRenderTest, AFewComposersAheadAreLoadedAndThirteenAroundATemplateTra
     int mostElsewhere = 0; // composers loaded while frames of the others are drawn
     int mostAround = 0; // while the template transition's are
     bool currentLoaded = true;
+    bool behindLoaded = false;
     int frame = 0;
     events.onFrame = [&](int drawn) {
         frame = drawn;
@@ -175,12 +178,16 @@ TEST(GFBuildRenderTest, AFewComposersAheadAreLoadedAndThirteenAroundATemplateTra
         const int64_t index = track->indexOfObject(composer.get());
         int& most = index == 10 ? mostAround : mostElsewhere;
         most = std::max(most, loaded);
+        // A build only moves forward: what lies behind the current composer is let go.
+        if (index != 10 && index > 0 && track->composerAtIndex(index - 1)->renderer())
+            behindLoaded = true;
     };
     EXPECT_EQ(build(builder, project, events).back(), QStringLiteral("succeed"));
     EXPECT_GT(frame, 0);
     EXPECT_EQ(mostElsewhere, static_cast<int>(GFBuildRender::kLoadedAhead));
     EXPECT_EQ(mostAround, static_cast<int>(GFBuildRender::kLoadedComposers)) << "the lenders up to 10 + 11 are loaded";
     EXPECT_TRUE(currentLoaded);
+    EXPECT_FALSE(behindLoaded);
 }
 
 TEST(GFBuildRenderTest, TemplateTransitionsBorrowFromBothSidesSkippingTheFirstComposer)

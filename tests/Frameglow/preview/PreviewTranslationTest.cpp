@@ -9,6 +9,9 @@
 #include <KDVideoTrack.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 // The render track asks its questions here, and they are answered as the preview controller
@@ -142,6 +145,56 @@ TEST(PreviewTranslation, ReplacedComposerTakesTheSharedObjectsWithoutGrowingThem
         EXPECT_EQ(board.photo(1, 1), board.photo(2, 0));
         expectSpan(board.photo(0, 0), { 0, 6 });
         expectSpan(board.photo(2, 0), { 6, 6 });
+    }
+}
+
+TEST(PreviewTranslation, RemovedComposerTakesItsShareOutOfTheSharedPhotos)
+{
+    // Each storyboard is built in order; removing one object leaves the photos it shared with
+    // its neighbours at the neighbours' own shares.
+    struct Photo {
+        int64_t composer;
+        int64_t slot;
+        Span span;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const char*, double, std::vector<const char*>>> objects; // name, start, cells (4 s each)
+        int64_t removed;
+        std::vector<Photo> after; // indexes after the removal
+    };
+    const Case cases[] = {
+        { "a transition between two motions",
+            { { "Ken Burns", 0, { "a" } }, { "Fade", 4, { "a", "b" } }, { "Ken Burns", 8, { "b" } } }, 1,
+            { { 0, 0, { 0, 4 } }, { 1, 0, { 8, 4 } } } },
+        { "the motion before a transition",
+            { { "Ken Burns", 0, { "a" } }, { "Fade", 4, { "a", "b" } }, { "Ken Burns", 8, { "b" } } }, 0,
+            { { 0, 0, { 4, 2 } }, { 0, 1, { 6, 6 } } } },
+        { "the motion after a transition",
+            { { "Ken Burns", 0, { "a" } }, { "Fade", 4, { "a", "b" } }, { "Ken Burns", 8, { "b" } } }, 2,
+            { { 0, 0, { 0, 6 } }, { 1, 1, { 6, 2 } } } },
+        { "a motion shared on both sides",
+            { { "Fade", 0, { "a", "b" } }, { "Ken Burns", 4, { "b" } }, { "Fade", 8, { "b", "c" } } }, 1,
+            { { 0, 1, { 2, 4 } }, { 1, 0, { 2, 4 } } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Storyboard board;
+        std::map<QString, KDImagePtr> cells;
+        for (const auto& [name, start, paths] : c.objects) {
+            std::vector<KDImagePtr> photos;
+            for (const char* path : paths) {
+                auto& cell = cells[QString::fromLatin1(path)];
+                if (!cell)
+                    cell = board.cell(QString::fromLatin1(path));
+                photos.push_back(cell);
+            }
+            board.model->addQuartzObject(Storyboard::object(name, start, 4, std::move(photos)));
+        }
+        board.model->removeObjectFromMediasAtIndex(c.removed);
+        ASSERT_EQ(board.render->countOfObjects(), static_cast<int64_t>(c.objects.size()) - 1);
+        for (const Photo& photo : c.after)
+            expectSpan(board.photo(photo.composer, photo.slot), photo.span);
     }
 }
 
