@@ -281,12 +281,19 @@ TEST(MusicViewLayout, WaveformAndTextPlaces)
     EXPECT_EQ(clip.foregroundRect(), expected);
 
     // Without the start time the text strip is no wider than the text; with a text offset it
-    // sits that far below the origin.
+    // sits at the clip's lower edge, not below it over the next lane.
     TLConfig::setMusicTextOffsetY(6.0f);
     const QRectF text = clip.titleRect();
-    EXPECT_EQ(text.y(), -6.0);
+    EXPECT_EQ(text.y(), 0.0);
     EXPECT_LT(text.width(), 300.0 - 6.0);
     EXPECT_EQ(text.x(), clip.TLMediaView::titleRect().x() + 3.0);
+
+    // A right-trim copy shows only its end time: the strip keeps its whole width, so that the
+    // end time stays at the copy's right end.
+    clip.setShowSubTitle(false);
+    clip.setShowStartTime(false);
+    clip.setShowEndTime(true);
+    EXPECT_EQ(clip.titleRect().width(), 300.0 - 6.0);
 }
 
 } // namespace
