@@ -1,4 +1,5 @@
 #include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 
 #include <TLAudioTrackView.h>
 #include <TLMusicView.h>
@@ -30,18 +31,7 @@ class SoundLaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-        TLConfig::setPixelsPerSecond(50.0);
-        view_.resize(1000, 260);
-        view_.setDatasource(&fake_);
-        view_.setDelegate(&fake_);
-        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Audio)
-                return std::make_unique<TLAudioTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view_.loadView();
-        view_.updateTimelineView();
+        loadSoundTitleTimeline(view_, fake_);
         for (int64_t i = 0; i < 2; ++i)
             lane(0)->insertSubviewAtIndex(i);
         pps_ = view_.pixelsPerSecond();

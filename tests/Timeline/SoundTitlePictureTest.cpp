@@ -2,6 +2,7 @@
 // picture a move of them drags.
 
 #include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 
 #include <TLAudioTrackView.h>
 #include <TLConfig.h>
@@ -57,20 +58,7 @@ class SoundTitlePictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-        TLConfig::setPixelsPerSecond(50.0);
-        view_.resize(1000, 260);
-        view_.setDatasource(&fake_);
-        view_.setDelegate(&fake_);
-        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Audio)
-                return std::make_unique<TLAudioTrackView>();
-            if (kind == TLLaneKind::Title)
-                return std::make_unique<TLTitleTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view_.loadView();
-        view_.updateTimelineView();
+        loadSoundTitleTimeline(view_, fake_);
         sound()->insertSubviewAtIndex(0);
         title()->insertSubviewAtIndex(0);
     }

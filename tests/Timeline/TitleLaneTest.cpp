@@ -1,4 +1,5 @@
 #include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 
 #include <TLConfig.h>
 #include <TLPasteboard.h>
@@ -26,18 +27,7 @@ class TitleLaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-        TLConfig::setPixelsPerSecond(50.0);
-        view_.resize(1000, 260);
-        view_.setDatasource(&fake_);
-        view_.setDelegate(&fake_);
-        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Title)
-                return std::make_unique<TLTitleTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view_.loadView();
-        view_.updateTimelineView();
+        loadSoundTitleTimeline(view_, fake_);
         for (int64_t i = 0; i < 2; ++i)
             lane(0)->insertSubviewAtIndex(i);
         pps_ = view_.pixelsPerSecond();
@@ -196,21 +186,33 @@ private:
     }
 };
 
+// A title "Hello" of the template "Banner", 300 wide and `frameHeight` high, on title skins
+// `skinHeight` high (4 more when selected).
+struct TitleOnSkin {
+    TitleOnSkin(int skinHeight, double frameHeight)
+        : fake(twoTitles(), skinHeight)
+    {
+        view.resize(1000, 260);
+        view.setDatasource(&fake);
+        view.setDelegate(&fake);
+        view.loadView();
+        title.setTimelineView(&view);
+        title.setTrackView(view.titleTrackGroup().at(0));
+        title.setFrame(QRectF(0, 0, 300, frameHeight));
+        title.setEffectName("Banner");
+        title.setMainContext("Hello");
+    }
+
+    SkinnedTitles fake;
+    TLTimeLineView view;
+    TLTitleView title;
+};
+
 TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
 {
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-    SkinnedTitles fake(twoTitles());
-    TLTimeLineView view;
-    view.resize(1000, 260);
-    view.setDatasource(&fake);
-    view.setDelegate(&fake);
-    view.loadView();
-    TLTitleView title;
-    title.setTimelineView(&view);
-    title.setTrackView(view.titleTrackGroup().at(0));
-    title.setFrame(QRectF(0, 0, 300, 50));
-    title.setEffectName("Banner");
-    title.setMainContext("Hello");
+    TitleOnSkin clip(40, 50);
+    TLTitleView& title = clip.title;
     // Unselected, the lines lie over the skin at its selected height: 4 taller, the top kept.
     const QRectF normal = title.backGroundRect();
     ASSERT_EQ(normal.height(), 40.0);
@@ -257,18 +259,8 @@ TEST(TitleViewLayout, TheFirstLineComesFirstWhenTheSkinHasNoRoomForTheOthers)
         SCOPED_TRACE(c.what);
         mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
         TLConfig::setSubtitleTextOffsetY(3.0f);
-        SkinnedTitles fake(twoTitles(), c.skinHeight);
-        TLTimeLineView view;
-        view.resize(1000, 260);
-        view.setDatasource(&fake);
-        view.setDelegate(&fake);
-        view.loadView();
-        TLTitleView title;
-        title.setTimelineView(&view);
-        title.setTrackView(view.titleTrackGroup().at(0));
-        title.setFrame(QRectF(0, 0, 300, c.skinHeight + 6));
-        title.setEffectName("Banner");
-        title.setMainContext("Hello");
+        TitleOnSkin clip(c.skinHeight, c.skinHeight + 6);
+        TLTitleView& title = clip.title;
         title.setSubContext("and welcome");
         const QRectF alone = title.titleRect();
 
