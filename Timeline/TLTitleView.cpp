@@ -120,7 +120,12 @@ bool TLTitleView::needShowForground() const
 
 QRectF TLTitleView::foregroundRect()
 {
-    if (TLConfig::showSubtitleEffectName()) {
+    return iconRect(showsEffectName());
+}
+
+QRectF TLTitleView::iconRect(bool besideName)
+{
+    if (besideName) {
         const QSizeF icon = pointSize(foregroundImage());
         const QRectF name = effectNameRect();
         return QRectF(name.x() - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(), icon.height());
@@ -168,7 +173,7 @@ QRectF TLTitleView::lineRect(bool underName)
     const QImage icon = foregroundImage();
     if (showForegroundImage() && !icon.isNull()) {
         const QSizeF size = pointSize(icon);
-        const double s = size.width() * foregroundRect().height() / size.height();
+        const double s = size.width() * iconRect(underName).height() / size.height();
         r.setX(r.x() + s);
         r.setWidth(r.width() - s);
     }

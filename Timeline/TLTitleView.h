@@ -41,8 +41,8 @@ public:
     // The icon stays beside the template name (it carries the edit button); otherwise it gives
     // way to the setting control while the title is selected.
     bool needShowForground() const override;
-    // Beside the template name: the icon at its own size, just left of the name. Otherwise
-    // fitted into the skin like a sound clip's icon.
+    // Beside the template name (when it shows): the icon at its own size, just left of the
+    // name. Otherwise fitted into the skin like a sound clip's icon.
     QRectF foregroundRect() override;
     // The template name's strip: the top third of the skin with the second line shown, else
     // its top half; narrowed to the text.
@@ -84,4 +84,6 @@ private:
 
     // The first line's strip, under the template name or alone.
     QRectF lineRect(bool underName);
+    // The icon's place, beside the template name or fitted into the skin.
+    QRectF iconRect(bool besideName);
 };

@@ -18,6 +18,7 @@
 #include "MainWindowGallery.h"
 #include "EditToolBarGallery.h"
 #include "VideoLaneGallery.h"
+#include "TitleClipGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -304,6 +305,7 @@ int main(int argc, char** argv)
     sheets.push_back({QStringLiteral("FullScreenControls"), fullScreenControlsSheet});
     appendExportSheets(sheets);
     appendMainWindowSheets(sheets);
+    sheets.emplace_back(QStringLiteral("TLTitleView"), titleClipSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
