@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QMimeData;
-
 class TLAudioTrackView : public TLTrackView {
 public:
     TLAudioTrackView();

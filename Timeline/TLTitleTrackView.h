@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QMimeData;
-
 class TLTitleTrackView : public TLTrackView {
 public:
     TLTitleTrackView();

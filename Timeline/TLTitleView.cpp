@@ -36,6 +36,18 @@ QColor cellColour()
     return TLConfig::textColor().value_or(Qt::white);
 }
 
+// Where a text of `height` drawn centred in `strip` reaches, whether or not the strip holds it.
+QRectF textExtent(const QRectF& strip, double height)
+{
+    return QRectF(strip.x(), strip.center().y() - height / 2.0, strip.width(), height);
+}
+
+// y up: whether two strips share any height.
+bool overlapVertically(const QRectF& a, const QRectF& b)
+{
+    return a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
+}
+
 } // namespace
 
 TLTitleView::TLTitleView()
@@ -179,22 +191,6 @@ QRectF TLTitleView::lineRect(bool underName)
     }
     return r;
 }
-
-namespace {
-
-// Where a text of `height` drawn centred in `strip` reaches, whether or not the strip holds it.
-QRectF textExtent(const QRectF& strip, double height)
-{
-    return QRectF(strip.x(), strip.center().y() - height / 2.0, strip.width(), height);
-}
-
-// y up: whether two strips share any height.
-bool overlapVertically(const QRectF& a, const QRectF& b)
-{
-    return a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
-}
-
-} // namespace
 
 bool TLTitleView::showsEffectName()
 {
