@@ -204,7 +204,13 @@ QRectF TLMediaView::foregroundRect()
 
 QRectF TLMediaView::titleRect()
 {
-    QRectF r = atSelectedHeight(backGroundRect());
+    QRectF r = backGroundRect();
+    if (!isSelected_) {
+        const double h = pointSize(backgroundImageNormal_).height();
+        const auto d = static_cast<float>(pointSize(backgroundImageSelected_).height() - h);
+        r.setY(r.y() - d);
+        r.setHeight(r.height() + d);
+    }
     const auto ch = static_cast<float>(QFontMetricsF(textFont()).height());
     r = QRectF(r.x(), r.y() + (r.height() - ch) / 2.0 + TLConfig::mediaTextOffsetY(), r.width(), ch);
     const QImage icon = foregroundImage_;
