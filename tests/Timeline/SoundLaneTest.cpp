@@ -31,6 +31,8 @@ class SoundLaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setPixelsPerSecond(50.0);
         loadSoundTitleTimeline(view_, fake_);
         for (int64_t i = 0; i < 2; ++i)
             lane(0)->insertSubviewAtIndex(i);

@@ -25,39 +25,21 @@ namespace {
 const QColor kNormalSkin(40, 90, 60);
 const QColor kSelectedSkin(250, 200, 60);
 
-QImage solid(int height, QColor colour)
+// One clip on sound lane 0 and one title.
+FakeStoryboard oneSoundOneTitle()
 {
-    QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
+    FakeStoryboard s = FakeStoryboard::K();
+    s.audioTracks[0] = { FakeAudioItem { 1.0, 0.0, 8.0, 20.0, QStringLiteral("/music/intro.mp3") } };
+    s.titleTracks[0] = { FakeTitleItem { 2.0, 6.0, QStringLiteral("Banner"), { QStringLiteral("Hello") } } };
+    return s;
 }
-
-// Sound and title skins 30 high, 34 when selected; one clip on sound lane 0 and one title.
-class SkinnedClips : public FakeTimelineController {
-public:
-    SkinnedClips()
-        : FakeTimelineController(board())
-    {
-    }
-    std::optional<QImage> timelineNormalMusicBackground(int64_t) override { return solid(30, kNormalSkin); }
-    std::optional<QImage> timelineSelectedMusicBackground(int64_t) override { return solid(34, kSelectedSkin); }
-    std::optional<QImage> timelineNormalTitleBackground(int64_t) override { return solid(30, kNormalSkin); }
-    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override { return solid(34, kSelectedSkin); }
-
-private:
-    static FakeStoryboard board()
-    {
-        FakeStoryboard s = FakeStoryboard::K();
-        s.audioTracks[0] = { FakeAudioItem { 1.0, 0.0, 8.0, 20.0, QStringLiteral("/music/intro.mp3") } };
-        s.titleTracks[0] = { FakeTitleItem { 2.0, 6.0, QStringLiteral("Banner"), { QStringLiteral("Hello") } } };
-        return s;
-    }
-};
 
 class SoundTitlePictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setPixelsPerSecond(50.0);
         loadSoundTitleTimeline(view_, fake_);
         sound()->insertSubviewAtIndex(0);
         title()->insertSubviewAtIndex(0);
@@ -66,7 +48,7 @@ protected:
     TLAudioTrackView* sound() { return static_cast<TLAudioTrackView*>(view_.audioTrackGroup().at(0)); }
     TLTitleTrackView* title() { return static_cast<TLTitleTrackView*>(view_.titleTrackGroup().at(0)); }
 
-    SkinnedClips fake_;
+    SkinnedSoundTitles fake_ { oneSoundOneTitle(), kNormalSkin, kSelectedSkin };
     TLTimeLineView view_;
 };
 

@@ -1,6 +1,6 @@
 #include "TitleClipGallery.h"
 
-#include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 #include <TLAudioTrackView.h>
 #include <TLConfig.h>
 #include <TLTimeLineView.h>
@@ -13,67 +13,29 @@
 
 namespace {
 
-QImage solid(int height, QColor colour)
+// One sound clip and one title with two lines.
+FakeStoryboard oneSoundOneTitle()
 {
-    QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
+    FakeStoryboard s = FakeStoryboard::K();
+    s.audioTracks[0] = { FakeAudioItem { 1.0, 0.0, 8.0, 20.0, QStringLiteral("/music/intro.mp3") } };
+    s.titleTracks[0] = { FakeTitleItem { 1.0, 6.0, QStringLiteral("Centered Fade"),
+                                         { QStringLiteral("Summer 2026"), QStringLiteral("at the sea") } } };
+    return s;
 }
 
-// Title skins `titleHeight` high (2 more when selected), sound skins 34 (36).
-class SkinnedClips : public FakeTimelineController {
-public:
-    explicit SkinnedClips(int titleHeight)
-        : FakeTimelineController(board())
-        , titleHeight_(titleHeight)
-    {
-    }
-    std::optional<QImage> timelineNormalMusicBackground(int64_t) override { return solid(34, { 0x3c, 0x5a, 0x4a }); }
-    std::optional<QImage> timelineSelectedMusicBackground(int64_t) override { return solid(36, { 0xfa, 0xc8, 0x3c }); }
-    std::optional<QImage> timelineNormalTitleBackground(int64_t) override
-    {
-        return solid(titleHeight_, { 0x5a, 0x4a, 0x7a });
-    }
-    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override
-    {
-        return solid(titleHeight_ + 2, { 0xfa, 0xc8, 0x3c });
-    }
-
-private:
-    int titleHeight_;
-    static FakeStoryboard board()
-    {
-        FakeStoryboard s = FakeStoryboard::K();
-        s.audioTracks[0] = { FakeAudioItem { 1.0, 0.0, 8.0, 20.0, QStringLiteral("/music/intro.mp3") } };
-        s.titleTracks[0] = { FakeTitleItem { 1.0, 6.0, QStringLiteral("Centered Fade"),
-                                             { QStringLiteral("Summer 2026"), QStringLiteral("at the sea") } } };
-        return s;
-    }
-};
-
+// Title skins `titleHeight` high.
 struct Timeline {
     explicit Timeline(int titleHeight)
-        : fake(titleHeight)
+        : fake(oneSoundOneTitle(), QColor(0x5a, 0x4a, 0x7a), QColor(0xfa, 0xc8, 0x3c), titleHeight)
     {
-        view.resize(560, 260);
-        view.setDatasource(&fake);
-        view.setDelegate(&fake);
-        view.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Audio)
-                return std::make_unique<TLAudioTrackView>();
-            if (kind == TLLaneKind::Title)
-                return std::make_unique<TLTitleTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view.loadView();
-        view.updateTimelineView();
+        loadSoundTitleTimeline(view, fake);
         sound()->insertSubviewAtIndex(0);
         title()->insertSubviewAtIndex(0);
     }
     TLAudioTrackView* sound() { return static_cast<TLAudioTrackView*>(view.audioTrackGroup().at(0)); }
     TLTitleTrackView* title() { return static_cast<TLTitleTrackView*>(view.titleTrackGroup().at(0)); }
 
-    SkinnedClips fake;
+    SkinnedSoundTitles fake;
     TLTimeLineView view;
 };
 
