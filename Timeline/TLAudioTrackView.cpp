@@ -163,20 +163,6 @@ void TLAudioTrackView::dropMusics(const QStringList& paths, float x)
         d->timelineAddMusics(paths, pixel2Time(x), trackIndex());
 }
 
-bool TLAudioTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const
-{
-    return source == this && TLTrackMoveClassName(pasteboard) == QString(TLAudioTrackViewClassName);
-}
-
-void TLAudioTrackView::moveSelectedBy(float dx)
-{
-    const std::optional<double> start = trainStartX(dx);
-    TimelineDelegate* d = delegate();
-    if (!start || !d)
-        return;
-    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
-}
-
 void TLAudioTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
 {
     if (TimelineDelegate* d = delegate()) {
@@ -325,24 +311,4 @@ void TLAudioTrackView::paint(YUpPainter& painter, const QRectF& visible) const
     TLTrackView::paint(painter, visible);
     if (recordingView_)
         recordingView_->paint(painter);
-    if (draggedScaleView_) {
-        painter.painter().save();
-        painter.painter().setOpacity(0.5);
-        draggedScaleView_->paint(painter);
-        painter.painter().restore();
-    }
-}
-
-void TLAudioTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
-{
-    TLMusicView* view = musicViewAtIndex(index);
-    if (!view) {
-        TLTrackView::paintClip(painter, index, frame, selected);
-        return;
-    }
-    view->setFrame(frame);
-    // The clip being trimmed shows unselected under its translucent copy.
-    const bool trimmed = draggedScaleView_ && !selectedIndexSet().empty() && index == *selectedIndexSet().begin();
-    view->setIsSelected(selected && !trimmed);
-    view->paint(painter);
 }

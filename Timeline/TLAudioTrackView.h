@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QMimeData;
-
 class TLAudioTrackView : public TLTrackView {
 public:
     TLAudioTrackView();
@@ -34,14 +32,10 @@ public:
 
     // Sound files dropped at root x: added at that time on this lane.
     void dropMusics(const QStringList& paths, float x);
-    // Whether a lane move on `pasteboard`, started in `source`, may be dropped here: only a move
-    // of this very lane.
-    bool acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const;
-    // The selected clips moved `dx` points from where the drag began, as a train that stops
-    // against the unselected clips: the model moves them to where the first one stands.
-    void moveSelectedBy(float dx);
 
     // ---- drags over the lane ----
+    // The first selected clip as it is drawn at the drag's start.
+    QImage draggedImage() const override { return selectedClipPicture(); }
     int32_t supportMediaType() const override { return kSupportMediaType; }
     void moveSelectedMedias(const mv::IndexSet& indexes, double time) override;
     // A drop from outside: the dragged sound files land at the drop's time.
@@ -70,10 +64,11 @@ public:
     bool isAudioBeDragged() const { return draggedScaleView_ != nullptr; }
     const TLMusicView* draggedScaleView() const { return draggedScaleView_.get(); }
 
+    // The lane, then the recording placeholder.
     void paint(YUpPainter& painter, const QRectF& visible) const override;
 
 protected:
-    void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+    TLMediaView* trimCopy() const override { return draggedScaleView_.get(); }
     std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const override;
 
 private:

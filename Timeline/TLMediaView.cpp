@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
 QRectF inRoot(const QRectF& own, const QRectF& frame)
 {
     return own.translated(frame.x(), frame.y());
-}
-
-QFont textFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
-    return font;
 }
 
 } // namespace
@@ -122,6 +116,53 @@ QImage TLMediaView::keptBackground(bool selected)
             kept = selected ? source->timelineSelectedMediaBackground() : source->timelineNormalMediaBackground();
     }
     return kept;
+}
+
+QImage TLMediaView::keptLaneBackground(const LaneSkinQuestion& ask)
+{
+    QImage& kept = isSelected_ ? backgroundImageSelected_ : backgroundImageNormal_;
+    if (kept.isNull()) {
+        std::optional<QImage> asked;
+        if (TimelineDataSource* source = dataSource())
+            asked = ask(*source, laneIndex(), isSelected_);
+        if (asked)
+            kept = *asked;
+    }
+    return kept.isNull() ? keptBackground(isSelected_) : kept;
+}
+
+int64_t TLMediaView::laneIndex() const
+{
+    return trackView_ ? trackView_->trackIndex() : 0;
+}
+
+QRectF TLMediaView::atSelectedHeight(const QRectF& rect) const
+{
+    if (isSelected_)
+        return rect;
+    const auto d = static_cast<float>(pointSize(backgroundImageSelected_).height()
+                                      - pointSize(backgroundImageNormal_).height());
+    return QRectF(rect.x(), rect.y() - d, rect.width(), rect.height() + d);
+}
+
+QRectF TLMediaView::fitForegroundIcon(const QRectF& rect, double ox, double oy)
+{
+    const auto ih = static_cast<float>(pointSize(foregroundImage_).height());
+    if (rect.height() > ih)
+        return QRectF(rect.x() + ox, rect.y() + (rect.height() - ih) / 2.0, rect.width() - 2.0 * ox, ih);
+    const QRectF inset(rect.x() + ox, rect.y() + oy, rect.width() - 2.0 * ox, rect.height() - 2.0 * oy);
+    if (inset.height() > 0.0 && pointSize(foregroundImage_).height() > inset.height())
+        foregroundImage_ = foregroundImage_.scaledToHeight(
+            static_cast<int>(inset.height() * foregroundImage_.devicePixelRatio()), Qt::SmoothTransformation);
+    return inset;
+}
+
+QFont TLMediaView::textFont(bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
+    font.setBold(bold);
+    return font;
 }
 
 QImage TLMediaView::backgroundImage()
@@ -245,20 +286,27 @@ void TLMediaView::drawSubTitle(YUpPainter& painter)
     const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
     if (timesShown()) {
         const QRectF r = inRoot(titleRect(), frame_);
+        // The widest time text shown, so that the centred text keeps clear of both ends.
+        double timeWidth = 0.0;
         if (showStartTime_) {
             const QString text = startTimeString();
-            painter.drawText(QRectF(r.x(), r.y(), metrics.horizontalAdvance(text), r.height()), text, font, colour,
-                             QColor(), centred);
+            const double w = metrics.horizontalAdvance(text);
+            painter.drawText(QRectF(r.x(), r.y(), w, r.height()), text, font, colour, QColor(), centred);
+            timeWidth = w;
         }
         if (showEndTime_) {
             const QString text = endTimeString();
             const double w = metrics.horizontalAdvance(text);
             painter.drawText(QRectF(r.x() + r.width() - w, r.y(), w, r.height()), text, font, colour, QColor(),
                              centred);
+            timeWidth = std::max(timeWidth, w);
         }
-        if (showSubTitle_)
-            painter.drawText(r, metrics.elidedText(subTitleString(), Qt::ElideRight, r.width()), font, colour,
-                             QColor(), centred);
+        if (showSubTitle_) {
+            const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+            const double room = std::max(0.0, r.width() - 2.0 * (timeWidth + gap));
+            painter.drawText(r, metrics.elidedText(subTitleString(), Qt::ElideRight, room), font, colour, QColor(),
+                             centred);
+        }
         return;
     }
     if (showSubTitle_) {

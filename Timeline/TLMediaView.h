@@ -11,12 +11,14 @@
 #include <Observable.h>
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class TLTimeLineView;
@@ -105,6 +107,21 @@ protected:
     virtual void drawSubTitle(YUpPainter& painter);
     // The state's kept skin, asked of the data source while it is missing.
     QImage keptBackground(bool selected);
+    // The state's kept skin of a sound or title clip: asked of `ask` (data source, lane index,
+    // selected) while it is missing; the media skin when that gives none.
+    using LaneSkinQuestion = std::function<std::optional<QImage>(TimelineDataSource&, int64_t, bool)>;
+    QImage keptLaneBackground(const LaneSkinQuestion& ask);
+    // The index of the clip's lane among the lanes of its kind; 0 without a lane.
+    int64_t laneIndex() const;
+    // An unselected clip's rectangle at the selected skin's height: the top stays, it reaches
+    // further down by the difference of the two skins' heights.
+    QRectF atSelectedHeight(const QRectF& rect) const;
+    // A sound or title clip's icon place in `rect`: an icon shorter than the rectangle gets a
+    // strip of its height, centred, inset `ox` at each side; otherwise the rectangle inset by
+    // (`ox`, `oy`), and an icon taller than that is scaled down to it once.
+    QRectF fitForegroundIcon(const QRectF& rect, double ox, double oy);
+    // The font of the clip texts: the size the settings ask for, bold on request.
+    static QFont textFont(bool bold = false);
     QImage backgroundImageNormal_;
     QImage backgroundImageSelected_;
 

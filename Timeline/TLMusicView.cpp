@@ -12,7 +12,6 @@
 #include <MainThread.h>
 #include <YUpPainter.h>
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -87,24 +86,15 @@ QString TLMusicView::subTitleString() const
 
 QImage TLMusicView::backgroundImage()
 {
-    QImage& kept = isSelected() ? backgroundImageSelected_ : backgroundImageNormal_;
-    if (kept.isNull()) {
-        TimelineDataSource* source = dataSource();
-        const int64_t lane = trackView() ? trackView()->trackIndex() : 0;
-        std::optional<QImage> asked;
-        if (source)
-            asked = isSelected() ? source->timelineSelectedMusicBackground(lane)
-                                 : source->timelineNormalMusicBackground(lane);
-        if (asked)
-            kept = *asked;
-    }
-    return kept.isNull() ? keptBackground(isSelected()) : kept;
+    return keptLaneBackground([](TimelineDataSource& source, int64_t lane, bool selected) {
+        return selected ? source.timelineSelectedMusicBackground(lane) : source.timelineNormalMusicBackground(lane);
+    });
 }
 
 QImage TLMusicView::settingImage() const
 {
     if (TimelineDataSource* source = dataSource()) {
-        if (auto image = source->timelineImageForMusicSettingButton(trackView() ? trackView()->trackIndex() : 0))
+        if (auto image = source->timelineImageForMusicSettingButton(laneIndex()))
             return *image;
     }
     return TLMediaView::settingImage();
@@ -112,22 +102,22 @@ QImage TLMusicView::settingImage() const
 
 QRectF TLMusicView::foregroundRect()
 {
-    QRectF r = backGroundRect();
-    if (!isSelected()) {
-        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
-        // Down by d, taller by d: the top stays.
-        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
-    }
+    QRectF r = atSelectedHeight(backGroundRect());
     r.setWidth(r.width() - TLConfig::musicBackgroundShadowXOffset());
     r.translate(0, TLConfig::musicBackgroundShadowYOffset());
     const double ox = TLConfig::musicForegroundOffsetX();
     const double oy = TLConfig::musicForegroundOffsetY();
-    if (showForegroundImage()) {
-        const auto ih = static_cast<float>(pointSize(foregroundImage()).height());
-        if (r.height() > ih)
-            return QRectF(r.x() + ox, r.y() + (r.height() - ih) / 2.0, r.width() - 2.0 * ox, ih);
-    }
+    if (showForegroundImage())
+        return fitForegroundIcon(r, ox, oy);
     return QRectF(r.x() + ox, r.y() + oy, r.width() - 2.0 * ox, r.height() - 2.0 * oy);
+}
+
+bool TLMusicView::needShowForground() const
+{
+    // The setting control takes the icon's place while the clip is selected.
+    if (TLConfig::showSettingForMusic())
+        return showForegroundImage() && !isSelected();
+    return showForegroundImage();
 }
 
 QRectF TLMusicView::titleRect()
@@ -135,12 +125,14 @@ QRectF TLMusicView::titleRect()
     QRectF r = TLMediaView::titleRect();
     const double ox = TLConfig::musicForegroundOffsetX();
     r = QRectF(r.x() + ox, r.y(), r.width() - 2.0 * ox, r.height());
+    // A text offset puts the strip at the clip's lower edge, held within the clip: a strip that
+    // reached below it would run over the next lane.
     if (TLConfig::musicTextOffsetY() > 0.0f)
-        r.moveTop(-TLConfig::musicTextOffsetY());
-    if (!(showStartTime() && timesShown())) {
-        QFont font = QApplication::font();
-        font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
-        const double natural = QFontMetricsF(font).horizontalAdvance(subTitleString());
+        r.moveTop(std::max(0.0, -static_cast<double>(TLConfig::musicTextOffsetY())));
+    // Without the start time the strip keeps to the text it holds; a trim copy's strip holds no
+    // text, so that its end time stays at its right end.
+    if (showSubTitle() && !(showStartTime() && timesShown())) {
+        const double natural = QFontMetricsF(textFont()).horizontalAdvance(subTitleString());
         if (natural < r.width())
             r.setWidth(natural);
     }

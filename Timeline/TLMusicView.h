@@ -46,6 +46,8 @@ public:
     // The waveform's or icon's place: the skin at its selected height, less its shadow, inset by
     // the foreground offsets (an icon shorter than that: a strip of its height, centred).
     QRectF foregroundRect() override;
+    // With the setting control on, the icon gives way to it while the clip is selected.
+    bool needShowForground() const override;
     // The base's text strip inset by the foreground offset, placed below the origin by the text
     // offset when there is one, and no wider than the text without the start time.
     QRectF titleRect() override;

@@ -98,20 +98,6 @@ void TLTitleTrackView::dropTitles(const QStringList& quartzNames, float x)
         d->timelineAddSubTitles(quartzNames, pixel2Time(x), trackIndex());
 }
 
-bool TLTitleTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const
-{
-    return source == this && TLTrackMoveClassName(pasteboard) == QString(TLTitleTrackViewClassName);
-}
-
-void TLTitleTrackView::moveSelectedBy(float dx)
-{
-    const std::optional<double> start = trainStartX(dx);
-    TimelineDelegate* d = delegate();
-    if (!start || !d)
-        return;
-    moveSelectedMedias(selectedIndexSet(), pixel2Time(static_cast<float>(*start)));
-}
-
 void TLTitleTrackView::moveSelectedMedias(const mv::IndexSet& indexes, double time)
 {
     if (TimelineDelegate* d = delegate()) {
@@ -234,29 +220,4 @@ void TLTitleTrackView::updateForMouseDragged()
     }
     draggedScaleView_.reset();
     TLTrackView::updateForMouseDragged();
-}
-
-void TLTitleTrackView::paint(YUpPainter& painter, const QRectF& visible) const
-{
-    TLTrackView::paint(painter, visible);
-    if (draggedScaleView_) {
-        painter.painter().save();
-        painter.painter().setOpacity(0.5);
-        draggedScaleView_->paint(painter);
-        painter.painter().restore();
-    }
-}
-
-void TLTitleTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
-{
-    TLTitleView* view = titleViewAtIndex(index);
-    if (!view) {
-        TLTrackView::paintClip(painter, index, frame, selected);
-        return;
-    }
-    view->setFrame(frame);
-    // The clip being trimmed shows unselected under its translucent copy.
-    const bool trimmed = draggedScaleView_ && !selectedIndexSet().empty() && index == *selectedIndexSet().begin();
-    view->setIsSelected(selected && !trimmed);
-    view->paint(painter);
 }

@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QMimeData;
-
 class TLTitleTrackView : public TLTrackView {
 public:
     TLTitleTrackView();
@@ -34,12 +32,10 @@ public:
 
     // Title templates (their names) dropped at root x: added at that time on this lane.
     void dropTitles(const QStringList& quartzNames, float x);
-    // Whether a lane move on `pasteboard`, started in `source`, may be dropped here.
-    bool acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const;
-    // The selected titles moved `dx` points as a train that stops against the other titles.
-    void moveSelectedBy(float dx);
 
     // ---- drags over the lane ----
+    // The first selected clip as it is drawn at the drag's start.
+    QImage draggedImage() const override { return selectedClipPicture(); }
     int32_t supportMediaType() const override { return kSupportMediaType; }
     void moveSelectedMedias(const mv::IndexSet& indexes, double time) override;
     // A drop from outside: the dragged title templates land at the drop's time.
@@ -57,10 +53,8 @@ public:
     bool isSubTitleBeDragged() const { return draggedScaleView_ != nullptr; }
     const TLTitleView* draggedScaleView() const { return draggedScaleView_.get(); }
 
-    void paint(YUpPainter& painter, const QRectF& visible) const override;
-
 protected:
-    void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const override;
+    TLMediaView* trimCopy() const override { return draggedScaleView_.get(); }
     std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const override;
 
 private:

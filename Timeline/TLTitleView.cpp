@@ -11,7 +11,7 @@
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
-#include <QApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QToolButton>
@@ -28,20 +28,24 @@ QString durationTitle()
     return mv::localizedString(QStringLiteral("Lan_SetDuration"));
 }
 
-QFont cellFont(bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(TLConfig::useRegularSizeFont() ? 13.0 : 11.0);
-    font.setBold(bold);
-    return font;
-}
-
 // The template name's and the second line's colour.
 QColor cellColour()
 {
     if (const std::optional<QColor> c = TLConfig::subtitleTextColor())
         return *c;
     return TLConfig::textColor().value_or(Qt::white);
+}
+
+// Where a text of `height` drawn centred in `strip` reaches, whether or not the strip holds it.
+QRectF textExtent(const QRectF& strip, double height)
+{
+    return QRectF(strip.x(), strip.center().y() - height / 2.0, strip.width(), height);
+}
+
+// y up: whether two strips share any height.
+bool overlapVertically(const QRectF& a, const QRectF& b)
+{
+    return a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
 }
 
 } // namespace
@@ -77,24 +81,15 @@ std::unique_ptr<TLTitleView> TLTitleView::copySubTitleView(const TLTitleView& so
 
 QImage TLTitleView::backgroundImage()
 {
-    QImage& kept = isSelected() ? backgroundImageSelected_ : backgroundImageNormal_;
-    if (kept.isNull()) {
-        TimelineDataSource* source = dataSource();
-        const int64_t lane = trackView() ? trackView()->trackIndex() : 0;
-        std::optional<QImage> asked;
-        if (source)
-            asked = isSelected() ? source->timelineSelectedTitleBackground(lane)
-                                 : source->timelineNormalTitleBackground(lane);
-        if (asked)
-            kept = *asked;
-    }
-    return kept.isNull() ? keptBackground(isSelected()) : kept;
+    return keptLaneBackground([](TimelineDataSource& source, int64_t lane, bool selected) {
+        return selected ? source.timelineSelectedTitleBackground(lane) : source.timelineNormalTitleBackground(lane);
+    });
 }
 
 QImage TLTitleView::settingImage() const
 {
     if (TimelineDataSource* source = dataSource()) {
-        if (auto image = source->timelineImageForSubtitleSettingButton(trackView() ? trackView()->trackIndex() : 0))
+        if (auto image = source->timelineImageForSubtitleSettingButton(laneIndex()))
             return *image;
     }
     return TLMediaView::settingImage();
@@ -114,20 +109,52 @@ void TLTitleView::endDragged()
     setIsSelected(true);
 }
 
-// ---- the template name and the second line ----------------------------------------------------
+// ---- the template name, the lines and the icon ------------------------------------------------
+
+QImage TLTitleView::foregoundImage()
+{
+    // The template's icon is kept at its own size.
+    if (foregroundImage().isNull() && !foregroundImagePath().isEmpty() && QFileInfo::exists(foregroundImagePath()))
+        setForegroundImage(QImage(foregroundImagePath()));
+    return foregroundImage();
+}
+
+bool TLTitleView::needShowForground() const
+{
+    // Beside the template name the icon carries the edit button; else the setting control takes
+    // its place while the title is selected.
+    if (TLConfig::showSubtitleEffectName())
+        return showForegroundImage();
+    if (TLConfig::showSettingForTitle())
+        return showForegroundImage() && !isSelected();
+    return showForegroundImage();
+}
+
+QRectF TLTitleView::foregroundRect()
+{
+    return iconRect(showsEffectName());
+}
+
+QRectF TLTitleView::iconRect(bool besideName)
+{
+    if (besideName) {
+        const QSizeF icon = pointSize(foregroundImage());
+        const QRectF name = effectNameRect();
+        return QRectF(name.x() - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(), icon.height());
+    }
+    QRectF r = atSelectedHeight(backGroundRect());
+    r.setWidth(r.width() - TLConfig::subtitleBackgroundShadowXOffset());
+    r.translate(0, TLConfig::subtitleBackgroundShadowYOffset());
+    return fitForegroundIcon(r, TLConfig::subtitleForegroundOffsetX(), TLConfig::subtitleForegroundOffsetY());
+}
 
 QRectF TLTitleView::effectNameRect()
 {
-    QRectF r = backGroundRect();
-    if (!isSelected()) {
-        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
-        // Down by d, taller by d: the top stays.
-        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
-    }
+    QRectF r = atSelectedHeight(backGroundRect());
     // The top part of the skin (y up: the part with the larger y).
     const double part = TLConfig::showSubtitleSubContext() ? r.height() / 3.0 : r.height() / 2.0;
     r = QRectF(r.x(), r.y() + r.height() - part, r.width(), part);
-    const QFontMetricsF metrics(cellFont(TLConfig::useBoldFont()));
+    const QFontMetricsF metrics(textFont(TLConfig::useBoldFont()));
     const auto natural = static_cast<float>(metrics.height());
     if (r.height() > natural)
         r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
@@ -142,16 +169,11 @@ QRectF TLTitleView::effectNameRect()
     return r;
 }
 
-QRectF TLTitleView::titleRect()
+QRectF TLTitleView::lineRect(bool underName)
 {
-    QRectF r = backGroundRect();
-    if (!isSelected()) {
-        const double d = pointSize(backgroundImageSelected_).height() - pointSize(backgroundImageNormal_).height();
-        // Down by d, taller by d: the top stays.
-        r = QRectF(r.x(), r.y() - d, r.width(), r.height() + d);
-    }
-    const auto natural = static_cast<float>(QFontMetricsF(cellFont(false)).height());
-    if (!TLConfig::showSubtitleEffectName() || TLConfig::showSubtitleSubContext()) {
+    QRectF r = atSelectedHeight(backGroundRect());
+    const auto natural = static_cast<float>(QFontMetricsF(textFont()).height());
+    if (!underName || TLConfig::showSubtitleSubContext()) {
         r = QRectF(r.x(), r.y() + (r.height() - natural) / 2.0, r.width(), natural);
     } else {
         // The lower half (y up: the smaller y).
@@ -163,11 +185,35 @@ QRectF TLTitleView::titleRect()
     const QImage icon = foregroundImage();
     if (showForegroundImage() && !icon.isNull()) {
         const QSizeF size = pointSize(icon);
-        const double s = size.width() * foregroundRect().height() / size.height();
+        const double s = size.width() * iconRect(underName).height() / size.height();
         r.setX(r.x() + s);
         r.setWidth(r.width() - s);
     }
     return r;
+}
+
+bool TLTitleView::showsEffectName()
+{
+    if (!TLConfig::showSubtitleEffectName() || effectName_.isEmpty())
+        return false;
+    // The first line comes first: on a skin too low for both, the name stays out.
+    const QRectF name = textExtent(effectNameRect(), QFontMetricsF(textFont(TLConfig::useBoldFont())).height());
+    const QRectF line = textExtent(lineRect(true), QFontMetricsF(textFont()).height());
+    const QRectF skin = atSelectedHeight(backGroundRect());
+    return !overlapVertically(name, line) && name.bottom() <= skin.bottom() + 0.5;
+}
+
+bool TLTitleView::showsSubContext()
+{
+    if (!TLConfig::showSubtitleSubContext() || subContext_.isEmpty())
+        return false;
+    // Under the first line, and within the skin.
+    return subTextRect().y() >= atSelectedHeight(backGroundRect()).y() - 0.5;
+}
+
+QRectF TLTitleView::titleRect()
+{
+    return lineRect(showsEffectName());
 }
 
 QRectF TLTitleView::subTextRect()
@@ -180,9 +226,8 @@ QRectF TLTitleView::settingButtonRect()
 {
     if (!TLConfig::showSubtitleEffectName())
         return TLMediaView::settingButtonRect();
-    const QSizeF icon = pointSize(foregoundImage());
-    const QRectF name = effectNameRect();
-    return QRectF(name.x() - icon.width(), name.center().y() - icon.height() / 2.0, icon.width(), icon.height());
+    foregoundImage();
+    return foregroundRect();
 }
 
 void TLTitleView::drawSubTitle(YUpPainter& painter)
@@ -191,14 +236,14 @@ void TLTitleView::drawSubTitle(YUpPainter& painter)
     if (!showSubTitle())
         return;
     const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    if (TLConfig::showSubtitleEffectName() && !effectName_.isEmpty()) {
-        const QFont font = cellFont(TLConfig::useBoldFont());
+    if (showsEffectName()) {
+        const QFont font = textFont(TLConfig::useBoldFont());
         const QRectF r = effectNameRect().translated(frame().topLeft());
         painter.drawText(r, QFontMetricsF(font).elidedText(effectName_, Qt::ElideRight, r.width()), font, cellColour(),
                          QColor(), centred);
     }
-    if (TLConfig::showSubtitleSubContext() && !subContext_.isEmpty()) {
-        const QFont font = cellFont(false);
+    if (showsSubContext()) {
+        const QFont font = textFont();
         const QRectF r = subTextRect().translated(frame().topLeft());
         painter.drawText(r, QFontMetricsF(font).elidedText(subContext_, Qt::ElideRight, r.width()), font, cellColour(),
                          QColor(), centred);

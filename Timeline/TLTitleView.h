@@ -35,7 +35,15 @@ public:
     void beginDragged();
     void endDragged();
 
-    // ---- the template name and the second line (view coordinates) ----
+    // ---- the template name, the lines and the icon (view coordinates) ----
+    // The template's icon, kept at its own size.
+    QImage foregoundImage() override;
+    // The icon stays beside the template name (it carries the edit button); otherwise it gives
+    // way to the setting control while the title is selected.
+    bool needShowForground() const override;
+    // Beside the template name (when it shows): the icon at its own size, just left of the
+    // name. Otherwise fitted into the skin like a sound clip's icon.
+    QRectF foregroundRect() override;
     // The template name's strip: the top third of the skin with the second line shown, else
     // its top half; narrowed to the text.
     QRectF effectNameRect();
@@ -45,6 +53,10 @@ public:
     QRectF titleRect() override;
     // With the template name shown, the edit button lies over the icon.
     QRectF settingButtonRect() override;
+    // What the clip has room for. The first line always shows; the template name only when it
+    // clears the first line within the skin, the second line only when it fits under the first.
+    bool showsEffectName();
+    bool showsSubContext();
 
     // ---- commands ----
     // Selecting shows the setting menu (edit, duration) where the settings ask for one; with the
@@ -70,4 +82,9 @@ private:
     QString subContext_;
     QPointer<QToolButton> settingButton_;
     QPointer<QToolButton> editButton_;
+
+    // The first line's strip, under the template name or alone.
+    QRectF lineRect(bool underName);
+    // The icon's place, beside the template name or fitted into the skin.
+    QRectF iconRect(bool besideName);
 };

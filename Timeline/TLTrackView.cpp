@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -498,9 +499,7 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
         const auto index = static_cast<int64_t>(i);
         paintClip(painter, index, clipFrameAtIndex(index), selected_.contains(index));
     }
-    if (tempDragViews_.empty())
-        return;
-    // The move's copies, half transparent, in front of the clips.
+    // The move's copies and the trim copy, half transparent, in front of the clips.
     painter.painter().save();
     painter.painter().setOpacity(0.5);
     for (const TempDragView& copy : tempDragViews_) {
@@ -511,6 +510,8 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
             paintClip(painter, copy.index, copy.frame, true);
         }
     }
+    if (TLMediaView* copy = trimCopy())
+        copy->paint(painter);
     painter.painter().restore();
 }
 
@@ -522,7 +523,13 @@ std::unique_ptr<TLMediaView> TLTrackView::copySelfViewAtIndex(int64_t index) con
 
 void TLTrackView::paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const
 {
-    (void)index;
+    if (TLMediaView* view = clipViewAtIndex(index)) {
+        view->setFrame(frame);
+        const bool trimmed = trimCopy() && !selected_.empty() && index == *selected_.begin();
+        view->setIsSelected(selected && !trimmed);
+        view->paint(painter);
+        return;
+    }
     const QRectF box = frame.adjusted(1.0, 3.0, -1.0, -3.0);
     if (box.width() <= 0.0 || box.height() <= 0.0)
         return;
@@ -579,6 +586,37 @@ QImage TLTrackView::draggedImage() const
     QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
+}
+
+QImage TLTrackView::selectedClipPicture() const
+{
+    const int64_t index = selected_.empty() ? mv::kNotFound : *selected_.begin();
+    if (index < 0 || index >= clipCount() || !clipViewAtIndex(index))
+        return TLTrackView::draggedImage();
+    const QRectF f = clipFrameAtIndex(index);
+    if (f.width() < 1.0 || f.height() < 1.0)
+        return TLTrackView::draggedImage();
+    QImage image(QSize(static_cast<int>(std::ceil(f.width())), static_cast<int>(std::ceil(f.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The clip's frame is in root coordinates, y up: its top-left corner goes to the image's.
+    painter.translate(-f.x(), f.y());
+    YUpPainter yUp(painter, f.height());
+    paintClip(yUp, index, f, true);
+    return image;
+}
+
+bool TLTrackView::acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const
+{
+    return source == this && TLTrackMoveClassName(pasteboard) == laneClassName();
+}
+
+void TLTrackView::moveSelectedBy(float dx)
+{
+    const std::optional<double> start = trainStartX(dx);
+    if (start && delegate())
+        moveSelectedMedias(selected_, pixel2Time(static_cast<float>(*start)));
 }
 
 QImage TLTrackView::dragImage() const

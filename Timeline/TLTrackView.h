@@ -209,6 +209,12 @@ public:
     std::unique_ptr<QMimeData> movePasteboard() const;
     // The picture of what is moved; an empty 40 x 40 picture in the base.
     virtual QImage draggedImage() const;
+    // Whether a lane move on `pasteboard`, started in `source`, may be dropped here: only a move
+    // of this very lane.
+    bool acceptsMove(const QMimeData& pasteboard, const TLTrackView* source) const;
+    // The selected clips moved `dx` points from where the drag began, as a train that stops
+    // against the unselected clips: the items move to where the first one stands.
+    void moveSelectedBy(float dx);
     // The drag picture: `draggedImage` at half opacity, with the count of selected clips drawn
     // on it when there are more than one.
     QImage dragImage() const;
@@ -288,7 +294,13 @@ protected:
     // that stops against the unselected clips and the lane's ends; nothing without a selection
     // or when the train cannot move.
     std::optional<double> trainStartX(float dx) const;
+    // A clip: its clip view where the lane keeps one (the clip being trimmed shows unselected
+    // under its trim copy), else a plain box.
     virtual void paintClip(YUpPainter& painter, int64_t index, const QRectF& frame, bool selected) const;
+    // The translucent copy of a trim in progress, drawn over the clips; none in the base.
+    virtual TLMediaView* trimCopy() const { return nullptr; }
+    // The first selected clip view as it is drawn now; the base's empty picture without one.
+    QImage selectedClipPicture() const;
     // A caller-owned copy of clip view `index` for a move; none in the base (the copy is then
     // drawn as the lane draws the clip).
     virtual std::unique_ptr<TLMediaView> copySelfViewAtIndex(int64_t index) const;

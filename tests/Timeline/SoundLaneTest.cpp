@@ -1,4 +1,5 @@
 #include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 
 #include <TLAudioTrackView.h>
 #include <TLMusicView.h>
@@ -32,16 +33,7 @@ protected:
     {
         mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
         TLConfig::setPixelsPerSecond(50.0);
-        view_.resize(1000, 260);
-        view_.setDatasource(&fake_);
-        view_.setDelegate(&fake_);
-        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Audio)
-                return std::make_unique<TLAudioTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view_.loadView();
-        view_.updateTimelineView();
+        loadSoundTitleTimeline(view_, fake_);
         for (int64_t i = 0; i < 2; ++i)
             lane(0)->insertSubviewAtIndex(i);
         pps_ = view_.pixelsPerSecond();
@@ -281,12 +273,19 @@ TEST(MusicViewLayout, WaveformAndTextPlaces)
     EXPECT_EQ(clip.foregroundRect(), expected);
 
     // Without the start time the text strip is no wider than the text; with a text offset it
-    // sits that far below the origin.
+    // sits at the clip's lower edge, not below it over the next lane.
     TLConfig::setMusicTextOffsetY(6.0f);
     const QRectF text = clip.titleRect();
-    EXPECT_EQ(text.y(), -6.0);
+    EXPECT_EQ(text.y(), 0.0);
     EXPECT_LT(text.width(), 300.0 - 6.0);
     EXPECT_EQ(text.x(), clip.TLMediaView::titleRect().x() + 3.0);
+
+    // A right-trim copy shows only its end time: the strip keeps its whole width, so that the
+    // end time stays at the copy's right end.
+    clip.setShowSubTitle(false);
+    clip.setShowStartTime(false);
+    clip.setShowEndTime(true);
+    EXPECT_EQ(clip.titleRect().width(), 300.0 - 6.0);
 }
 
 } // namespace

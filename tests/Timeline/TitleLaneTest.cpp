@@ -1,4 +1,5 @@
 #include <FakeTimeline.h>
+#include <SoundTitleTimeline.h>
 
 #include <TLConfig.h>
 #include <TLPasteboard.h>
@@ -28,16 +29,7 @@ protected:
     {
         mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
         TLConfig::setPixelsPerSecond(50.0);
-        view_.resize(1000, 260);
-        view_.setDatasource(&fake_);
-        view_.setDelegate(&fake_);
-        view_.setLaneFactory([](TLLaneKind kind) -> std::unique_ptr<TLTrackView> {
-            if (kind == TLLaneKind::Title)
-                return std::make_unique<TLTitleTrackView>();
-            return std::make_unique<TLTrackView>(kind);
-        });
-        view_.loadView();
-        view_.updateTimelineView();
+        loadSoundTitleTimeline(view_, fake_);
         for (int64_t i = 0; i < 2; ++i)
             lane(0)->insertSubviewAtIndex(i);
         pps_ = view_.pixelsPerSecond();
@@ -183,14 +175,19 @@ TEST_F(TitleLaneTest, WithTheTemplateNameShownTheEditButtonStandsInForTheMenu)
     EXPECT_FALSE(lane(1)->titleViewAtIndex(0)->editButtonVisible());
 }
 
-// The controller with title skins 40 high, 44 when selected.
+// The controller with title skins 40 high (or `normalHeight`), 4 more when selected.
 class SkinnedTitles : public FakeTimelineController {
 public:
-    using FakeTimelineController::FakeTimelineController;
-    std::optional<QImage> timelineNormalTitleBackground(int64_t) override { return skin(40); }
-    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override { return skin(44); }
+    explicit SkinnedTitles(FakeStoryboard board, int normalHeight = 40)
+        : FakeTimelineController(std::move(board))
+        , normalHeight_(normalHeight)
+    {
+    }
+    std::optional<QImage> timelineNormalTitleBackground(int64_t) override { return skin(normalHeight_); }
+    std::optional<QImage> timelineSelectedTitleBackground(int64_t) override { return skin(normalHeight_ + 4); }
 
 private:
+    int normalHeight_;
     static QImage skin(int height)
     {
         QImage image(30, height, QImage::Format_ARGB32_Premultiplied);
@@ -199,21 +196,33 @@ private:
     }
 };
 
+// A title "Hello" of the template "Banner", 300 wide and `frameHeight` high, on title skins
+// `skinHeight` high (4 more when selected).
+struct TitleOnSkin {
+    TitleOnSkin(int skinHeight, double frameHeight)
+        : fake(twoTitles(), skinHeight)
+    {
+        view.resize(1000, 260);
+        view.setDatasource(&fake);
+        view.setDelegate(&fake);
+        view.loadView();
+        title.setTimelineView(&view);
+        title.setTrackView(view.titleTrackGroup().at(0));
+        title.setFrame(QRectF(0, 0, 300, frameHeight));
+        title.setEffectName("Banner");
+        title.setMainContext("Hello");
+    }
+
+    SkinnedTitles fake;
+    TLTimeLineView view;
+    TLTitleView title;
+};
+
 TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
 {
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-    SkinnedTitles fake(twoTitles());
-    TLTimeLineView view;
-    view.resize(1000, 260);
-    view.setDatasource(&fake);
-    view.setDelegate(&fake);
-    view.loadView();
-    TLTitleView title;
-    title.setTimelineView(&view);
-    title.setTrackView(view.titleTrackGroup().at(0));
-    title.setFrame(QRectF(0, 0, 300, 50));
-    title.setEffectName("Banner");
-    title.setMainContext("Hello");
+    TitleOnSkin clip(40, 50);
+    TLTitleView& title = clip.title;
     // Unselected, the lines lie over the skin at its selected height: 4 taller, the top kept.
     const QRectF normal = title.backGroundRect();
     ASSERT_EQ(normal.height(), 40.0);
@@ -237,6 +246,53 @@ TEST(TitleViewLayout, TheTemplateNameTakesTheUpperHalfAndTheFirstLineTheLower)
     TLConfig::setShowSubtitleSubContext(true);
     EXPECT_GE(title.effectNameRect().y(), skin.y() + skin.height() * 2.0 / 3.0 - 0.5);
     EXPECT_DOUBLE_EQ(title.subTextRect().bottom(), title.titleRect().y());
+}
+
+// y up: whether two strips share any height.
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    return a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
+}
+
+TEST(TitleViewLayout, TheFirstLineComesFirstWhenTheSkinHasNoRoomForTheOthers)
+{
+    struct Case {
+        const char* what;
+        int skinHeight;
+        bool roomForAll;
+    };
+    const Case cases[] = {
+        { "a skin one line high", 24, false },
+        { "a skin of many lines", 120, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
+        TLConfig::setSubtitleTextOffsetY(3.0f);
+        TitleOnSkin clip(c.skinHeight, c.skinHeight + 6);
+        TLTitleView& title = clip.title;
+        title.setSubContext("and welcome");
+        const QRectF alone = title.titleRect();
+
+        TLConfig::setShowSubtitleEffectName(true);
+        TLConfig::setShowSubtitleSubContext(true);
+        EXPECT_EQ(title.showsEffectName(), c.roomForAll);
+        EXPECT_EQ(title.showsSubContext(), c.roomForAll);
+        if (!c.roomForAll) {
+            // The first line keeps the place it has alone.
+            EXPECT_EQ(title.titleRect(), alone);
+            continue;
+        }
+        const QRectF skin = title.backGroundRect();
+        const QRectF name = title.effectNameRect();
+        const QRectF line = title.titleRect();
+        const QRectF second = title.subTextRect();
+        EXPECT_FALSE(overlap(name, line));
+        EXPECT_FALSE(overlap(line, second));
+        EXPECT_GT(name.y(), line.y());
+        EXPECT_LE(name.bottom(), skin.bottom());
+        EXPECT_GE(second.y(), skin.y() - 4.0);
+    }
 }
 
 } // namespace

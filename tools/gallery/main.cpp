@@ -20,6 +20,7 @@
 #include "VideoLaneGallery.h"
 #include "DurationPanelGallery.h"
 #include "ProgramMenusGallery.h"
+#include "TitleClipGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -308,6 +309,7 @@ int main(int argc, char** argv)
     appendMainWindowSheets(sheets);
     sheets.emplace_back(QStringLiteral("TLSettingWindowController"), durationPanelSheet);
     appendProgramMenusSheets(sheets);
+    sheets.emplace_back(QStringLiteral("TLTitleView"), titleClipSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
