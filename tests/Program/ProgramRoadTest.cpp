@@ -173,6 +173,19 @@ protected:
             << mediaType.toStdString() << " lists " << browser()->shownItems(mediaType).size();
         return browser()->browserForMedia(mediaType);
     }
+    // Drags a browser item to the point; an item whose picture is still being read gives no drag
+    // yet, so the user tries again once it shows.
+    Qt::DropAction dragFromBrowser(QAbstractItemView* grid, int row, QPoint to)
+    {
+        Qt::DropAction action = Qt::IgnoreAction;
+        waitFor([&] {
+            action = dragItemOut(grid, row, window(), to);
+            if (action == Qt::IgnoreAction)
+                QTest::qWait(300);
+            return action != Qt::IgnoreAction;
+        }, 120000);
+        return action;
+    }
     int rowOf(const QString& mediaType, const std::function<bool(const OVQMediaItem&)>& wanted) const
     {
         const QList<OVQMediaItem> items = browser()->shownItems(mediaType);
@@ -294,7 +307,7 @@ void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
         const int row = rowOf(kOVQMediaTypeImage, [&](const OVQMediaItem& item) { return item.path == path; });
         ASSERT_GE(row, 0) << path.toStdString();
         const int64_t before = photoCount();
-        ASSERT_NE(dragItemOut(photos, row, window(), laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction)
+        ASSERT_NE(dragFromBrowser(photos, row, laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction)
             << path.toStdString();
         ASSERT_TRUE(waitFor([&] { return photoCount() == before + 1; }, 60000)) << path.toStdString();
     }
@@ -320,7 +333,7 @@ void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
     ASSERT_NE(movies, nullptr);
     const int clipRow = rowOf(kOVQMediaTypeMovie, [&](const OVQMediaItem& item) { return item.path == clip_; });
     ASSERT_GE(clipRow, 0);
-    ASSERT_NE(dragItemOut(movies, clipRow, window(), laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction);
+    ASSERT_NE(dragFromBrowser(movies, clipRow, laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction);
     ASSERT_TRUE(waitFor([&] { return movieCount() == 1; }, 60000));
     shot(QStringLiteral("clip-added"));
 
@@ -334,7 +347,7 @@ void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
         scroller->setValue(0);
     QApplication::processEvents();
     const QPoint soundStart = onTimeline(QPointF(timeline()->time2Pixel(0.0) + 4, soundLane->frame().center().y()));
-    ASSERT_NE(dragItemOut(sounds, musicRow, window(), soundStart), Qt::IgnoreAction);
+    ASSERT_NE(dragFromBrowser(sounds, musicRow, soundStart), Qt::IgnoreAction);
     ASSERT_TRUE(waitFor([&] { return soundCount() == 1; }, 60000));
     shot(QStringLiteral("music-added"));
 }
@@ -357,7 +370,7 @@ void ProgramRoad::changeATransitionAndAMotion()
     const int transitionRow = rowOf(kOVQMediaTypeEffect, [&](const OVQMediaItem& item) { return item.qtzName != oldTransition; });
     ASSERT_GE(transitionRow, 0);
     const QString newTransition = browser()->shownItems(kOVQMediaTypeEffect)[transitionRow].qtzName;
-    ASSERT_NE(dragItemOut(effects, transitionRow, window(), clipCentre(lane, transitionIndex)), Qt::IgnoreAction);
+    ASSERT_NE(dragFromBrowser(effects, transitionRow, clipCentre(lane, transitionIndex)), Qt::IgnoreAction);
     EXPECT_TRUE(waitFor([&] { return video()->quartzObjectAtIndex(transitionIndex)->quartzName() == newTransition; }, 10000))
         << "still " << video()->quartzObjectAtIndex(transitionIndex)->quartzName().toStdString();
     shot(QStringLiteral("transition-changed"));
@@ -376,7 +389,7 @@ void ProgramRoad::changeATransitionAndAMotion()
     const int themeRow = rowOf(kOVQMediaTypeEffect, [&](const OVQMediaItem& item) { return item.qtzName != oldMotion; });
     ASSERT_GE(themeRow, 0);
     const QString theme = browser()->shownItems(kOVQMediaTypeEffect)[themeRow].qtzName;
-    ASSERT_NE(dragItemOut(effects, themeRow, window(), clipCentre(lane, motionIndex)), Qt::IgnoreAction);
+    ASSERT_NE(dragFromBrowser(effects, themeRow, clipCentre(lane, motionIndex)), Qt::IgnoreAction);
     EXPECT_TRUE(waitFor([&] {
         for (int64_t i = 0; i < video()->quartzObjectCount(); ++i)
             if (video()->quartzObjectAtIndex(i)->quartzName() == theme)
@@ -428,7 +441,7 @@ void ProgramRoad::addATitleThenUndoAndRedo()
     QApplication::processEvents();
     // Over the first photos, well clear of the movie clip at the end.
     const QPoint at = onTimeline(QPointF(timeline()->time2Pixel(1.0), titleLane->frame().center().y()));
-    ASSERT_NE(dragItemOut(titles, 0, window(), at), Qt::IgnoreAction);
+    ASSERT_NE(dragFromBrowser(titles, 0, at), Qt::IgnoreAction);
     ASSERT_TRUE(waitFor([&] { return titleCount() == 1; }, 10000));
     shot(QStringLiteral("title-added"));
 
@@ -531,7 +544,7 @@ void ProgramRoad::buildTheMovie()
         acceptFileDialog(panel, movieBase);
         moviePath_ = panel->moviePath();
     });
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")}));
+    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build a Movie File")}));
     ASSERT_TRUE(waitFor([&] { return *answered; }, 20000));
     ASSERT_FALSE(moviePath_.isEmpty());
 
