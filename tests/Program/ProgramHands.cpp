@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -166,6 +167,14 @@ bool waitFor(const std::function<bool()>& condition, int ms)
 void click(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseClick(widget, Qt::LeftButton, modifiers, at.isNull() ? widget->rect().center() : at);
+}
+
+void clickAt(QWidget* window, QPoint windowPoint, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = window->childAt(windowPoint);
+    if (!target)
+        target = window;
+    click(target, target->mapFrom(window, windowPoint), modifiers);
 }
 
 void doubleClick(QWidget* widget, QPoint at)
@@ -376,6 +385,9 @@ void acceptFileDialog(QWidget* dialog, const QString& path)
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, path);
+    // The name's completions are not wanted: the whole path is typed.
+    if (QCompleter* completer = name->completer(); completer && completer->popup() && completer->popup()->isVisible())
+        completer->popup()->hide();
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*> {}) {
         if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
@@ -429,6 +441,15 @@ QString screenshot(QWidget* window, const QString& step)
                              .filePath(QStringLiteral("%1-%2.png").arg(++taken, 2, 10, QLatin1Char('0')).arg(step));
     window->grab().save(file);
     return file;
+}
+
+QString visibleWindows()
+{
+    QStringList shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle());
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace hands

@@ -80,6 +80,8 @@ bool waitFor(const std::function<bool()>& condition, int ms = 10000);
 // ---- the mouse and the keyboard --------------------------------------------------------------
 // `at` in the widget's coordinates; none: its centre.
 void click(QWidget* widget, QPoint at = {}, Qt::KeyboardModifiers modifiers = {});
+// A click at a point of the window, on the widget under it.
+void clickAt(QWidget* window, QPoint windowPoint, Qt::KeyboardModifiers modifiers = {});
 void doubleClick(QWidget* widget, QPoint at = {});
 // Press at `from`, move in steps to `to`, release there: a drag inside one widget.
 void dragWithin(QWidget* widget, QPoint from, QPoint to);
@@ -161,6 +163,8 @@ QString screenshot(QWidget* window, const QString& step);
 // Where screenshots go; the working folder's "screenshots" until set.
 void setScreenshotFolder(const QString& folder);
 QString screenshotFolder();
+// The visible top-level widgets by class and title, for failure messages.
+QString visibleWindows();
 
 // ---- template definitions --------------------------------------------------------------------
 template <class Dialog>

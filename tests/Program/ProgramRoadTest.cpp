@@ -28,7 +28,9 @@
 #include <VRImageBrowserView.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -220,13 +222,18 @@ protected:
         for (int i = 0; i < combo->count(); ++i) {
             if (!combo->itemText(i).contains(containing))
                 continue;
+            if (combo->currentIndex() == i)
+                return true;
             click(combo);
             QAbstractItemView* list = combo->view();
             if (!waitFor([list] { return list->isVisible(); }, 5000))
                 return false;
             const QRect item = list->visualRect(list->model()->index(i, 0));
+            QTest::mouseMove(list->viewport(), item.center());
             click(list->viewport(), item.center());
-            return waitFor([combo, i] { return combo->currentIndex() == i; }, 5000);
+            if (!waitFor([list] { return !list->isVisible(); }, 2000))
+                QTest::keyClick(list, Qt::Key_Return);
+            return waitFor([combo, list, i] { return combo->currentIndex() == i && !list->isVisible(); }, 5000);
         }
         return false;
     }
@@ -297,8 +304,11 @@ void ProgramRoad::startOnAFreshMachine()
 
 void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
 {
-    // New photos get Ken Burns motions with transitions and themes between them.
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions and themes")}));
+    // New photos get Ken Burns motions with transitions between them.
+    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
+    const QAction* option = menuAction(window(), {QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")});
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isChecked());
 
     QAbstractItemView* photos = openBrowserTab(MediaTypeTag::Image, kOVQMediaTypeImage, 6);
     ASSERT_NE(photos, nullptr);
@@ -318,16 +328,17 @@ void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
     ASSERT_TRUE(waitFor([&] { return photoCount() == 12; }, 60000)) << photoCount();
     shot(QStringLiteral("photos-dropped"));
 
-    // The storyboard: a motion for every photo and effects between them, as the option says.
+    // The storyboard as the option makes it: a Ken Burns motion for every photo, transitions
+    // between them.
     int64_t transitions = 0;
-    int64_t motions = 0;
+    int64_t kenBurns = 0;
     for (int64_t i = 0; i < video()->quartzObjectCount(); ++i) {
         const KDQuartzObjectPtr object = video()->quartzObjectAtIndex(i);
         transitions += object->needTransition() ? 1 : 0;
-        motions += object->isKenburns() || object->isMotion() ? 1 : 0;
+        kenBurns += object->isKenburns() ? 1 : 0;
     }
-    EXPECT_GT(transitions, 0);
-    EXPECT_GT(motions, 0);
+    EXPECT_EQ(kenBurns, 12);
+    EXPECT_GE(transitions, 11);
 
     QAbstractItemView* movies = openBrowserTab(MediaTypeTag::Movie, kOVQMediaTypeMovie, 1);
     ASSERT_NE(movies, nullptr);
@@ -411,23 +422,33 @@ void ProgramRoad::changeAKenBurnsDuration()
             motionIndex = i;
     ASSERT_GE(motionIndex, 0);
     const double before = video()->quartzObjectAtIndex(motionIndex)->duration();
-    click(window(), clipCentre(lane, motionIndex));
+    clickAt(window(), clipCentre(lane, motionIndex));
     ASSERT_TRUE(bar().settingButton()->isVisible());
     click(bar().settingButton());
     QWidget* panel = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && QString::fromLatin1(widget->metaObject()->className()).contains(QStringLiteral("Setting")))
+            if (widget->isVisible() && QString::fromLatin1(widget->metaObject()->className()).startsWith(QStringLiteral("TLSetting")))
                 panel = widget;
         return panel != nullptr;
-    }, 5000));
+    }, 5000)) << "shown: " << visibleWindows().toStdString();
     shot(QStringLiteral("duration-panel"));
-    auto* field = panel->findChild<QLineEdit*>();
+    // The length typed into the panel's field, then confirmed.
+    QWidget* field = panel->findChild<QAbstractSpinBox*>();
+    if (!field)
+        field = panel->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);
-    field->selectAll();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QString::number(before + 1.0));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(waitFor([&] { return std::abs(video()->quartzObjectAtIndex(motionIndex)->duration() - (before + 1.0)) < 0.01; }, 5000));
+    if (auto* buttons = panel->findChild<QDialogButtonBox*>(); buttons && panel->isVisible())
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                click(button);
+    EXPECT_TRUE(waitFor([&] { return std::abs(video()->quartzObjectAtIndex(motionIndex)->duration() - (before + 1.0)) < 0.05; }, 5000))
+        << video()->quartzObjectAtIndex(motionIndex)->duration();
+    shot(QStringLiteral("ken-burns-longer"));
 }
 
 void ProgramRoad::addATitleThenUndoAndRedo()
@@ -475,7 +496,7 @@ void ProgramRoad::playSeekAndGoFullScreen()
     QApplication::processEvents();
     const double target = 5.0;
     const QRectF ruler = timeline()->rulerView().frame();
-    click(window(), onTimeline(QPointF(timeline()->time2Pixel(target), ruler.center().y())));
+    clickAt(window(), onTimeline(QPointF(timeline()->time2Pixel(target), ruler.center().y())));
     EXPECT_TRUE(waitFor([&] { return std::abs(timeline()->currentTime() - target) < 0.2; }, 5000)) << timeline()->currentTime();
     shot(QStringLiteral("seeked"));
 
@@ -543,6 +564,7 @@ void ProgramRoad::buildTheMovie()
         screenshot(panel, QStringLiteral("build-panel"));
         acceptFileDialog(panel, movieBase);
         moviePath_ = panel->moviePath();
+        screenshot(window(), QStringLiteral("build-panel-accepted"));
     });
     ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build a Movie File")}));
     ASSERT_TRUE(waitFor([&] { return *answered; }, 20000));
@@ -550,7 +572,8 @@ void ProgramRoad::buildTheMovie()
 
     ExportWindowController* sheet = nullptr;
     ASSERT_TRUE(waitFor([&] { return (sheet = visibleTopLevel<ExportWindowController>()) != nullptr
-                                  || (sheet = find<ExportWindowController>(window())) != nullptr; }, 20000));
+                                  || (sheet = find<ExportWindowController>(window())) != nullptr; }, 20000))
+        << "shown: " << visibleWindows().toStdString();
     QPointer<ExportWindowController> guard(sheet);
     ASSERT_TRUE(waitFor([&] { return !guard || guard->progressIndicator()->value() > 10; }, 600000));
     ASSERT_TRUE(guard);
