@@ -56,6 +56,7 @@ namespace {
 constexpr bool kDurationPanelReady = false;
 
 constexpr double kPhotoSeconds = 2.0;
+constexpr double kTransitionSeconds = 1.0;
 constexpr double kFrameRate = 30000.0 / 1001.0;
 
 // The project as the model holds it, one line per object: what it is, where and how long, and
@@ -86,6 +87,19 @@ QStringList describe(const KDSlideshow& slideshow)
                          .arg(time(item->trackStart()), time(item->duration()), sound ? sound->file() : QString());
         }
     return lines;
+}
+
+// Pixels that are not near black.
+qint64 litPixels(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    qint64 count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) > 40 ? 1 : 0;
+    }
+    return count;
 }
 
 class ProgramRoad : public ::testing::Test {
@@ -284,8 +298,10 @@ void ProgramRoad::prepareMedia()
 
 void ProgramRoad::startOnAFreshMachine()
 {
-    // What a user sets before the first start: short photos, and a text watermark for movies.
+    // What a user sets before the first start: short photos and transitions, and a text watermark
+    // for movies.
     JYConfig::setImageDefaultDuration(kPhotoSeconds);
+    JYConfig::setTransitionDefaultDuration(kTransitionSeconds);
     Setwell::useWatermarkChanged(true);
     Setwell::setWaterMarkType(0);
     Setwell::setWaterTextContent(QStringLiteral("Montavio"));
@@ -486,6 +502,10 @@ void ProgramRoad::playSeekAndGoFullScreen()
     click(bar().playButton());
     ASSERT_TRUE(waitFor([&] { return bar().playButton()->isChecked(); }, 5000));
     EXPECT_TRUE(waitFor([&] { return timeline()->currentTime() > 0.5; }, 20000)) << timeline()->currentTime();
+    // The preview shows the pictures it plays.
+    QWidget* player = windowController().playViewController()->view();
+    EXPECT_TRUE(waitFor([&] { return litPixels(player->grab().toImage()) > player->width() * player->height() / 10; }, 30000))
+        << "the preview stays black while playing";
     shot(QStringLiteral("playing"));
     key(window(), Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return !bar().playButton()->isChecked(); }, 5000));
@@ -578,6 +598,7 @@ void ProgramRoad::buildTheMovie()
     ASSERT_TRUE(waitFor([&] { return !guard || guard->progressIndicator()->value() > 10; }, 600000));
     ASSERT_TRUE(guard);
     shot(QStringLiteral("building"));
+    screenshot(guard, QStringLiteral("build-sheet"));
 
     // Pause: the sheet asks whether to stop; no, go on.
     click(guard->cancelButton());
