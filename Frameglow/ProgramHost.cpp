@@ -17,9 +17,36 @@
 #include <QMCodec.h>
 #include <SystemPaths.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+void leaveMenuKeysToMenus(QMainWindow& window)
+{
+    QList<QKeySequence> menuKeys;
+    QList<QAction*> menuItems;
+    if (QMenuBar* bar = window.menuBar()) {
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            for (QAction* item : menu->actions()) {
+                menuItems.append(item);
+                menuKeys.append(item->shortcuts());
+            }
+        }
+    }
+    for (QAction* action : window.actions()) {
+        if (menuItems.contains(action))
+            continue;
+        QList<QKeySequence> kept;
+        for (const QKeySequence& key : action->shortcuts())
+            if (!menuKeys.contains(key))
+                kept.append(key);
+        if (kept.size() != action->shortcuts().size())
+            action->setShortcuts(kept);
+    }
+}
 
 void ProgramCodecLayer::initialize()
 {
@@ -167,6 +194,7 @@ void ProgramDocumentHost::openUntitledDocument()
     questions_.setWindow(window);
     KDProgressWinController::shareProgressController().setWindowForSheets(window);
     menus_ = std::make_unique<DocumentMenus>(*window, *controller_);
+    leaveMenuKeysToMenus(*window);
     menus_->setEffectChecks(document.setEffectOption());
     HandoffMenuItems::follow(*menus_);
     windowController_->showWindow();

@@ -19,6 +19,10 @@
 class HBWindowController;
 class QMainWindow;
 
+// The window's own keys are added with its parts, before its menus exist. A key that a menu item
+// also carries is left to the item: two actions on one key answer neither.
+void leaveMenuKeysToMenus(QMainWindow& window);
+
 class ProgramCodecLayer final : public CodecLayer {
 public:
     void initialize() override;

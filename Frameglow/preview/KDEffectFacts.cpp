@@ -14,7 +14,9 @@ bool KDCatalogueEffectFacts::isMotionEffect(const QString& quartzName) const
 
 QString KDCatalogueEffectFacts::quartzPathByName(const QString& quartzName) const
 {
-    return QuartzManager::effectQuartzResourceManager()->quartzPathByName(quartzName);
+    // Titles are drawn by the title templates' compositions, which the title catalogue holds.
+    const QString path = QuartzManager::effectQuartzResourceManager()->quartzPathByName(quartzName);
+    return path.isEmpty() ? QuartzManager::subtitleQuartzResourceManager()->quartzPathByName(quartzName) : path;
 }
 
 bool KDCatalogueEffectFacts::isKenburns(const QString& quartzName) const

@@ -15,7 +15,8 @@ public:
     virtual bool isKenburns(const QString& quartzName) const = 0;
 };
 
-// The shared effect catalogue of the skin bundle.
+// The shared effect catalogue of the skin bundle; paths of title templates from the title
+// catalogue.
 class KDCatalogueEffectFacts final : public KDEffectFacts {
 public:
     int64_t imageCountByName(const QString& quartzName) const override;
