@@ -6,9 +6,10 @@
 //                            window exposed and its first paint finished
 //   import-200-photos-s      from the drop to the last photo in the project and its clip in the
 //                            timeline's video lane, drawn
-//   ui-stall-p99-ms          the main thread's event-loop delays over the whole road, from the
-//                            window's start on (a 1 ms timer's lateness): p99, the longest, how many above 100 ms, and the
-//                            steps in which those happened
+//   ui-stall-p99-ms          the main thread's event-loop delays over the whole road from the
+//                            window's start on (a 1 ms timer's lateness): p99, the longest, how
+//                            many above 100 ms, and the steps in which those happened with the
+//                            event being handled
 //   build-vs-encode-floor    the build's time per frame (the pause taken out) against the ffmpeg
 //                            program encoding the same movie's pictures with the same settings,
 //                            measured in the same run on its first 30 seconds
@@ -411,8 +412,9 @@ int main(int argc, char** argv)
     std::printf("ui-stall-longest-ms: %.0f   (goal: <= 100)\n", stalls.longest());
     std::printf("ui-stalls-above-100-ms: %zu   (goal: 0; %zu ticks of the probe)\n", stalls.countAbove(100), stalls.count());
     for (const StallRecord::StepStall& stall : stalls.stepsAbove(100))
-        std::printf("  stalls above 100 ms during \"%s\": %zu, the longest %.0f ms\n", qPrintable(stall.step),
-                    stall.count, stall.longestMs);
+        std::printf("  stalls above 100 ms during \"%s\": %zu, the longest %.0f ms (handling %s)\n",
+                    qPrintable(stall.step), stall.count, stall.longestMs,
+                    stall.cause.isEmpty() ? "unknown" : qPrintable(stall.cause));
     std::printf("movie-frames: %lld   (%.1f s)\n", static_cast<long long>(frames), static_cast<double>(frames) * 1001 / 30000);
     std::printf("build-seconds: %.1f   (paused %.1f s, taken out)\n", buildSeconds, pausedSeconds);
     std::printf("encode-floor-seconds: %.1f   (%lld frames)\n", floorRun->seconds, static_cast<long long>(floor.frames()));

@@ -1,6 +1,7 @@
 #include "RoadMedia.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,14 +18,9 @@ struct PhotoShape {
     int height;
 };
 
-// Landscape and portrait camera pictures, a wide screen shot and a square; 24 MP now and then.
-PhotoShape shapeOf(int k)
-{
-    if (k % 25 == 0)
-        return {6000, 4000};
-    static constexpr PhotoShape kShapes[] = {{4000, 3000}, {3000, 4000}, {1920, 1080}, {2048, 2048}, {1600, 1200}};
-    return kShapes[k % std::size(kShapes)];
-}
+// Landscape and portrait camera pictures, a wide screen shot and a square, and 24 MP last.
+constexpr PhotoShape kShapes[] = {{4000, 3000}, {3000, 4000}, {1920, 1080}, {2048, 2048}, {1600, 1200}, {6000, 4000}};
+constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
 
 std::vector<std::string> ffmpeg(std::vector<std::string> arguments)
 {
@@ -71,18 +67,20 @@ bool runAll(const std::vector<std::vector<std::string>>& commands)
 
 RoadMedia makeRoadMedia(const std::string& folder, int photos)
 {
-    RoadMedia media;
+    // Two pictures of each shape, drawn by the ffmpeg program (slow at these sizes), then copied
+    // to as many files as wanted: every file is read and decoded on its own all the same.
+    constexpr int kPictures = 2 * kShapeCount;
     std::vector<std::vector<std::string>> commands;
-    for (int k = 0; k < photos; ++k) {
-        const PhotoShape shape = shapeOf(k);
-        char name[32];
-        std::snprintf(name, sizeof name, "/photo%03d.jpg", k);
-        media.photos.push_back(folder + name);
+    std::vector<std::string> pictures;
+    for (int k = 0; k < kPictures; ++k) {
+        const PhotoShape shape = kShapes[k % kShapeCount];
+        pictures.push_back(folder + "/picture" + std::to_string(k) + ".jpg");
         commands.push_back(ffmpeg({"-f", "lavfi", "-i",
             "gradients=s=" + std::to_string(shape.width) + "x" + std::to_string(shape.height)
                 + ":n=4:seed=" + std::to_string(k + 1) + ",noise=alls=8:allf=u,format=yuvj420p",
-            "-frames:v", "1", "-q:v", "3", media.photos.back()}));
+            "-frames:v", "1", "-q:v", "3", pictures.back()}));
     }
+    RoadMedia media;
     media.clip = folder + "/clip.mp4";
     commands.push_back(ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720:r=30000/1001:d=6", "-f", "lavfi", "-i",
         "sine=frequency=440:sample_rate=48000:duration=6", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
@@ -93,5 +91,16 @@ RoadMedia makeRoadMedia(const std::string& folder, int photos)
         media.music}));
     if (!runAll(commands))
         return {};
+    std::error_code error;
+    for (int k = 0; k < photos; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/photo%03d.jpg", k);
+        media.photos.push_back(folder + name);
+        // 24 MP for every 25th photo, the other shapes in turn; the two pictures of a shape by turns.
+        const int shape = k % 25 == 0 ? kShapeCount - 1 : k % (kShapeCount - 1);
+        const int picture = shape + kShapeCount * (k % 2);
+        if (!std::filesystem::copy_file(pictures[picture], media.photos.back(), error))
+            return {};
+    }
     return media;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The media of the road, made by the ffmpeg program before the program starts: photos of mixed
-// shapes and sizes (every 25th of 24 megapixels), a movie clip with sound and a piece of music.
+// The media of the road, made before the program starts: photos of mixed shapes and sizes (every
+// 25th of 24 megapixels), a movie clip with sound and a piece of music.
 
 #include <string>
 #include <vector>

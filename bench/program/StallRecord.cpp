@@ -24,8 +24,10 @@ void StallRecord::beginStep(const QString& name)
     steps_.push_back(name);
 }
 
-void StallRecord::addGap(double gapMs)
+void StallRecord::addGap(double gapMs, const QString& cause)
 {
+    if (!cause.isEmpty())
+        causes_.emplace_back(delays_.size(), cause);
     delays_.push_back(std::max(0.0, gapMs - periodMs_));
     stepOfDelay_.push_back(steps_.size() - 1);
 }
@@ -44,15 +46,22 @@ std::vector<StallRecord::StepStall> StallRecord::stepsAbove(double ms) const
 {
     std::vector<StepStall> stalls;
     std::size_t lastStep = steps_.size();
+    auto cause = causes_.begin();
     for (std::size_t i = 0; i < delays_.size(); ++i) {
         if (delays_[i] <= ms)
             continue;
         if (stepOfDelay_[i] != lastStep) {
             lastStep = stepOfDelay_[i];
-            stalls.push_back({steps_[lastStep], 0, 0});
+            stalls.push_back({steps_[lastStep], 0, 0, QString()});
         }
-        stalls.back().longestMs = std::max(stalls.back().longestMs, delays_[i]);
-        ++stalls.back().count;
+        while (cause != causes_.end() && cause->first < i)
+            ++cause;
+        StepStall& stall = stalls.back();
+        if (delays_[i] > stall.longestMs) {
+            stall.longestMs = delays_[i];
+            stall.cause = cause != causes_.end() && cause->first == i ? cause->second : QString();
+        }
+        ++stall.count;
     }
     return stalls;
 }

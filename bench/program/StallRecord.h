@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // The `p`-th percentile (0 < p <= 100) of `values` by nearest rank: the smallest value at or
@@ -18,8 +19,9 @@ public:
 
     // The step of the run the following delays belong to.
     void beginStep(const QString& name);
-    // A tick of the probe `gapMs` after the one before it.
-    void addGap(double gapMs);
+    // A tick of the probe `gapMs` after the one before it; `cause` names what the main thread was
+    // handling for the longest part of the gap, when known.
+    void addGap(double gapMs, const QString& cause = {});
 
     std::size_t count() const { return delays_.size(); }
     double percentile(double p) const { return nearestRankPercentile(delays_, p); }
@@ -30,6 +32,7 @@ public:
         QString step;
         double longestMs = 0;
         std::size_t count = 0; // delays above the threshold in the step
+        QString cause;         // of the longest
     };
     // The steps with delays above `ms`, in the order of the run, each with its longest delay.
     std::vector<StepStall> stepsAbove(double ms) const;
@@ -38,5 +41,6 @@ private:
     double periodMs_;
     std::vector<double> delays_;
     std::vector<std::size_t> stepOfDelay_;
+    std::vector<std::pair<std::size_t, QString>> causes_; // by index of the delay, those known
     std::vector<QString> steps_;
 };

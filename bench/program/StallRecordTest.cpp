@@ -35,9 +35,9 @@ TEST(StallRecordTest, DelaysAreWhatGapsRunOverThePeriodAndStallsNameTheirStep)
     record.addGap(0.6); // early: no delay
     record.beginStep("import");
     record.addGap(1.0);
-    record.addGap(151.0);
+    record.addGap(121.0, "Timer to QTimer");
     record.addGap(3.0);
-    record.addGap(121.0);
+    record.addGap(151.0, "Drop to TLTimeLineView");
     record.beginStep("play");
     record.addGap(1.5);
     record.beginStep("build");
@@ -53,8 +53,10 @@ TEST(StallRecordTest, DelaysAreWhatGapsRunOverThePeriodAndStallsNameTheirStep)
     EXPECT_EQ(stalls[0].step, "import");
     EXPECT_DOUBLE_EQ(stalls[0].longestMs, 150.0);
     EXPECT_EQ(stalls[0].count, 2u);
+    EXPECT_EQ(stalls[0].cause, "Drop to TLTimeLineView");
     EXPECT_EQ(stalls[1].step, "build");
     EXPECT_DOUBLE_EQ(stalls[1].longestMs, 300.0);
+    EXPECT_EQ(stalls[1].cause, "");
 }
 
 } // namespace
