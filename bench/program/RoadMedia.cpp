@@ -70,6 +70,8 @@ RoadMedia makeRoadMedia(const std::string& folder, int photos)
     // Two pictures of each shape, drawn by the ffmpeg program (slow at these sizes), then copied
     // to as many files as wanted: every file is read and decoded on its own all the same.
     constexpr int kPictures = 2 * kShapeCount;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     std::vector<std::vector<std::string>> commands;
     std::vector<std::string> pictures;
     for (int k = 0; k < kPictures; ++k) {
@@ -91,7 +93,6 @@ RoadMedia makeRoadMedia(const std::string& folder, int photos)
         media.music}));
     if (!runAll(commands))
         return {};
-    std::error_code error;
     for (int k = 0; k < photos; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "/photo%03d.jpg", k);

@@ -11,6 +11,6 @@ struct RoadMedia {
     std::string music;
 };
 
-// Makes `photos` photos, the clip and the music in `folder`, several ffmpeg programs at a time;
+// Makes `photos` photos, the clip and the music in `folder` (made when missing), several ffmpeg programs at a time;
 // empty paths when one of them fails.
 RoadMedia makeRoadMedia(const std::string& folder, int photos);
