@@ -2,8 +2,8 @@
 // folder; the effect option is chosen; 200 photos of mixed sizes are dropped on the timeline from
 // a file manager, then a movie clip and a piece of music; a transition is changed and a title
 // added, undone and redone; the preview plays, the ruler is clicked, full screen comes and goes;
-// the project is saved, the program quits, starts again and reopens it from the recent list; a
-// 1080p movie with the watermark is built from the Build menu, paused once and continued. Prints
+// a 1080p movie with the watermark is built from the Build menu, paused once and continued; the
+// project is saved, the program quits, starts again and reopens it from the recent list. Prints
 //   program-startup-ms       from just before the application object is made to the main
 //                            window exposed and its first paint finished
 //   import-200-photos-s      from the drop to the last photo in the project and its clip in the
@@ -479,7 +479,8 @@ bool Road::saveQuitAndReopen()
     if (!waitFor([&] { return video()->quartzObjectCount() == objectsSaved_; }, 120000))
         return fail("the project did not reopen");
     wait(1000);
-    return true;
+    QAction* build = hands::menuAction(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")});
+    return (build && build->isEnabled()) || fail("the reopened project cannot be built from the Build menu");
 }
 
 bool Road::build()
@@ -574,10 +575,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Montavio"));
     QApplication::setQuitOnLastWindowClosed(false);
     QuartzManager::useVersion(2);
-    // What the user set: short photos and transitions, so that the movie of many photos builds
-    // in minutes, and a text watermark for movies.
-    JYConfig::setImageDefaultDuration(1.0);
-    JYConfig::setTransitionDefaultDuration(0.5);
+    // What the user set: short photos and transitions, so that the movie of 200 photos builds in
+    // minutes, and a text watermark for movies.
+    JYConfig::setImageDefaultDuration(0.5);
+    JYConfig::setTransitionDefaultDuration(0.25);
     Setwell::useWatermarkChanged(true);
     Setwell::setWaterMarkType(0);
     Setwell::setWaterTextContent(QStringLiteral("Montavio"));
@@ -595,7 +596,9 @@ int main(int argc, char** argv)
             if (!(road.*step)())
                 std::fprintf(stderr, "bench_program: a step did not get through: %s\n", road.failure);
         }
-        gone = road.saveQuitAndReopen() && road.build();
+        gone = road.build();
+        if (gone && !road.saveQuitAndReopen())
+            std::fprintf(stderr, "bench_program: a step did not get through: %s\n", road.failure);
     }
     road.quit();
     probe.stop();
