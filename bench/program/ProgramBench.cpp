@@ -501,8 +501,14 @@ bool Road::build()
             answerFileDialog(panel, hands::ProgramHome::current().path(QStringLiteral("Videos/Road trip")));
         }
     });
-    if (!hands::chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")}))
-        return fail("no Build Local Video in the menus");
+    hands::activate(window());
+    if (!hands::chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")})) {
+        QAction* item = hands::menuAction(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")});
+        std::fprintf(stderr, "bench_program: the Build menu's item is %s, the window %s\n",
+                     !item ? "missing" : item->isEnabled() ? "enabled" : "disabled",
+                     window()->isActiveWindow() ? "active" : "not active");
+        return fail("Build Local Video could not be chosen from the menus");
+    }
     if (!waitFor([&] { return *answered; }, 20000) || quality == 0)
         return fail("the save panel offers no 1080p");
     if (!waitFor([&] { return !movie.isEmpty(); }, 15000))
@@ -602,21 +608,6 @@ int main(int argc, char** argv)
     }
     road.quit();
     probe.stop();
-    if (!gone)
-        return fail(road.failure);
-
-    // The encode floor of the movie the road built, on its first 30 seconds.
-    const int64_t frames = movieFrames(road.movie);
-    bench::EncodeFloor floor(home.path(QStringLiteral("floor")), QSize(1920, 1080),
-                             QMWriteFile::encoderSettingsForQscale(GFMovieWriterSink::qualityScaleForCode(road.quality)));
-    QDir().mkpath(home.path(QStringLiteral("floor")));
-    if (frames <= 0 || !floor.decodePictures(road.movie, 30.0) || floor.frames() <= 0)
-        return fail("cannot decode the built movie");
-    const std::optional<bench::EncodeFloorRun> floorRun = floor.encode();
-    if (!floorRun)
-        return fail("the ffmpeg program could not encode");
-    const double floorSecondsPerFrame = floorRun->seconds / static_cast<double>(floor.frames());
-    const double buildSecondsPerFrame = road.buildSeconds / static_cast<double>(frames);
 
     const StallRecord& stalls = probe.record();
     std::printf("photos: %d\n", photoCount);
@@ -632,6 +623,22 @@ int main(int argc, char** argv)
         std::printf("  stalls above 100 ms during \"%s\": %zu, the longest %.0f ms (handling %s)\n",
                     qPrintable(stall.step), stall.count, stall.longestMs,
                     stall.cause.isEmpty() ? "unknown" : qPrintable(stall.cause));
+    std::fflush(stdout);
+    if (!gone)
+        return fail(road.failure);
+
+    // The encode floor of the movie the road built, on its first 30 seconds.
+    const int64_t frames = movieFrames(road.movie);
+    bench::EncodeFloor floor(home.path(QStringLiteral("floor")), QSize(1920, 1080),
+                             QMWriteFile::encoderSettingsForQscale(GFMovieWriterSink::qualityScaleForCode(road.quality)));
+    QDir().mkpath(home.path(QStringLiteral("floor")));
+    if (frames <= 0 || !floor.decodePictures(road.movie, 30.0) || floor.frames() <= 0)
+        return fail("cannot decode the built movie");
+    const std::optional<bench::EncodeFloorRun> floorRun = floor.encode();
+    if (!floorRun)
+        return fail("the ffmpeg program could not encode");
+    const double floorSecondsPerFrame = floorRun->seconds / static_cast<double>(floor.frames());
+    const double buildSecondsPerFrame = road.buildSeconds / static_cast<double>(frames);
     std::printf("movie-frames: %lld   (%.1f s)\n", static_cast<long long>(frames),
                 static_cast<double>(frames) * 1001 / 30000);
     std::printf("build-seconds: %.1f   (paused %.1f s, taken out)\n", road.buildSeconds, road.pausedSeconds);
