@@ -27,6 +27,7 @@
 #include <GFMovieWriterSink.h>
 #include <JYConfig.h>
 #include <KDQuartzObject.h>
+#include <Localization.h>
 #include <KDSlideshow.h>
 #include <KDTitleTrack.h>
 #include <KDVideoTrack.h>
@@ -152,6 +153,12 @@ int64_t movieFrames(const QString& movie)
 QMessageBox* openMessage()
 {
     return hands::visibleTopLevel<QMessageBox>();
+}
+
+// The Build menu's item that builds a movie file, in the words of the program's language.
+QStringList buildMenuItem()
+{
+    return {mv::localizedString(QStringLiteral("Lan_Build")), mv::localizedString(QStringLiteral("Lan_Build_Local_Video"))};
 }
 
 void answerMessage(QMessageBox* box, QMessageBox::ButtonRole role)
@@ -479,7 +486,7 @@ bool Road::saveQuitAndReopen()
     if (!waitFor([&] { return video()->quartzObjectCount() == objectsSaved_; }, 120000))
         return fail("the project did not reopen");
     wait(1000);
-    QAction* build = hands::menuAction(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")});
+    QAction* build = hands::menuAction(window(), buildMenuItem());
     return (build && build->isEnabled()) || fail("the reopened project cannot be built from the Build menu");
 }
 
@@ -502,12 +509,12 @@ bool Road::build()
         }
     });
     hands::activate(window());
-    if (!hands::chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")})) {
-        QAction* item = hands::menuAction(window(), {QStringLiteral("Build"), QStringLiteral("Build Local Video")});
+    if (!hands::chooseMenuItem(window(), buildMenuItem())) {
+        QAction* item = hands::menuAction(window(), buildMenuItem());
         std::fprintf(stderr, "bench_program: the Build menu's item is %s, the window %s\n",
                      !item ? "missing" : item->isEnabled() ? "enabled" : "disabled",
                      window()->isActiveWindow() ? "active" : "not active");
-        return fail("Build Local Video could not be chosen from the menus");
+        return fail("the movie-file item could not be chosen from the Build menu");
     }
     if (!waitFor([&] { return *answered; }, 20000) || quality == 0)
         return fail("the save panel offers no 1080p");
