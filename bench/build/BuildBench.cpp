@@ -6,6 +6,8 @@
 // own time and peak memory, the processor time and the movie size of each, the ratio of the two
 // times, and how far the build's peak memory lies above the ffmpeg program's.
 
+#include "../support/EncodeFloor.h"
+
 #include <GFBuildRender.h>
 #include <GFImage.h>
 #include <QDir>
@@ -24,13 +26,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -43,15 +40,6 @@ constexpr int kQuality = 1023; // the best picture: x264 CRF 18
 constexpr double kMovieSeconds = kPhotos * kMotionSeconds + (kPhotos - 1) * kFadeSeconds + 1.0; // 60 s
 
 using Clock = std::chrono::steady_clock;
-
-// Processor seconds (user and system) used so far by this process, or by its ended children.
-double processorSeconds(int who)
-{
-    rusage usage {};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // A /proc/self/status figure in megabytes ("VmHWM", "VmRSS").
 double statusMegabytes(const std::string& key)
@@ -82,42 +70,9 @@ bool runAll(const std::vector<QStringList>& commands)
     return ok;
 }
 
-// Runs the ffmpeg program and notes its peak memory.
-bool runMeasured(const QStringList& arguments, double& peakMegabytes)
+QStringList ffmpeg(const QStringList& arguments)
 {
-    std::vector<std::string> strings { "ffmpeg" };
-    for (const QString& argument : arguments)
-        strings.push_back(QFile::encodeName(argument).toStdString());
-    std::vector<char*> argv;
-    for (std::string& argument : strings)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    // The child's own high-water mark, read while it runs (the exit status of a spawned child
-    // carries its parent's).
-    const std::string status = "/proc/" + std::to_string(child) + "/status";
-    int exit = 0;
-    for (;;) {
-        std::ifstream file(status);
-        for (std::string line; std::getline(file, line);) {
-            if (line.rfind("VmHWM:", 0) == 0)
-                peakMegabytes = std::max(peakMegabytes, std::atof(line.c_str() + 6) / 1024.0);
-        }
-        const pid_t done = waitpid(child, &exit, WNOHANG);
-        if (done == child)
-            break;
-        if (done < 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(exit) && WEXITSTATUS(exit) == 0;
-}
-
-QStringList ffmpeg(QStringList arguments)
-{
-    return QStringList { "-hide_banner", "-loglevel", "error", "-nostdin", "-y" } + arguments;
+    return bench::ffmpegArguments(arguments);
 }
 
 QByteArray input(const char* name, const char* type)
@@ -295,18 +250,14 @@ int main(int argc, char** argv)
 
     // Two rounds of the build and of the encode floor, interleaved; the faster run of each counts.
     const QString movie = folder + QStringLiteral("/movie.mp4");
-    const QString raw = folder + QStringLiteral("/pictures.bgra");
-    const QMWriteFile::EncoderSettings settings = QMWriteFile::encoderSettingsForQscale(1.0);
-    const QStringList floorArguments = ffmpeg(
-        { "-f", "rawvideo", "-pix_fmt", "bgra", "-s", QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), "-framerate",
-            "2997/100", "-i", raw, "-c:v", "libx264", "-preset", QString::fromLatin1(settings.preset), "-crf",
-            QString::number(settings.crf), "-pix_fmt", "yuv420p", "-an", folder + QStringLiteral("/floor.mp4") });
+    bench::EncodeFloor floor(folder, QSize(kWidth, kHeight), QMWriteFile::encoderSettingsForQscale(1.0));
     Slideshow slideshow(folder, music);
     double buildSeconds = 1e30;
     double floorSeconds = 1e30;
     double floorPeakMegabytes = 0;
     double buildProcessorSeconds = 0;
     double floorProcessorSeconds = 0;
+    double floorMovieMegabytes = 0;
     double growthMegabytes = 0;
     for (int round = 0; round < 2; ++round) {
         Progress progress;
@@ -318,40 +269,37 @@ int main(int argc, char** argv)
             builder.setDatasource(&slideshow);
             builder.setDelegate(&progress);
             const auto start = Clock::now();
-            const double processorStart = processorSeconds(RUSAGE_SELF);
+            const double processorStart = bench::processorSeconds(RUSAGE_SELF);
             builder.run();
             builder.waitUntilDone();
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             if (seconds < buildSeconds)
-                buildProcessorSeconds = processorSeconds(RUSAGE_SELF) - processorStart;
+                buildProcessorSeconds = bench::processorSeconds(RUSAGE_SELF) - processorStart;
             buildSeconds = std::min(buildSeconds, seconds);
         }
         if (!progress.succeeded)
             return 1;
         growthMegabytes = std::max(growthMegabytes, progress.rssAtThreeQuarters - progress.rssAtQuarter);
         // The same pictures, decoded beforehand.
-        if (round == 0 && !runAll({ ffmpeg({ "-i", movie, "-f", "rawvideo", "-pix_fmt", "bgra", raw }) })) {
+        if (round == 0 && !floor.decodePictures(movie)) {
             std::fprintf(stderr, "cannot decode the movie\n");
             return 1;
         }
-        double peak = 0;
-        const auto start = Clock::now();
-        const double processorStart = processorSeconds(RUSAGE_CHILDREN);
-        if (!runMeasured(floorArguments, peak)) {
+        const std::optional<bench::EncodeFloorRun> run = floor.encode();
+        if (!run) {
             std::fprintf(stderr, "the ffmpeg program could not encode\n");
             return 1;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (seconds < floorSeconds)
-            floorProcessorSeconds = processorSeconds(RUSAGE_CHILDREN) - processorStart;
-        floorSeconds = std::min(floorSeconds, seconds);
-        floorPeakMegabytes = std::max(floorPeakMegabytes, peak);
+        if (run->seconds < floorSeconds) {
+            floorProcessorSeconds = run->processorSeconds;
+            floorMovieMegabytes = run->movieMegabytes;
+        }
+        floorSeconds = std::min(floorSeconds, run->seconds);
+        floorPeakMegabytes = std::max(floorPeakMegabytes, run->peakMegabytes);
     }
     const double peakMegabytes = statusMegabytes("VmHWM");
     // The two movies' sizes: the encoder's work grows with what it keeps of the pictures.
     const double movieMegabytes = static_cast<double>(QFileInfo(movie).size()) / 1e6;
-    const double floorMovieMegabytes = static_cast<double>(QFileInfo(folder + QStringLiteral("/floor.mp4")).size()) / 1e6;
-    QFile::remove(raw);
     QMUnInitCodec();
     std::printf("movie-seconds: %.1f\n", kMovieSeconds);
     std::printf("encode-floor-seconds: %.2f\n", floorSeconds);
