@@ -1,6 +1,4 @@
-#include "DocumentFixture.h"
-
-#include <AppSettingsStartup.h>
+#include "ProgramWindowFixture.h"
 
 #include <DocumentMenus.h>
 #include <EditorAvailability.h>
@@ -35,45 +33,13 @@
 
 namespace {
 
-// The program's window assembled with its real parts, over a live document.
-class ProgramWiringTest : public DocumentTest {
+class ProgramWiringTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        // The settings a start of the program writes: photos and transitions get their lengths.
-        DefaultStartupStores stores;
-        prepareSettingsAtStart(MediaFolders::under(path(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
-        MainWindowController::Parts parts;
-        parts.slideshows = document().slideshows();
-        parts.makers = programPartMakers(*controller_);
-        window_ = std::make_unique<HBWindowController>(std::move(parts));
-        window_->windowDidLoad();
-    }
-    void TearDown() override { window_.reset(); }
-
-    TimelinePart& timeline() { return *dynamic_cast<TimelinePart*>(window_->timelineViewController()); }
-    PreviewPart& preview() { return *dynamic_cast<PreviewPart*>(window_->playViewController()); }
-    ToolBarPart& toolBar() { return *dynamic_cast<ToolBarPart*>(window_->middleToolViewController()); }
-    KDSlideshowPtr slideshow() { return window_->firstSlideshow(); }
-
     // The photos of the video track once each (a transition shows its neighbours' photos too).
     QStringList photos()
     {
         QStringList paths = photoPaths(*slideshow());
         paths.removeDuplicates();
-        return paths;
-    }
-
-    QStringList writePhotos(int count)
-    {
-        QStringList paths;
-        for (int i = 0; i < count; ++i) {
-            QImage picture(16, 12, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv(i * 60, 200, 200));
-            paths << path(QStringLiteral("photo%1.png").arg(i));
-            EXPECT_TRUE(picture.save(paths.last()));
-        }
         return paths;
     }
 
@@ -85,8 +51,6 @@ protected:
         timeline().controller().timelineVideoTrackAddMedias(paths, slideshow()->videoTrack()->quartzObjectCount(), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return photos().size() == before + paths.size(); }, 10000));
     }
-
-    std::unique_ptr<HBWindowController> window_;
 };
 
 TEST_F(ProgramWiringTest, TheRealPartsSitInTheirBoxesAndTheToolBarIsTheirDelegate)

@@ -1,6 +1,5 @@
-#include "DocumentFixture.h"
+#include "ProgramWindowFixture.h"
 
-#include <AppSettingsStartup.h>
 #include <HBTimelineViewController.h>
 #include <MainWindowController.h>
 #include <ProgramParts.h>
@@ -18,33 +17,13 @@ namespace {
 
 // The program's window with its real parts: the duration panel as a user reaches it, from the
 // setting menu of a selected effect.
-class TLSettingWindowProgramTest : public DocumentTest {
+class TLSettingWindowProgramTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        DefaultStartupStores stores;
-        prepareSettingsAtStart(MediaFolders::under(path(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
-        MainWindowController::Parts parts;
-        parts.slideshows = document().slideshows();
-        parts.makers = programPartMakers(*controller_);
-        window_ = std::make_unique<HBWindowController>(std::move(parts));
-        window_->windowDidLoad();
-    }
-    void TearDown() override { window_.reset(); }
-
-    TimelinePart& timeline() { return *dynamic_cast<TimelinePart*>(window_->timelineViewController()); }
     KDVideoTrack& video() { return *window_->firstSlideshow()->videoTrack(); }
 
     void dropPhotos(int count)
     {
-        QStringList paths;
-        for (int i = 0; i < count; ++i) {
-            QImage picture(16, 12, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv(i * 60, 200, 200));
-            paths << path(QStringLiteral("photo%1.png").arg(i));
-            ASSERT_TRUE(picture.save(paths.last()));
-        }
+        const QStringList paths = writePhotos(count);
         timeline().controller().timelineVideoTrackAddMedias(paths, 0, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return video().imageCellCount() >= count; }, 10000));
     }
@@ -69,8 +48,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::unique_ptr<HBWindowController> window_;
 };
 
 TEST_F(TLSettingWindowProgramTest, TheSettingMenuOfAnEffectOpensThePanelWhoseDurationMarksTheDocumentEdited)

@@ -36,7 +36,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,9 +53,6 @@ using namespace hands;
 
 namespace {
 
-// The Ken Burns duration is changed in the duration panel, which the timeline opens; switch the
-// step on once the panel is part of the program.
-constexpr bool kDurationPanelReady = false;
 
 constexpr double kPhotoSeconds = 2.0;
 constexpr double kTransitionSeconds = 1.0;
@@ -428,8 +427,6 @@ void ProgramRoad::changeATransitionAndAMotion()
 
 void ProgramRoad::changeAKenBurnsDuration()
 {
-    if (!kDurationPanelReady)
-        return;
     // Select a photo's motion, open the duration panel from the tool bar, type a new length.
     TLTrackView* lane = timeline()->videoTrackView();
     int64_t motionIndex = -1;
@@ -439,8 +436,19 @@ void ProgramRoad::changeAKenBurnsDuration()
     ASSERT_GE(motionIndex, 0);
     const double before = video()->quartzObjectAtIndex(motionIndex)->duration();
     clickAt(window(), clipCentre(lane, motionIndex));
-    ASSERT_TRUE(bar().settingButton()->isVisible());
-    click(bar().settingButton());
+    // The selected clip shows its setting button; its menu's "Set duration" entry opens the panel.
+    QAction* setDuration = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QToolButton* button : timeline()->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || !button->menu())
+                continue;
+            for (QAction* action : button->menu()->actions())
+                if (action->text().contains(QStringLiteral("duration"), Qt::CaseInsensitive))
+                    setDuration = action;
+        }
+        return setDuration != nullptr;
+    }, 5000));
+    setDuration->trigger();
     QWidget* panel = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -464,6 +472,9 @@ void ProgramRoad::changeAKenBurnsDuration()
                 click(button);
     EXPECT_TRUE(waitFor([&] { return std::abs(video()->quartzObjectAtIndex(motionIndex)->duration() - (before + 1.0)) < 0.05; }, 5000))
         << video()->quartzObjectAtIndex(motionIndex)->duration();
+    // Back to the main window: the panel closes.
+    window()->activateWindow();
+    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 5000));
     shot(QStringLiteral("ken-burns-longer"));
 }
 

@@ -1,5 +1,7 @@
 #include "DocumentGallery.h"
 
+#include "GalleryDocuments.h"
+
 #include <DocumentMenus.h>
 #include <HBDocument.h>
 #include <MyDocumentController.h>
@@ -15,23 +17,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class GalleryQuestions final : public DocumentQuestions {
-public:
-    void askToSave(std::function<void(SaveAnswer)> answered) override { answered(SaveAnswer::Cancel); }
-    std::optional<QString> chooseProjectToOpen() override { return std::nullopt; }
-    std::optional<QString> chooseProjectSavePath(const QString&) override { return path; }
-    bool offerRecovery() override { return false; }
-    void showError(const QString&) override { }
-    void openURL(const QString&) override { }
-    QString path;
-};
-
-class GalleryProgress final : public MergeProgress {
-public:
-    void start(const QString&) override { }
-    void close() override { }
-};
 
 // A menu drawn open, with the window's title above it, since the title bar is the desktop's.
 QImage openMenu(QMenu* menu, const QString& title)
@@ -63,15 +48,9 @@ GallerySheet documentMenusSheet()
     GallerySheet sheet(QStringLiteral("DocumentMenus"));
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     QTemporaryDir dir;
-    GalleryQuestions questions;
-    questions.path = dir.filePath(QStringLiteral("Trip.montavio"));
-    GalleryProgress progress;
-    MyDocumentController controller({questions,
-                                     [&](SlideshowArrayPtr slideshows) {
-                                         return std::make_unique<HBDocument>(std::move(slideshows),
-                                                                             Document::Parts {progress, questions});
-                                     },
-                                     {}});
+    GalleryDocuments documents;
+    documents.questions.savePath = dir.filePath(QStringLiteral("Trip.montavio"));
+    MyDocumentController& controller = documents.controller;
     Document& document = controller.openUntitledDocument();
     auto slideshow = std::make_shared<KDSlideshow>();
     document.slideshows()->append(slideshow);

@@ -1,5 +1,7 @@
 #include "MainWindowGallery.h"
 
+#include "GalleryDocuments.h"
+
 #include <AppSettingsStartup.h>
 #include <DocumentMenus.h>
 #include <HBDocument.h>
@@ -22,22 +24,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class GalleryQuestions final : public DocumentQuestions {
-public:
-    void askToSave(std::function<void(SaveAnswer)> answered) override { answered(SaveAnswer::Cancel); }
-    std::optional<QString> chooseProjectToOpen() override { return std::nullopt; }
-    std::optional<QString> chooseProjectSavePath(const QString&) override { return std::nullopt; }
-    bool offerRecovery() override { return false; }
-    void showError(const QString&) override { }
-    void openURL(const QString&) override { }
-};
-
-class GalleryProgress final : public MergeProgress {
-public:
-    void start(const QString&) override { }
-    void close() override { }
-};
 
 void spin(int milliseconds, const std::function<bool()>& done = {})
 {
@@ -89,14 +75,8 @@ GallerySheet mainWindowSheet(QSize screen)
     prepareSettingsAtStart(MediaFolders::under(media.filePath(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
     for (int i = 0; i < 14; ++i)
         writePhoto(media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1, 2, 10, QChar(u'0'))), i);
-    GalleryQuestions questions;
-    GalleryProgress progress;
-    MyDocumentController controller({questions,
-                                     [&](SlideshowArrayPtr slideshows) {
-                                         return std::make_unique<HBDocument>(std::move(slideshows),
-                                                                             Document::Parts {progress, questions});
-                                     },
-                                     {}});
+    GalleryDocuments documents;
+    MyDocumentController& controller = documents.controller;
     Document& document = controller.openUntitledDocument();
     MainWindowController::Parts parts;
     parts.slideshows = document.slideshows();

@@ -1,5 +1,7 @@
 #include "ProgramMenusGallery.h"
 
+#include "GalleryDocuments.h"
+
 #include <DocumentMenus.h>
 #include <HBDocument.h>
 #include <HandoffMenuItems.h>
@@ -17,22 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-class GalleryQuestions final : public DocumentQuestions {
-public:
-    void askToSave(std::function<void(SaveAnswer)> answered) override { answered(SaveAnswer::Cancel); }
-    std::optional<QString> chooseProjectToOpen() override { return std::nullopt; }
-    std::optional<QString> chooseProjectSavePath(const QString&) override { return std::nullopt; }
-    bool offerRecovery() override { return false; }
-    void showError(const QString&) override { }
-    void openURL(const QString&) override { }
-};
-
-class GalleryProgress final : public MergeProgress {
-public:
-    void start(const QString&) override { }
-    void close() override { }
-};
 
 // A menu drawn open, as its layout stands after it was asked to show (hidden items and the
 // separators they leave alone take no room).
@@ -52,14 +38,8 @@ GallerySheet programMenusSheet()
 {
     GallerySheet sheet(QStringLiteral("ProgramMenus"));
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
-    GalleryQuestions questions;
-    GalleryProgress progress;
-    MyDocumentController controller({questions,
-                                     [&](SlideshowArrayPtr slideshows) {
-                                         return std::make_unique<HBDocument>(std::move(slideshows),
-                                                                             Document::Parts {progress, questions});
-                                     },
-                                     {}});
+    GalleryDocuments documents;
+    MyDocumentController& controller = documents.controller;
     controller.openUntitledDocument();
 
     QMainWindow window;
