@@ -71,7 +71,7 @@ QImage TLImageView::foregoundImage()
 {
     if (foregroundImage().isNull()) {
         const QRectF r = foregroundRect();
-        QImage image(foregroundImagePath());
+        const QImage image = readImageAtHeight(foregroundImagePath(), r.height());
         if (!image.isNull() && image.height() > 0 && r.height() >= 1.0) {
             const int width = static_cast<int>(std::floor(image.width() * r.height() / image.height()));
             setForegroundImage(image.scaled(std::max(width, 1), static_cast<int>(std::floor(r.height())),

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -223,11 +224,22 @@ QRectF TLMediaView::titleRect()
     return r;
 }
 
+QImage TLMediaView::readImageAtHeight(const QString& path, double height)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && size.height() > 0 && height >= 1.0 && size.height() > height) {
+        const int width = std::max(1, static_cast<int>(std::floor(size.width() * height / size.height())));
+        reader.setScaledSize(QSize(width, static_cast<int>(std::floor(height))));
+    }
+    return reader.read();
+}
+
 QImage TLMediaView::foregoundImage()
 {
     if (foregroundImage_.isNull() && !foregroundImagePath_.isEmpty() && QFileInfo::exists(foregroundImagePath_)) {
-        QImage image(foregroundImagePath_);
         const double height = foregroundRect().height();
+        QImage image = readImageAtHeight(foregroundImagePath_, height);
         if (!image.isNull() && height > 0.0 && image.height() > height)
             image = image.scaledToHeight(static_cast<int>(height), Qt::SmoothTransformation);
         foregroundImage_ = image;

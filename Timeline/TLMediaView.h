@@ -102,6 +102,9 @@ public:
     virtual void paint(YUpPainter& painter);
 
 protected:
+    // A picture file read no taller than `height` (never enlarged): a large photo is decoded at
+    // the reduced size rather than whole, so a timeline of camera photos paints at once.
+    static QImage readImageAtHeight(const QString& path, double height);
     virtual void drawBackground(YUpPainter& painter);
     virtual void drawForeground(YUpPainter& painter);
     virtual void drawSubTitle(YUpPainter& painter);

@@ -34,15 +34,19 @@ function(montavio_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# montavio_tests(LIBRARY SOURCES ... [LIBS ...] [ON_DISPLAY])
+# montavio_tests(LIBRARY SOURCES ... [LIBS ...] [ON_DISPLAY] [LOCK NAME])
 # One GoogleTest executable per library, every test registered with CTest under the label
 # named after the library, so `ctest -L <Library>` runs that library's tests. ON_DISPLAY: the
-# executable shows real windows, on the X server that `./dev test` starts.
+# executable shows real windows, on the X server that `./dev test` starts. LOCK: tests holding
+# the same lock never run at the same time (the tests that need the active window).
 function(montavio_tests library)
-  cmake_parse_arguments(ARG "ON_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_DISPLAY" "LOCK" "SOURCES;LIBS" ${ARGN})
   set(environment "")
   if(ARG_ON_DISPLAY)
     set(environment ENVIRONMENT QT_QPA_PLATFORM=xcb)
+  endif()
+  if(ARG_LOCK)
+    list(APPEND environment RESOURCE_LOCK ${ARG_LOCK})
   endif()
   set(exe test_${library})
   add_executable(${exe} ${ARG_SOURCES})

@@ -46,5 +46,16 @@ protected:
         return paths;
     }
 
+    // Makes `window` the active window. Tests share one X server, and another test's window may
+    // take the focus meanwhile, so the request is repeated until it holds.
+    static bool activate(QWidget* window)
+    {
+        return QTest::qWaitFor([window] {
+            if (!window->isActiveWindow())
+                window->activateWindow();
+            return window->isActiveWindow();
+        }, 10000);
+    }
+
     std::unique_ptr<HBWindowController> window_;
 };

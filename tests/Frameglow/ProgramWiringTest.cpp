@@ -95,16 +95,14 @@ TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly
     window_->showWindow();
     QWidget* window = window_->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(activate(window));
 
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(toolBar().bar().playButton()->isChecked());
     EXPECT_TRUE(preview().isRunning());
     QTest::qWait(300);
 
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(activate(window));
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolBar().bar().playButton()->isChecked(); }, 2000));
     EXPECT_FALSE(preview().isRunning());

@@ -65,7 +65,7 @@ TEST_F(TLSettingWindowProgramTest, TheSettingMenuOfAnEffectOpensThePanelWhoseDur
     entry->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return panel() != nullptr; }, 5000));
     TLSettingWindowController* settings = panel();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    ASSERT_TRUE(activate(settings));
     QLineEdit* field = settings->findChild<QLineEdit*>(QStringLiteral("textFiled"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), TimelineViewController::durationText(video().quartzObjectAtIndex(0)->duration()));
@@ -77,8 +77,10 @@ TEST_F(TLSettingWindowProgramTest, TheSettingMenuOfAnEffectOpensThePanelWhoseDur
     EXPECT_TRUE(document().isDocumentEdited());
 
     // The window the user goes back to: the panel closes; undo takes back the drop.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window->activateWindow();
+        return panel() == nullptr;
+    }, 10000));
     document().undoManager().undo();
     EXPECT_EQ(video().quartzObjectCount(), 0);
 }

@@ -427,7 +427,9 @@ void ProgramRoad::changeATransitionAndAMotion()
 
 void ProgramRoad::changeAKenBurnsDuration()
 {
-    // Select a photo's motion, open the duration panel from the tool bar, type a new length.
+    // Select a photo's motion as a whole, open the duration panel from its setting menu, type a
+    // new length. A click on the clip lands on its photo and selects the photo alone, so the
+    // motion is selected the way the lane selects a whole clip.
     TLTrackView* lane = timeline()->videoTrackView();
     int64_t motionIndex = -1;
     for (int64_t i = 0; i < video()->quartzObjectCount() && motionIndex < 0; ++i)
@@ -436,6 +438,7 @@ void ProgramRoad::changeAKenBurnsDuration()
     ASSERT_GE(motionIndex, 0);
     const double before = video()->quartzObjectAtIndex(motionIndex)->duration();
     clickAt(window(), clipCentre(lane, motionIndex));
+    lane->selectIndex(motionIndex, mv::kNotFound);
     // The selected clip shows its setting button; its menu's "Set duration" entry opens the panel.
     QAction* setDuration = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -452,7 +455,7 @@ void ProgramRoad::changeAKenBurnsDuration()
     QWidget* panel = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && QString::fromLatin1(widget->metaObject()->className()).startsWith(QStringLiteral("TLSetting")))
+            if (widget->isVisible() && widget->objectName() == QStringLiteral("TLSettingWindowController"))
                 panel = widget;
         return panel != nullptr;
     }, 5000)) << "shown: " << visibleWindows().toStdString();
