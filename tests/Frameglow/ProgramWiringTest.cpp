@@ -1,4 +1,5 @@
 #include "ProgramWindowFixture.h"
+#include "SilentWave.h"
 
 #include <DocumentMenus.h>
 #include <EditorAvailability.h>
@@ -22,8 +23,6 @@
 #include <TopBarPart.h>
 #include <TopBarViewController.h>
 
-#include <QDataStream>
-#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -129,20 +128,7 @@ TEST_F(ProgramWiringTest, NothingShownOpensAWindowTheProgramDoesNotHave)
     // A project of photos, a sound and a title.
     dropPhotos(writePhotos(3));
     const QString song = path(QStringLiteral("song.wav"));
-    {
-        QFile file(song);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QDataStream out(&file);
-        out.setByteOrder(QDataStream::LittleEndian);
-        const quint32 rate = 8000, bytes = rate * 2 * 4;
-        out.writeRawData("RIFF", 4);
-        out << quint32(36 + bytes);
-        out.writeRawData("WAVEfmt ", 8);
-        out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
-        out.writeRawData("data", 4);
-        out << bytes;
-        file.write(QByteArray(static_cast<int>(bytes), '\0'));
-    }
+    ASSERT_TRUE(writeSilentWave(song, 4));
     timeline().import().timelineAddMusics({song}, 0.0, 0);
     timeline().import().timelineAddSubTitles({QStringLiteral("Banner")}, 1.0, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slideshow()->durationOfSoundTrack() > 0.0; }, 10000));

@@ -4,9 +4,9 @@
 // values and can be cancelled after a number of files.
 
 #include <MediaImport.h>
+#include <SilentWave.h>
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -122,19 +122,7 @@ protected:
     QString sound(const QString& name)
     {
         const QString path = dir_.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        QDataStream out(&file);
-        out.setByteOrder(QDataStream::LittleEndian);
-        const quint32 rate = 8000;
-        const quint32 bytes = rate * 2;
-        out.writeRawData("RIFF", 4);
-        out << quint32(36 + bytes);
-        out.writeRawData("WAVEfmt ", 8);
-        out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
-        out.writeRawData("data", 4);
-        out << bytes;
-        file.write(QByteArray(static_cast<int>(bytes), '\0'));
+        writeSilentWave(path, 1);
         return path;
     }
     QString folder() const { return dir_.path(); }
