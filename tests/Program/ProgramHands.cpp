@@ -1,5 +1,7 @@
 #include "ProgramHands.h"
 
+#include <FileDropData.h>
+
 #include <MainWindowController.h>
 
 #include <QAbstractItemView>
@@ -248,19 +250,9 @@ Qt::DropAction drop(QWidget* window, QPoint windowPoint, const QMimeData& data, 
     return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
-std::unique_ptr<QMimeData> uriList(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
 Qt::DropAction dropFiles(QWidget* window, QPoint windowPoint, const QStringList& paths)
 {
-    return drop(window, windowPoint, *uriList(paths));
+    return drop(window, windowPoint, *fileDropData(paths));
 }
 
 Qt::DropAction dragItemOut(QAbstractItemView* grid, int row, QWidget* window, QPoint windowPoint)

@@ -97,8 +97,6 @@ QWidget* dropTargetAt(QWidget* window, QPoint windowPoint);
 // to the widget under it. Answers the action of the accepted drop; IgnoreAction when refused.
 Qt::DropAction drop(QWidget* window, QPoint windowPoint, const QMimeData& data,
                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
-// Files dragged in from a file manager: text/uri-list of file addresses.
-std::unique_ptr<QMimeData> uriList(const QStringList& paths);
 Qt::DropAction dropFiles(QWidget* window, QPoint windowPoint, const QStringList& paths);
 // Drags the item of a grid out: the grid starts its own drag from a press and a move over the
 // item; what it puts on the drag is dropped at the point of `window` and the platform's drag is

@@ -1,4 +1,5 @@
 #include <FakeTimeline.h>
+#include <FileDropData.h>
 
 #include <TLConfig.h>
 #include <TLImageView.h>
@@ -472,18 +473,7 @@ TEST_F(VideoTrackViewTest, AnEffectDropSendsOneRequestForItsSpan)
     EXPECT_EQ(replaced[0].args[0].toLongLong(), 0);
 }
 
-
 // ---- drops ------------------------------------------------------------------------------------
-
-std::unique_ptr<QMimeData> filesDrag(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
 
 std::unique_ptr<QMimeData> effectDrag(const QString& name)
 {
@@ -512,7 +502,7 @@ TEST_F(VideoTrackViewTest, PhotosDroppedPastTheEndAreAddedOnAWorkerAtThePlaceRea
     fake_.answeredRequests.insert(TLDelegateRequest::VideoTrackAddMedias);
     lane_.selectIndex(1, mv::kNotFound);
     const QStringList photos { "/in/x.jpg", "/in/y.jpg", "/in/z.png" };
-    const auto data = filesDrag(photos);
+    const auto data = fileDropData(photos);
     const TLLaneDrag drop { data.get(), at(2, 1.5), false };
     EXPECT_TRUE(lane_.prepareForDragOperation(drop) && lane_.performDragOperation(drop));
     lane_.concludeDragOperation();
@@ -638,7 +628,7 @@ TEST_F(VideoTrackViewTest, PhotoFilesDroppedOnTheRootViewAreAddedWhereThePointer
     rootLane().resizeTrackView();
     fake_.answeredRequests.insert(TLDelegateRequest::VideoTrackAddMedias);
     const QStringList photos { "/in/x.jpg", "/in/y.png" };
-    const auto data = filesDrag(photos);
+    const auto data = fileDropData(photos);
     ASSERT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
