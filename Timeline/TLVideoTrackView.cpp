@@ -1492,6 +1492,33 @@ void TLVideoTrackView::draggedImageEnded()
     disappearMutiSelectView();
 }
 
+QImage TLVideoTrackView::draggedImage() const
+{
+    if (selectedIndexSet().empty())
+        return TLTrackView::draggedImage();
+    return draggedImageAtIndex(*selectedIndexSet().begin());
+}
+
+QImage TLVideoTrackView::draggedImageAtIndex(int64_t index) const
+{
+    TLQuartzView* clip = quartzViewAtIndex(index);
+    if (!clip)
+        return TLTrackView::draggedImage();
+    QImage picture;
+    const mv::IndexSet& offsets = clip->selectedIndexs();
+    if (!offsets.empty()) {
+        if (const TLQuartzView::ImageViewPtr photo = clip->imageViewAtIndex(*offsets.begin()))
+            picture = photo->foregoundImage();
+    } else {
+        TimelineDataSource* source = dataSource();
+        if (source && !source->timelineForgroundPathForQuartzView(clip->maxImageViewCount()).isEmpty())
+            picture = clip->foregoundImage();
+        if (picture.isNull())
+            picture = clip->backgroundImage();
+    }
+    return picture.isNull() ? TLTrackView::draggedImage() : picture;
+}
+
 // ---- painting -----------------------------------------------------------------------------------
 
 void TLVideoTrackView::paint(YUpPainter& painter, const QRectF& visible) const

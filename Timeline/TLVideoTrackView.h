@@ -172,6 +172,11 @@ public:
     // Besides the base's clean-up, the outline of what a drop would cover goes.
     void concludeDragOperation() override;
     void draggedImageEnded() override;
+    // The picture a move drags: that of the first selected clip.
+    QImage draggedImage() const override;
+    // Clip `index`'s drag picture: its selected photo; else its own icon where the lane gives
+    // clips one; else its selected background.
+    QImage draggedImageAtIndex(int64_t index) const;
 
     void paint(YUpPainter& painter, const QRectF& visible) const override;
 

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,12 @@ public:
     std::optional<bool> videoImport;
     bool timelineEffectRemovedAble() override { return effectRemovable; }
     std::optional<bool> timelineSupportVideoImport() override { return videoImport; }
+    std::optional<QImage> selectedBackground;
+    std::optional<QImage> timelineImageForSelectedMotionBackground() override { return selectedBackground; }
+    std::optional<QImage> timelineImageForSelectedTransitionBackground() override { return selectedBackground; }
+    QImage photoBackground;
+    QImage timelineNormalImageBackground() override { return photoBackground; }
+    QImage timelineSelectedImageBackground() override { return photoBackground; }
     int64_t timelineNeedImageCountForQuartz(const QString& name) override
     {
         if (name == QLatin1String("Theme4"))
@@ -342,6 +349,40 @@ TEST_F(VideoTrackViewTest, ClickingASharedSlotSelectsItAsTheEarlierClipsLastPhot
     EXPECT_TRUE(lane_.isSingleQuartzViewSelected());
     EXPECT_TRUE(lane_.quartzViewAtIndex(1)->isSelected());
     EXPECT_EQ(lane_.selectedSlotCount(), 1);
+}
+
+TEST_F(VideoTrackViewTest, AMovedClipDragsItsSelectedPhotoElseItsSelectedBackground)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("red.png"));
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(photo));
+    QImage blue(70, 50, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(Qt::blue);
+    fake_.selectedBackground = blue;
+    fake_.photoBackground = QImage(60, 44, QImage::Format_ARGB32_Premultiplied);
+    fake_.photoBackground.fill(Qt::white);
+    FakeStoryboard board = FakeStoryboard::Grid(1);
+    board.objects[0].imagePaths = QStringList { photo };
+    load(board);
+
+    lane_.selectIndex(0, 0);
+    ASSERT_EQ(offsetsOf(0), (mv::IndexSet { 0 }));
+    const QImage dragged = lane_.draggedImage();
+    ASSERT_FALSE(dragged.isNull());
+    EXPECT_NE(dragged.size(), QSize(40, 40)) << "the photo, not the empty stand-in";
+    EXPECT_EQ(dragged.pixelColor(dragged.width() / 2, dragged.height() / 2), QColor(Qt::red));
+    EXPECT_NEAR(qAlpha(lane_.dragImage().pixel(dragged.width() / 2, dragged.height() / 2)), 128, 2);
+
+    lane_.unHightlightAll();
+    lane_.selectIndex(0, mv::kNotFound);
+    ASSERT_TRUE(offsetsOf(0).empty());
+    EXPECT_EQ(lane_.draggedImage(), blue) << "no photo chosen: the clip's selected background";
+
+    fake_.selectedBackground.reset();
+    lane_.unHightlightAll();
+    EXPECT_EQ(lane_.draggedImage().size(), QSize(40, 40)) << "nothing selected";
 }
 
 TEST_F(VideoTrackViewTest, SelectAllRecordsEachSharedPhotoOnce)
