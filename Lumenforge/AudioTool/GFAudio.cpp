@@ -161,5 +161,9 @@ void GFAudio::observeValue(const QString& key, mv::Observable&, const mv::Change
         std::lock_guard lock(fileMutex_);
         if (file_)
             file_->changeAudioStream(static_cast<int>(soundIndex_));
+    } else {
+        return;
     }
+    if (valuesChanged_)
+        valuesChanged_();
 }

@@ -8,6 +8,7 @@
 #include <GFObject.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -52,6 +53,11 @@ public:
     KDObjectPtr videoSource() const;
     void setVideoSource(const KDObjectPtr& item);
 
+    // Told after the clip followed a change of its model item (start, used part, volume or
+    // sound stream), so that sound mixed ahead with the old values is mixed again. Set before
+    // the clip is shared; called on the thread that changed the item.
+    void setValuesChanged(std::function<void()> changed) { valuesChanged_ = std::move(changed); }
+
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
 
 private:
@@ -59,6 +65,7 @@ private:
     mutable std::mutex fileMutex_; // the reader, and every call made to it
     std::unique_ptr<GFAudioReader> file_;
     std::weak_ptr<KDObject> videoSource_;
+    std::function<void()> valuesChanged_;
 
     std::atomic<int64_t> pts_ { 0 };
     std::atomic<int64_t> next_pts_ { 0 };

@@ -32,11 +32,14 @@ GFAudioTrack::~GFAudioTrack()
     // No model change may reach the track while it goes.
     if (const auto track = observedObj())
         track->removeObserver(this);
+    // A clip that outlives the track tells nobody.
+    setContentChanged({});
 }
 
 GFAudioPtr GFAudioTrack::makeClip(const tagAudioTrackObject& record, bool& opened) const
 {
     auto clip = std::make_shared<GFAudio>(readerFactory_);
+    clip->setValuesChanged([relay = changed_] { relay->tell(); });
     clip->setStart_time(record.start_time);
     clip->setStop_time(record.stop_time);
     clip->setTrackStart(record.trackStart);
@@ -125,19 +128,24 @@ void GFAudioTrack::removeAudioAtIndex(int64_t index)
 
 void GFAudioTrack::setContentChanged(std::function<void()> changed)
 {
-    std::lock_guard lock(changedMutex_);
-    contentChanged_ = std::move(changed);
+    std::lock_guard lock(changed_->mutex);
+    changed_->changed = std::move(changed);
 }
 
 void GFAudioTrack::tellContentChanged()
 {
-    std::function<void()> changed;
+    changed_->tell();
+}
+
+void GFAudioTrack::ChangedRelay::tell()
+{
+    std::function<void()> call;
     {
-        std::lock_guard lock(changedMutex_);
-        changed = contentChanged_;
+        std::lock_guard lock(mutex);
+        call = changed;
     }
-    if (changed)
-        changed();
+    if (call)
+        call();
 }
 
 void GFAudioTrack::removeObjectAtIndex(int64_t index)

@@ -54,8 +54,8 @@ public:
     GFAudioTrackGroupDatasource* datasource() const { return datasource_; }
     void setDatasource(GFAudioTrackGroupDatasource* datasource) { datasource_ = datasource; }
 
-    // Called after a clip was added, inserted, replaced or removed (sound mixed ahead is mixed
-    // again).
+    // Called after a clip was added, inserted, replaced or removed, and after a clip followed a
+    // change of its model item (sound mixed ahead is mixed again).
     void setContentChanged(std::function<void()> changed);
 
     void removeObjectAtIndex(int64_t index) override;
@@ -67,14 +67,20 @@ private:
     tagAudioTrackObject recordFor(const std::any& item) const;
     void tellContentChanged();
 
+    // The content-changed call, shared with the track's clips: a clip may outlive the track.
+    struct ChangedRelay {
+        std::mutex mutex;
+        std::function<void()> changed;
+        void tell();
+    };
+
     GFAudioReaderFactory readerFactory_;
     std::atomic<int> sample_rate_ { 48000 };
     std::atomic<int> channels_ { 2 };
     std::atomic<int> sample_fmt_ { 1 };
     std::atomic<GFAudioTrackGroupDelegate*> delegate_ { nullptr };
     std::atomic<GFAudioTrackGroupDatasource*> datasource_ { nullptr };
-    std::mutex changedMutex_;
-    std::function<void()> contentChanged_;
+    const std::shared_ptr<ChangedRelay> changed_ = std::make_shared<ChangedRelay>();
 };
 
 using GFAudioTrackPtr = std::shared_ptr<GFAudioTrack>;

@@ -249,6 +249,42 @@ TEST(GFAudioTrackModelTest, MirrorsTheModelTrackWithSilentPlaceholders)
     EXPECT_EQ(log->windows.back(), (std::pair<int64_t, int64_t> { 500000, 1000000 }));
 }
 
+TEST(GFAudioTrackModelTest, AClipFollowingItsItemAsksForTheSoundMixedAheadToBeMixedAgain)
+{
+    ModelBinder binder;
+    auto track = std::make_shared<GFAudioTrack>(FakeAudioReader::factory(kRate, std::make_shared<FakeAudioLog>()));
+    track->setDelegate(&binder);
+    track->setDatasource(&binder);
+    binder.model->addObserver(track.get());
+    track->setObservedObj(binder.model);
+    binder.model->addMedia(sound("1", 0));
+    auto item = std::static_pointer_cast<KDAudio>(binder.model->mediaAtIndex(0));
+
+    int remixes = 0;
+    track->setContentChanged([&remixes] { ++remixes; });
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "volume", [&] { item->setVolume(64); } },
+        { "used part's start", [&] { item->setSoundStart(0.25); } },
+        { "used part's end", [&] { item->setSoundStop(0.75); } },
+        { "place on the timeline", [&] { item->setTrackStart(3); } },
+    };
+    for (const auto& [name, change] : changes) {
+        const int before = remixes;
+        change();
+        EXPECT_GE(remixes, before + 1) << name;
+    }
+
+    // The clip may outlive its track: its call then reaches nobody.
+    const GFAudioPtr clip = track->audioAtIndex(0);
+    binder.model->removeObserver(track.get());
+    track.reset();
+    remixes = 0;
+    item->setVolume(32);
+    EXPECT_EQ(remixes, 0);
+    binder.model->removeMediasAtIndexes(mv::IndexSet { 0 });
+    (void)clip;
+}
+
 TEST(GFAudioTrackModelTest, AMovieClipsSoundFollowsItsRealStartAndTrimOnly)
 {
     auto log = std::make_shared<FakeAudioLog>();
