@@ -49,6 +49,8 @@ QWidget* TopBarPart::view()
 void TopBarPart::setMediaViewController(OVQMediaViewController* browser)
 {
     browser_ = browser;
+    // The bar chose its tab before the window had a browser: the browser shows that tab too.
+    selectMediaType(bar_->currentMediaTypeTag());
 }
 
 void TopBarPart::updateMediaButtonPosition()

@@ -22,6 +22,10 @@
 #include <ToolBarPart.h>
 #include <TopBarPart.h>
 #include <TopBarViewController.h>
+#include <EditToolBarRules.h>
+#include <UserDefaults.h>
+#include <OVQMediaViewController.h>
+#include <OVQMediaType.h>
 
 #include <QImage>
 #include <QMenu>
@@ -71,6 +75,23 @@ TEST_F(ProgramWiringTest, TheRealPartsSitInTheirBoxesAndTheToolBarIsTheirDelegat
     toolBar().bar().playButton()->setChecked(true);
     preview().controller().delegate()->playerViewControllerDidCompleted(&preview().controller());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolBar().bar().playButton()->isChecked(); }, 5000));
+}
+
+TEST_F(ProgramWiringTest, TheMediaBrowserStartsOnTheTabTheTopBarRemembers)
+{
+    for (const int tag : { int(MediaTypeTag::Movie), int(MediaTypeTag::Image), int(MediaTypeTag::Title) }) {
+        window_.reset();
+        mv::UserDefaults::standard().setInteger(QStringLiteral("currentMediaTypeTag"), tag);
+        MainWindowController::Parts parts;
+        parts.slideshows = document().slideshows();
+        parts.makers = programPartMakers(*controller_);
+        window_ = std::make_unique<HBWindowController>(std::move(parts));
+        window_->windowDidLoad();
+        auto* bar = window_->mainView()->findChild<TopBarViewController*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->currentMediaTypeTag(), tag);
+        EXPECT_EQ(window_->mediaViewController()->selectedMediaType(), OVQAllMediaTypes().at(tag)) << tag;
+    }
 }
 
 TEST_F(ProgramWiringTest, DroppedPhotosGoIntoTheModelAndOneUndoTakesThemAllBack)
