@@ -257,52 +257,18 @@ private:
                 paths.insert(path);
         return paths.size();
     }
-    int64_t titleCount() const
-    {
-        int64_t count = 0;
-        for (const auto& track : slideshow()->titleTracks())
-            count += track->countOfMedias();
-        return count;
-    }
+    int64_t titleCount() const { return hands::titleCount(*slideshow()); }
 
     // ---- where things are on the timeline, in the window's coordinates ----------------------
-    QPoint onTimeline(QPointF rootYUp) const
-    {
-        const QPoint widget(qRound(rootYUp.x()), qRound(timeline()->height() - rootYUp.y()));
-        return timeline()->mapTo(window(), widget);
-    }
-    QScrollBar* timelineScroller() const
-    {
-        QWidget* parent = timeline()->parentWidget();
-        auto* area = qobject_cast<QScrollArea*>(parent ? parent->parentWidget() : nullptr);
-        return area ? area->horizontalScrollBar() : nullptr;
-    }
-    void scrollTimelineTo(int value)
-    {
-        if (QScrollBar* scroller = timelineScroller())
-            scroller->setValue(value < 0 ? scroller->maximum() : value);
-        QApplication::processEvents();
-    }
-    // The lane's band just after its last clip, scrolled into sight first.
-    QPoint laneEnd(TLTrackView* lane)
-    {
-        const double end = std::max<double>(lane->lastClipRight(), timeline()->time2Pixel(video()->duration()));
-        if (end + 40 > timeline()->visibleRect().right())
-            scrollTimelineTo(-1);
-        const double x = std::min(end + 20.0, timeline()->visibleRect().right() - 10.0);
-        return onTimeline(QPointF(x, lane->frame().center().y()));
-    }
+    QPoint onTimeline(QPointF rootYUp) const { return hands::onTimeline(window(), rootYUp); }
+    void scrollTimelineTo(int value) { hands::scrollTimelineTo(window(), value); }
+    QPoint laneEnd(TLTrackView* lane) { return hands::laneEnd(window(), lane, video()->duration()); }
     QPoint laneAt(TLTrackView* lane, double seconds)
     {
         scrollTimelineTo(0);
         return onTimeline(QPointF(timeline()->time2Pixel(seconds) + 4, lane->frame().center().y()));
     }
-    QPoint clipCentre(TLTrackView* lane, int64_t index)
-    {
-        const QRectF frame = lane->clipFrameAtIndex(index);
-        scrollTimelineTo(std::max(0, int(frame.center().x() - timeline()->visibleRect().width() / 2)));
-        return onTimeline(frame.center());
-    }
+    QPoint clipCentre(TLTrackView* lane, int64_t index) { return hands::clipCentre(window(), lane, index); }
 
     // Clicks the tool bar's tab of a media type and waits for its grid to list an item.
     QAbstractItemView* openBrowserTab(MediaTypeTag tag, const QString& mediaType)

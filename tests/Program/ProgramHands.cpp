@@ -2,7 +2,11 @@
 
 #include <FileDropData.h>
 
+#include <KDSlideshow.h>
+#include <KDTitleTrack.h>
 #include <MainWindowController.h>
+#include <TLTimeLineView.h>
+#include <TLTrackView.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,6 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -442,6 +448,62 @@ QString visibleWindows()
         if (widget->isVisible())
             shown << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle());
     return shown.join(QStringLiteral(", "));
+}
+
+// ---- the timeline ------------------------------------------------------------------------------
+
+TLTimeLineView* timelineOf(QWidget* window)
+{
+    return find<TLTimeLineView>(window);
+}
+
+QPoint onTimeline(QWidget* window, QPointF rootYUp)
+{
+    TLTimeLineView* timeline = timelineOf(window);
+    const QPoint widget(qRound(rootYUp.x()), qRound(timeline->height() - rootYUp.y()));
+    return timeline->mapTo(window, widget);
+}
+
+QScrollBar* timelineScroller(QWidget* window)
+{
+    QWidget* parent = timelineOf(window)->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(parent ? parent->parentWidget() : nullptr);
+    return area ? area->horizontalScrollBar() : nullptr;
+}
+
+void scrollTimelineTo(QWidget* window, int value)
+{
+    if (QScrollBar* scroller = timelineScroller(window))
+        scroller->setValue(value < 0 ? scroller->maximum() : value);
+    QApplication::processEvents();
+}
+
+QPoint laneEnd(QWidget* window, TLTrackView* lane, double videoEnd)
+{
+    TLTimeLineView* timeline = timelineOf(window);
+    const double end = std::max<double>(lane->lastClipRight(), timeline->time2Pixel(videoEnd));
+    if (end + 40 > timeline->visibleRect().right())
+        scrollTimelineTo(window, -1);
+    const double x = std::min(end + 20.0, timeline->visibleRect().right() - 10.0);
+    return onTimeline(window, QPointF(x, lane->frame().center().y()));
+}
+
+QPoint clipCentre(QWidget* window, TLTrackView* lane, int64_t index)
+{
+    TLTimeLineView* timeline = timelineOf(window);
+    const QRectF frame = lane->clipFrameAtIndex(index);
+    const QRectF visible = timeline->visibleRect();
+    if (!visible.contains(frame.center().x(), visible.center().y()))
+        scrollTimelineTo(window, std::max(0, int(frame.center().x() - visible.width() / 2)));
+    return onTimeline(window, frame.center());
+}
+
+int64_t titleCount(const KDSlideshow& slideshow)
+{
+    int64_t count = 0;
+    for (const auto& track : slideshow.titleTracks())
+        count += track->countOfMedias();
+    return count;
 }
 
 } // namespace hands

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMimeData>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ class QAbstractItemView;
 class QAction;
 class QMainWindow;
 class QMenu;
+
+class KDSlideshow;
+class QScrollBar;
+class TLTimeLineView;
+class TLTrackView;
 
 namespace hands {
 
@@ -153,6 +159,23 @@ private:
     QString scheme_;
     QList<QUrl> urls_;
 };
+
+// ---- the timeline, in the window's coordinates -------------------------------------------------
+// The program window's timeline view.
+TLTimeLineView* timelineOf(QWidget* window);
+// A point of the timeline's root view (y up).
+QPoint onTimeline(QWidget* window, QPointF rootYUp);
+// The timeline's horizontal scroll bar; null when it has none.
+QScrollBar* timelineScroller(QWidget* window);
+// Scrolls the timeline to `value` (its end for a negative value) and lets it follow.
+void scrollTimelineTo(QWidget* window, int value);
+// The lane's band just after its last clip, or after `videoEnd` seconds when that is later,
+// scrolled into sight first.
+QPoint laneEnd(QWidget* window, TLTrackView* lane, double videoEnd);
+// The centre of clip `index` of the lane, scrolled into sight first.
+QPoint clipCentre(QWidget* window, TLTrackView* lane, int64_t index);
+// The titles on all title tracks.
+int64_t titleCount(const KDSlideshow& slideshow);
 
 // ---- screenshots -----------------------------------------------------------------------------
 // Saves the window's picture as "<NN>-<step>.png" in the build folder's screenshots, numbered in

@@ -139,44 +139,13 @@ protected:
             count += track->countOfMedias();
         return count;
     }
-    int64_t titleCount() const
-    {
-        int64_t count = 0;
-        for (const auto& track : slideshow()->titleTracks())
-            count += track->countOfMedias();
-        return count;
-    }
+    int64_t titleCount() const { return hands::titleCount(*slideshow()); }
 
     // ---- where things are on the timeline, in the window's coordinates ----------------------
-    QPoint onTimeline(QPointF rootYUp) const
-    {
-        const QPoint widget(qRound(rootYUp.x()), qRound(timeline()->height() - rootYUp.y()));
-        return timeline()->mapTo(window(), widget);
-    }
-    QScrollBar* timelineScroller() const
-    {
-        auto* area = qobject_cast<QScrollArea*>(timeline()->parentWidget() ? timeline()->parentWidget()->parentWidget() : nullptr);
-        return area ? area->horizontalScrollBar() : nullptr;
-    }
-    // The lane's band just after its last clip, scrolled into sight first.
-    QPoint laneEnd(TLTrackView* lane) const
-    {
-        const double end = std::max<double>(lane->lastClipRight(), timeline()->time2Pixel(video()->duration()));
-        if (QScrollBar* scroller = timelineScroller(); scroller && end + 40 > timeline()->visibleRect().right())
-            scroller->setValue(scroller->maximum());
-        QApplication::processEvents();
-        const QRectF band = lane->frame();
-        const double x = std::min(end + 20.0, timeline()->visibleRect().right() - 10.0);
-        return onTimeline(QPointF(x, band.center().y()));
-    }
-    QPoint clipCentre(TLTrackView* lane, int64_t index) const
-    {
-        const QRectF frame = lane->clipFrameAtIndex(index);
-        if (QScrollBar* scroller = timelineScroller(); scroller && !timeline()->visibleRect().contains(frame.center().x(), timeline()->visibleRect().center().y()))
-            scroller->setValue(std::max(0, int(frame.center().x() - timeline()->visibleRect().width() / 2)));
-        QApplication::processEvents();
-        return onTimeline(frame.center());
-    }
+    QPoint onTimeline(QPointF rootYUp) const { return hands::onTimeline(window(), rootYUp); }
+    QScrollBar* timelineScroller() const { return hands::timelineScroller(window()); }
+    QPoint laneEnd(TLTrackView* lane) const { return hands::laneEnd(window(), lane, video()->duration()); }
+    QPoint clipCentre(TLTrackView* lane, int64_t index) const { return hands::clipCentre(window(), lane, index); }
 
     // ---- the media browser -------------------------------------------------------------------
     // Clicks the tool bar's tab of a media type and waits for its grid to list `atLeast` items.
