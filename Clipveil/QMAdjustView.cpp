@@ -82,7 +82,7 @@ void QMAdjustView::paintEvent(QPaintEvent* event)
     if (!background_.isNull())
         painter.drawImage(QRectF(rect()), background_);
     QFont font = painter.font();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(font);

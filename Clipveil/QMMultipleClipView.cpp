@@ -702,7 +702,7 @@ void QMMultipleClipView::paintEvent(QPaintEvent* event)
     }
     if (enable_ && clipsRectArray_.empty()) {
         QFont font = painter.font();
-        font.setPointSizeF(7);
+        font.setPixelSize(7);
         painter.setFont(font);
         painter.setPen(Qt::gray);
         const QRectF box = YUpPainter::flipped(spindleRect_, height());

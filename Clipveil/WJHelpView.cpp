@@ -14,10 +14,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -27,7 +33,7 @@ const QColor kLinkColour = QColor::fromRgbF(6 / 255.0f, 118 / 255.0f, 196 / 255.
 QFont helpFont()
 {
     QFont font(QStringLiteral("Lucida Grande"));
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     return font;
 }
 
@@ -49,6 +55,7 @@ WJHelpView::WJHelpView(QWidget* parent)
     textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textView_->setFont(helpFont());
     textView_->setFocusPolicy(Qt::NoFocus);
+    textView_->document()->setDocumentMargin(0);
     // The pop-up follows the pointer itself; the text only shows.
     textView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     const HelpBubble::HelpText help = HelpBubble::helpText();
@@ -85,17 +92,25 @@ void WJHelpView::placeLink()
     textView_->setGeometry(YUpPainter::flipped(HelpBubble::textRect(QSizeF(size())), height()).toRect());
     // The link stands over the invisible copy of its words, wherever the font lays them out; the
     // fixed place is where they lie in the font the text was written for.
-    const QRect fixed = YUpPainter::flipped(HelpBubble::linkRect(), height()).toRect();
-    QTextCursor words(textView_->document());
-    words.setPosition(HelpBubble::helpText().clearStart);
-    const QRect caret = textView_->cursorRect(words);
-    if (!caret.isValid()) {
-        downloadBtn_->setGeometry(fixed);
+    QTextDocument* document = textView_->document();
+    document->setTextWidth(textView_->viewport()->width());
+    // The text view grows downwards to hold its whole text.
+    const int needed = static_cast<int>(std::ceil(document->size().height()));
+    if (needed > textView_->height())
+        textView_->resize(textView_->width(), needed);
+    const int at = HelpBubble::helpText().clearStart;
+    const QTextBlock block = document->findBlock(at);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(at - block.position()) : QTextLine();
+    if (!line.isValid()) {
+        downloadBtn_->setGeometry(YUpPainter::flipped(HelpBubble::linkRect(), height()).toRect());
         return;
     }
-    const QPoint topLeft = textView_->viewport()->mapTo(this, caret.topLeft());
+    const QRectF blockRect = document->documentLayout()->blockBoundingRect(block);
+    const QPointF inText(blockRect.x() + line.cursorToX(at - block.position()), blockRect.y() + line.y());
+    const QPoint topLeft = textView_->viewport()->mapTo(this, inText.toPoint());
     const int width = downloadBtn_->fontMetrics().horizontalAdvance(HelpBubble::linkTitle());
-    downloadBtn_->setGeometry(topLeft.x(), topLeft.y(), width, caret.height());
+    downloadBtn_->setGeometry(topLeft.x(), topLeft.y(), width, static_cast<int>(std::ceil(line.height())));
 }
 
 void WJHelpView::openDownloadUrl()
