@@ -6,6 +6,7 @@
 
 #include <Check.h>
 #include <KDSkin.h>
+#include <Log.h>
 #include <UndoManager.h>
 #include <VRCommon.h>
 #include <YUpPainter.h>
@@ -304,9 +305,10 @@ void QMMultipleClipView::selectClipAtIndex(std::size_t index)
         return;
     indexOfSelectedClip_ = index;
     caculateLimitValue();
-    setRightPosition(1);
-    setLeftPosition(static_cast<float>(ClipStrip::fractionAt(spindleRect_, clipsRectArray_[index].x())));
-    setRightPosition(static_cast<float>(leftPosition() + clipsRectArray_[index].width() / spindleRect_.width()));
+    {
+        const std::lock_guard lock(positionsMutex_);
+        setPositions(ClipStrip::selected(clipsRectArray_[index], spindleRect_, positions(), limits_, minValue_));
+    }
     update();
     if (delegate_)
         delegate_->multipleClipViewSelectClipAtIndex(index);
@@ -630,6 +632,11 @@ void QMMultipleClipView::mouseReleaseEvent(QMouseEvent* event)
     if (delegate_)
         delegate_->multipleClipViewEndDragged();
     update();
+}
+
+void QMMultipleClipView::printRect(const QRectF& rect)
+{
+    MV_LOG_DEBUG("rect[{:f},{:f} {:f}*{:f}]", rect.x(), rect.y(), rect.width(), rect.height());
 }
 
 void QMMultipleClipView::releaseDraggedClip()

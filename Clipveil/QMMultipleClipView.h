@@ -121,6 +121,8 @@ public:
     void setperAction(bool forward);
 
     bool isClipDraggedOut() const { return draggedOut_; }
+    // Logs a rectangle at debug level.
+    static void printRect(const QRectF& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,8 @@
 #include "QMMultipleClipView.h"
 #include "QMMultipleClipViewDelegate.h"
 
+#include <UndoManager.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +39,7 @@ public:
     void multipleClipViewMediaStartChanged(float position) override { at("start changed", position); }
     void multipleClipViewMediaStopChanging(float position) override { at("stop changing", position); }
     void multipleClipViewMediaStopChanged(float position) override { at("stop changed", position); }
+    void multipleClipViewMouseMovedAtPosition(float position) override { at("moved", position); }
     void multipleClipViewKeyDown(QKeyEvent* event) override { note("key", static_cast<std::size_t>(event->key())); }
 
     bool saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -266,6 +269,57 @@ TEST_F(MultipleClipViewTest, InProgressBarModeThePlayHeadFollowsThePointer)
     EXPECT_EQ(strip->currentPosition(), 1.0f);
     strip->setIsPlayStatus(false);
     EXPECT_FALSE(strip->toolTip().isEmpty());
+}
+
+TEST_F(MultipleClipViewTest, TheHoverLineFollowsThePointerOverEmptyStripOnly)
+{
+    doubleClick(50);
+    strip->setDrawLine(true);
+    send(QEvent::MouseMove, 160, 10, Qt::NoButton);
+    EXPECT_EQ(strip->xMouse(), 160);
+    EXPECT_NEAR(recorder.lastPosition, 0.5, 1e-6);
+    send(QEvent::MouseMove, 60, 10, Qt::NoButton);
+    EXPECT_EQ(strip->xMouse(), -1);
+    // Over the selected range's handle the hand shows.
+    send(QEvent::MouseMove, 47, 10, Qt::NoButton);
+    EXPECT_EQ(strip->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST_F(MultipleClipViewTest, HandlesAreDrawnBesideTheRangeAtTheBottomOrCentred)
+{
+    doubleClick(150);
+    QImage handle(6, 10, QImage::Format_ARGB32_Premultiplied);
+    handle.fill(Qt::red);
+    strip->setLeftButtonNormal(handle);
+    strip->setRightButtonNormal(handle);
+    const auto red = [&](int x, int y) { return strip->grab().toImage().pixelColor(x, y) == QColor(Qt::red); };
+    // Range 150..170: its handles at 144..150 and 170..176, 10 of the strip's 20 points high.
+    strip->setTrimButtonPosition(0);
+    EXPECT_TRUE(red(147, 15));
+    EXPECT_TRUE(red(173, 15));
+    EXPECT_FALSE(red(147, 5));
+    strip->setTrimButtonPosition(1);
+    EXPECT_TRUE(red(147, 10));
+    EXPECT_FALSE(red(147, 2));
+    EXPECT_FALSE(red(147, 17));
+    // The range itself shows the foreground.
+    EXPECT_EQ(strip->grab().toImage().pixelColor(160, 10), QColor(Qt::gray));
+}
+
+TEST_F(MultipleClipViewTest, RestoringThePositionsCanBeUndone)
+{
+    strip->restoreLeftPosition(0.25f, 0.5f, 0.3f);
+    mv::UndoManager undo;
+    strip->setUndoManager(&undo);
+    undo.beginUndoGrouping();
+    strip->restoreLeftPosition(0.5f, 0.75f, 0.6f);
+    undo.endUndoGrouping();
+    undo.undo();
+    EXPECT_EQ(strip->leftPosition(), 0.25f);
+    EXPECT_EQ(strip->rightPosition(), 0.5f);
+    EXPECT_EQ(strip->currentPosition(), 0.3f);
+    undo.redo();
+    EXPECT_EQ(strip->rightPosition(), 0.75f);
 }
 
 } // namespace
