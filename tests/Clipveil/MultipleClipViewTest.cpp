@@ -192,6 +192,16 @@ TEST_F(MultipleClipViewTest, TheBubbleShowsTheHandleTimeAndStepsItWithinTheMediu
     EXPECT_TRUE(recorder.saw("start changed"));
     EXPECT_NEAR(strip->clipsRectArray()[0].x(), 294 - 40.0 / 30800 * 308, 1e-2);
 
+    // The arrow keys are the buttons' key equivalents.
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const double before = bubble->timeValue();
+    // A shortcut clicks its button after a short show of the press.
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bubble->timeValue() < before - 39; }));
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bubble->timeValue() > before - 1; }));
+
     // A press on the strip hides it.
     click(100);
     EXPECT_EQ(bubble->size(), QSize(0, 0));
