@@ -1,0 +1,5 @@
+#pragma once
+// The library's version, as the library exports it.
+
+extern const double ClipveilVersionNumber;
+extern const char ClipveilVersionString[];
