@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-void registerUndoStep(mv::UndoManager& manager, mv::UndoManager::Target target, std::function<void()> step)
+namespace TitleEditUndo {
+
+void registerStep(mv::UndoManager& manager, mv::UndoManager::Target target, std::function<void()> step)
 {
     if (manager.groupingLevel() > 0) {
         manager.registerUndo(target, std::move(step));
@@ -15,7 +17,7 @@ void registerUndoStep(mv::UndoManager& manager, mv::UndoManager::Target target, 
     manager.endUndoGrouping();
 }
 
-bool handleUndoKey(mv::UndoManager& manager, QEvent* event)
+bool handleKey(mv::UndoManager& manager, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
@@ -36,6 +38,8 @@ bool handleUndoKey(mv::UndoManager& manager, QEvent* event)
         manager.redo();
     return true;
 }
+
+} // namespace TitleEditUndo
 
 KDSubtitleEditerWindow::KDSubtitleEditerWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
@@ -78,7 +82,7 @@ void KDSubtitleEditerWindow::resizeEvent(QResizeEvent* event)
 
 bool KDSubtitleEditerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (handleUndoKey(undoManager_, event))
+    if (TitleEditUndo::handleKey(undoManager_, event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -45,7 +45,11 @@ private:
     std::function<void()> resized_;
 };
 
+namespace TitleEditUndo {
+
 // Registers one undo step as a group of its own, or within the group being undone or redone.
-void registerUndoStep(mv::UndoManager& manager, mv::UndoManager::Target target, std::function<void()> step);
+void registerStep(mv::UndoManager& manager, mv::UndoManager::Target target, std::function<void()> step);
 // Whether a key press is the undo or the redo key; undoes or redoes on `manager` when it is.
-bool handleUndoKey(mv::UndoManager& manager, QEvent* event);
+bool handleKey(mv::UndoManager& manager, QEvent* event);
+
+} // namespace TitleEditUndo

@@ -47,6 +47,7 @@ ZNFontPickerController::ZNFontPickerController(const QStringList& families)
     setObjectName(QStringLiteral("ZNFontPickerController"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowModality(Qt::ApplicationModal);
+    setAutoFillBackground(true);
     undoManager_.setGroupsByEvent(false);
 
     lanFamily_ = new QLabel(this);
@@ -180,7 +181,7 @@ void ZNFontPickerController::windowWillClose()
 
 bool ZNFontPickerController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (handleUndoKey(undoManager_, event))
+    if (TitleEditUndo::handleKey(undoManager_, event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -200,7 +200,7 @@ void ZNSubTitleEditWindowController::controlTextDidChange(QLineEdit* field)
     if (index < 0)
         return;
     const QString present = lineAt(index);
-    registerUndoStep(undoManager(), this, [this, present, index] { replaceText(present, index); });
+    TitleEditUndo::registerStep(undoManager(), this, [this, present, index] { replaceText(present, index); });
     writeLine(index, field->text());
 }
 
@@ -209,7 +209,7 @@ void ZNSubTitleEditWindowController::replaceText(const QString& text, qint64 ind
     if (!selectedTitle_)
         return;
     const QString present = lineAt(index);
-    registerUndoStep(undoManager(), this, [this, present, index] { replaceText(present, index); });
+    TitleEditUndo::registerStep(undoManager(), this, [this, present, index] { replaceText(present, index); });
     writeLine(index, text);
     (index == 0 ? title1Field_ : title2Field_)->setText(text);
 }
@@ -259,7 +259,7 @@ void ZNSubTitleEditWindowController::replaceFontStep(std::function<void()> step)
 {
     mv::UndoManager& manager = fontPickr_->undoManager();
     manager.removeAllActionsWithTarget(this);
-    registerUndoStep(manager, this, std::move(step));
+    TitleEditUndo::registerStep(manager, this, std::move(step));
 }
 
 void ZNSubTitleEditWindowController::changeFontName(const QString& family)

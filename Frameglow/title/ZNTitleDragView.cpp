@@ -40,7 +40,7 @@ void ZNTitleDragView::restorePosition(QPointF point)
 {
     if (KDSubtitleEditerWindow* window = editorWindow()) {
         const QPointF present = point_;
-        registerUndoStep(window->undoManager(), this, [this, present] { restorePosition(present); });
+        TitleEditUndo::registerStep(window->undoManager(), this, [this, present] { restorePosition(present); });
     }
     if (delegate_)
         delegate_->subTitleDragged(point);
@@ -59,7 +59,7 @@ void ZNTitleDragView::mousePressEvent(QMouseEvent* event)
     const QPointF pressedAt = viewPoint(event->position());
     if (KDSubtitleEditerWindow* window = editorWindow()) {
         window->undoManager().removeAllActionsWithTarget(this);
-        registerUndoStep(window->undoManager(), this, [this, pressedAt] { restorePosition(pressedAt); });
+        TitleEditUndo::registerStep(window->undoManager(), this, [this, pressedAt] { restorePosition(pressedAt); });
     }
 }
 

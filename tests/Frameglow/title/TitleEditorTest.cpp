@@ -101,6 +101,13 @@ TEST_F(TitleEditorTest, APressOffTheTitleMovesItFromItsSecondDragEventAndTheRele
 {
     ZNSubTitleEditWindowController& editor = open();
     ZNTitleDragView* view = editor.dragView();
+    // Hovering (the pointer's moves arrive through the X server): the open hand over the title,
+    // the arrow elsewhere.
+    QTest::mouseMove(view, at(330, 185));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->cursor().shape() == Qt::OpenHandCursor; }));
+    QTest::mouseMove(view, at(100, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
+
     QTest::mousePress(view, Qt::LeftButton, {}, at(100, 300)); // far above the centred title
     QTest::mouseMove(view, at(110, 290));
     expectPosition(*title_, {0.5, 0.5});
