@@ -4,10 +4,8 @@
 // with the usual keys while it is the active window, and tells its delegate when it stops being
 // the active window.
 
-#include <UndoManager.h>
-
 #include <QWidget>
-
+#include <UndoManager.h>
 #include <functional>
 
 class KDSubtitleEditerWindowDelegate {

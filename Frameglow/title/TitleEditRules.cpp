@@ -1,7 +1,6 @@
 #include "TitleEditRules.h"
 
 #include <QuartzInputKeys.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,17 +12,17 @@ QPointF convertToTitlePosition(QPointF point, QSizeF frame)
     const double halfHeight = frame.height() / 2.0;
     if (halfWidth <= 0.0 || halfHeight <= 0.0)
         return {};
-    return {(point.x() - halfWidth) / halfWidth, (point.y() - halfHeight) / halfHeight};
+    return { (point.x() - halfWidth) / halfWidth, (point.y() - halfHeight) / halfHeight };
 }
 
 QPointF titlePositionFromNormalised(QPointF normalised)
 {
-    return {(normalised.x() + 1.0) / 2.0, (normalised.y() + 1.0) / 2.0};
+    return { (normalised.x() + 1.0) / 2.0, (normalised.y() + 1.0) / 2.0 };
 }
 
 QPointF normalisedFromTitlePosition(QPointF titlePosition)
 {
-    return {titlePosition.x() * 2.0 - 1.0, titlePosition.y() * 2.0 - 1.0};
+    return { titlePosition.x() * 2.0 - 1.0, titlePosition.y() * 2.0 - 1.0 };
 }
 
 QPointF clampToFrame(QPointF point, QSizeF frame)
@@ -33,7 +32,7 @@ QPointF clampToFrame(QPointF point, QSizeF frame)
             return 0.0;
         return std::clamp(value, 0.0, std::max(0.0, most));
     };
-    return {keep(point.x(), frame.width()), keep(point.y(), frame.height())};
+    return { keep(point.x(), frame.width()), keep(point.y(), frame.height()) };
 }
 
 bool canDragTitle(QPointF point, QSizeF frame, QPointF titlePosition)
@@ -102,7 +101,7 @@ quint64 wholeFontSize(double size)
 }
 
 FontChoice pickerStart(const QString& titleName, quint64 titleSize, const std::optional<mv::Rgba>& titleColour,
-                       const std::optional<QString>& defaultName, double defaultSize, const mv::Rgba& defaultColour)
+    const std::optional<QString>& defaultName, double defaultSize, const mv::Rgba& defaultColour)
 {
     FontChoice choice;
     choice.name = titleName.isEmpty() ? defaultName.value_or(QString()) : titleName;
@@ -115,7 +114,7 @@ bool offersFontChoice(const mv::Composition* composition)
 {
     if (!composition)
         return false;
-    for (const QLatin1String key : {InputParamTitleFontName, InputParamTitleFontSize, InputParamTitleFontColor}) {
+    for (const QLatin1String key : { InputParamTitleFontName, InputParamTitleFontSize, InputParamTitleFontColor }) {
         if (composition->input(key))
             return true;
     }
@@ -126,18 +125,18 @@ QColor colorFromRgba(const mv::Rgba& colour)
 {
     const auto unit = [](double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; };
     return QColor::fromRgbF(static_cast<float>(unit(colour.red)), static_cast<float>(unit(colour.green)),
-                            static_cast<float>(unit(colour.blue)), static_cast<float>(unit(colour.alpha)));
+        static_cast<float>(unit(colour.blue)), static_cast<float>(unit(colour.alpha)));
 }
 
 mv::Rgba rgbaFromColor(const QColor& colour)
 {
     const QColor rgb = colour.isValid() ? colour.toRgb() : QColor(Qt::white);
-    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    return { rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() };
 }
 
 QRectF fontButtonLabelRect(QSizeF bounds)
 {
-    return {0.0, (bounds.height() - 24.0) / 2.0 + 2.5, bounds.width(), 20.0};
+    return { 0.0, (bounds.height() - 24.0) / 2.0 + 2.5, bounds.width(), 20.0 };
 }
 
 } // namespace TitleEditRules

@@ -7,14 +7,12 @@
 
 #include <ColorText.h>
 #include <Composition.h>
-
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace TitleEditRules {
@@ -75,7 +73,7 @@ struct FontChoice {
     mv::Rgba colour;
 };
 FontChoice pickerStart(const QString& titleName, quint64 titleSize, const std::optional<mv::Rgba>& titleColour,
-                       const std::optional<QString>& defaultName, double defaultSize, const mv::Rgba& defaultColour);
+    const std::optional<QString>& defaultName, double defaultSize, const mv::Rgba& defaultColour);
 
 // Whether a title template lets the user choose the font: it takes at least one of the font
 // name, size and colour inputs. A missing template takes none.

@@ -3,7 +3,6 @@
 #include "TitleEditRules.h"
 
 #include <Localization.h>
-
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,7 +18,7 @@ ZNChangeFont::ZNChangeFont(QWidget* parent)
 
 QSize ZNChangeFont::sizeHint() const
 {
-    return {80, 28};
+    return { 80, 28 };
 }
 
 void ZNChangeFont::resizeEvent(QResizeEvent* event)
@@ -37,7 +36,7 @@ void ZNChangeFont::paintEvent(QPaintEvent* event)
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     // The label's rectangle is y-up; the painter's rows run down.
     const QRectF label(titleLabelRt_.x(), height() - titleLabelRt_.y() - titleLabelRt_.height(), titleLabelRt_.width(),
-                       titleLabelRt_.height());
+        titleLabelRt_.height());
     painter.setFont(font_);
     painter.drawText(label, Qt::AlignCenter, title_);
 }

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QPushButton>
-
 #include <functional>
 
 class QColorDialog;

@@ -5,7 +5,6 @@
 
 #include <Localization.h>
 #include <Log.h>
-
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -79,10 +78,10 @@ ZNFontPickerController::ZNFontPickerController(const QStringList& families)
     grid->addLayout(bottom, 2, 0, 1, 2);
     resize(340, 320);
 
-    QObject::connect(fontNameTableView_, &QListWidget::currentRowChanged, this,
-                     [this](int row) { nameRowChosen(row); });
-    QObject::connect(fontSizeTableView_, &QListWidget::currentRowChanged, this,
-                     [this](int row) { sizeRowChosen(row); });
+    QObject::connect(
+        fontNameTableView_, &QListWidget::currentRowChanged, this, [this](int row) { nameRowChosen(row); });
+    QObject::connect(
+        fontSizeTableView_, &QListWidget::currentRowChanged, this, [this](int row) { sizeRowChosen(row); });
     QObject::connect(lanCloseBtn_, &QPushButton::clicked, this, [this] { close(); });
     installEventFilter(this);
     fontNameTableView_->installEventFilter(this);

@@ -7,11 +7,10 @@
 
 #include "ZNColorWell.h"
 
-#include <UndoManager.h>
-
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <UndoManager.h>
 
 class QLabel;
 class QListWidget;

@@ -2,9 +2,8 @@
 
 #include <JYConfig.h>
 #include <Log.h>
-#include <QuartzManager.h>
-
 #include <QLineEdit>
+#include <QuartzManager.h>
 
 namespace {
 
@@ -78,8 +77,10 @@ void ZNSubTitleEditWindowController::loadWindow()
     changeFontBtn_->resize(changeFontBtn_->sizeHint());
     window_->takeUndoKeysOf(title1Field_);
     window_->takeUndoKeysOf(title2Field_);
-    QObject::connect(title1Field_, &QLineEdit::textEdited, title1Field_, [this] { controlTextDidChange(title1Field_); });
-    QObject::connect(title2Field_, &QLineEdit::textEdited, title2Field_, [this] { controlTextDidChange(title2Field_); });
+    QObject::connect(
+        title1Field_, &QLineEdit::textEdited, title1Field_, [this] { controlTextDidChange(title1Field_); });
+    QObject::connect(
+        title2Field_, &QLineEdit::textEdited, title2Field_, [this] { controlTextDidChange(title2Field_); });
     QObject::connect(changeFontBtn_, &QAbstractButton::clicked, changeFontBtn_, [this] { changeTitleFont(); });
     window_->setResized([this] { layoutViews(); });
     window_->resize(640, 360);
@@ -218,7 +219,8 @@ void ZNSubTitleEditWindowController::replaceText(const QString& text, qint64 ind
 
 QPointF ZNSubTitleEditWindowController::titlePositionAt(QPointF point) const
 {
-    return TitleEditRules::titlePositionFromNormalised(TitleEditRules::convertToTitlePosition(point, mainView_->size()));
+    return TitleEditRules::titlePositionFromNormalised(
+        TitleEditRules::convertToTitlePosition(point, mainView_->size()));
 }
 
 void ZNSubTitleEditWindowController::subTitleDragged(QPointF point)
@@ -246,8 +248,8 @@ void ZNSubTitleEditWindowController::changeTitleFont()
         fontPickr_->setFontPickerDelegate(nullptr);
     fontPickr_ = std::make_unique<ZNFontPickerController>();
     fontPickr_->setFontPickerDelegate(this);
-    const TitleEditRules::FontChoice start = TitleEditRules::pickerStart(
-        selectedTitle_->fontName(), selectedTitle_->fontSize(), selectedTitle_->fontColor(), JYConfig::defaultFontName(),
+    const TitleEditRules::FontChoice start = TitleEditRules::pickerStart(selectedTitle_->fontName(),
+        selectedTitle_->fontSize(), selectedTitle_->fontColor(), JYConfig::defaultFontName(),
         JYConfig::defaultFontSize(), JYConfig::defaultFontColor());
     fontPickr_->setFontName(start.name);
     fontPickr_->setFontSize(start.size);

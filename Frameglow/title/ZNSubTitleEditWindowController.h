@@ -21,7 +21,6 @@
 
 #include <EditorPorts.h>
 #include <KDTitle.h>
-
 #include <memory>
 #include <optional>
 

@@ -2,16 +2,15 @@
 
 #include <JYConfig.h>
 #include <KDTitle.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
 #include <QuartzManager.h>
 #include <TitleEditRules.h>
 #include <UserDefaults.h>
 #include <ZNSubTitleEditWindowController.h>
-
-#include <QApplication>
-#include <QLinearGradient>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
 
 namespace {
 
@@ -61,7 +60,7 @@ KDTitlePtr twoLineTitle()
     }
     title->setQuartzName(name);
     title->initTitleFontNameSizeAndPosition();
-    title->setTextArray({QStringLiteral("Summer at the Lake"), QStringLiteral("August 2026")});
+    title->setTextArray({ QStringLiteral("Summer at the Lake"), QStringLiteral("August 2026") });
     title->setPosition(QPointF(0.5, 0.3));
     return title;
 }
@@ -89,7 +88,7 @@ GallerySheet titleEditorSheet()
     auto oneLine = std::make_shared<KDTitle>();
     oneLine->setQuartzName(QStringLiteral("Centered Fade"));
     oneLine->initTitleFontNameSizeAndPosition();
-    oneLine->setTextArray({QStringLiteral("The End")});
+    oneLine->setTextArray({ QStringLiteral("The End") });
     ZNSubTitleEditWindowController single;
     single.window()->setAttribute(Qt::WA_DontShowOnScreen);
     single.editTitle(oneLine, QRect(0, 0, 480, 270));

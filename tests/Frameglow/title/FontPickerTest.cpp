@@ -2,7 +2,6 @@
 #include "TitleEditorFixture.h"
 
 #include <Localization.h>
-
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -85,7 +84,7 @@ TEST_F(FontPickerTest, ThePickerListsTheSystemsFamiliesAndStartsOnTheTitlesFontO
     title_->setFontSize(0);
     JYConfig::setDefaultFontName(QStringLiteral("DejaVu Serif"));
     JYConfig::setDefaultFontSize(30.7f);
-    JYConfig::setDefaultFontColor({1, 0, 0, 1});
+    JYConfig::setDefaultFontColor({ 1, 0, 0, 1 });
     ZNFontPickerController& picker = openPicker();
     EXPECT_EQ(picker.selectedFontNameRow(), families.indexOf(QStringLiteral("DejaVu Serif")));
     EXPECT_EQ(picker.selectedFontSizeRow(), 29);
@@ -129,7 +128,7 @@ TEST_F(FontPickerTest, OnlyTheLastFontChangeCanBeUndoneAndItsUndoRedone)
     ASSERT_FALSE(title_->fontColor().has_value());
     picker.fontColorWell()->pick(QColor(0, 0, 255));
     ASSERT_TRUE(title_->fontColor().has_value());
-    EXPECT_EQ(*title_->fontColor(), mv::Rgba({0, 0, 1, 1}));
+    EXPECT_EQ(*title_->fontColor(), mv::Rgba({ 0, 0, 1, 1 }));
     EXPECT_EQ(picker.fontColor(), QColor(0, 0, 255));
     undo(&picker);
     EXPECT_FALSE(title_->fontColor().has_value()); // the template's own colour again

@@ -1,9 +1,7 @@
 #include <TitleEditRules.h>
-
 #include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -22,10 +20,10 @@ TEST(TitleEditRulesTest, PointsOfTheEditorAreNormalisedAboutTheCentreAndBecomeTe
         QPointF normalised;
         QPointF titlePosition;
     } cases[] = {
-        {{320, 180}, {0, 0}, {0.5, 0.5}},     // the centre
-        {{640, 360}, {1, 1}, {1, 1}},         // top right (y-up)
-        {{0, 0}, {-1, -1}, {0, 0}},           // bottom left
-        {{160, 270}, {-0.5, 0.5}, {0.25, 0.75}},
+        { { 320, 180 }, { 0, 0 }, { 0.5, 0.5 } }, // the centre
+        { { 640, 360 }, { 1, 1 }, { 1, 1 } }, // top right (y-up)
+        { { 0, 0 }, { -1, -1 }, { 0, 0 } }, // bottom left
+        { { 160, 270 }, { -0.5, 0.5 }, { 0.25, 0.75 } },
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(convertToTitlePosition(entry.point, frame), entry.normalised) << text(entry.point);
@@ -33,7 +31,7 @@ TEST(TitleEditRulesTest, PointsOfTheEditorAreNormalisedAboutTheCentreAndBecomeTe
         EXPECT_EQ(normalisedFromTitlePosition(entry.titlePosition), entry.normalised) << text(entry.point);
     }
     // A view without size has no place to give.
-    EXPECT_EQ(convertToTitlePosition({10, 10}, QSizeF(0, 0)), QPointF(0, 0));
+    EXPECT_EQ(convertToTitlePosition({ 10, 10 }, QSizeF(0, 0)), QPointF(0, 0));
 }
 
 TEST(TitleEditRulesTest, APointerIsKeptInsideTheView)
@@ -44,7 +42,11 @@ TEST(TitleEditRulesTest, APointerIsKeptInsideTheView)
         QPointF point;
         QPointF kept;
     } cases[] = {
-        {{100, 50}, {100, 50}}, {{-20, 50}, {0, 50}}, {{700, 400}, {640, 360}}, {{640, -1}, {640, 0}}, {{nan, 10}, {0, 10}},
+        { { 100, 50 }, { 100, 50 } },
+        { { -20, 50 }, { 0, 50 } },
+        { { 700, 400 }, { 640, 360 } },
+        { { 640, -1 }, { 640, 0 } },
+        { { nan, 10 }, { 0, 10 } },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(clampToFrame(entry.point, frame), entry.kept) << text(entry.point);
@@ -58,8 +60,16 @@ TEST(TitleEditRulesTest, TheGrabBoxReachesAThirdAcrossAndATwelfthUpAndDownItsEdg
         QPointF point;
         bool grabs;
     } cases[] = {
-        {{120, 30}, true},  {{150, 30}, true},  {{90, 30}, true},  {{120, 34}, true},  {{120, 26}, true},
-        {{151, 30}, false}, {{89, 30}, false},  {{120, 35}, false}, {{120, 25}, false}, {{100, 50}, false},
+        { { 120, 30 }, true },
+        { { 150, 30 }, true },
+        { { 90, 30 }, true },
+        { { 120, 34 }, true },
+        { { 120, 26 }, true },
+        { { 151, 30 }, false },
+        { { 89, 30 }, false },
+        { { 120, 35 }, false },
+        { { 120, 25 }, false },
+        { { 100, 50 }, false },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(canDragTitle(entry.point, frame, title), entry.grabs) << text(entry.point);
@@ -85,7 +95,7 @@ TEST(TitleEditRulesTest, TheFieldsFollowTheTitlesLineCount)
     EXPECT_EQ(one.field1, QRectF(20, 8, 600, 26));
     EXPECT_EQ(one.subTitleView, QRectF(0, 26 + 16, 640, height - (26 + 16)));
 
-    for (const qint64 count : {0, 3}) {
+    for (const qint64 count : { 0, 3 }) {
         const FieldLayout kept = fieldLayoutForLines(count, loaded, height);
         EXPECT_EQ(kept.field1, loaded.field1) << count;
         EXPECT_EQ(kept.field2, loaded.field2) << count;
@@ -105,11 +115,11 @@ TEST(TitleEditRulesTest, PickerRowsOfSizesAndFamiliesWithRowZeroForWhatIsNotList
     const struct {
         quint64 size;
         int row;
-    } sizeRows[] = {{1, 0}, {12, 11}, {72, 71}, {0, 0}, {73, 0}, {5000, 0}};
+    } sizeRows[] = { { 1, 0 }, { 12, 11 }, { 72, 71 }, { 0, 0 }, { 73, 0 }, { 5000, 0 } };
     for (const auto& entry : sizeRows)
         EXPECT_EQ(fontSizeRow(entry.size), entry.row) << entry.size;
 
-    const QStringList families {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
+    const QStringList families { QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif") };
     EXPECT_EQ(fontFamilyRow(families, QStringLiteral("DejaVu Serif")), 1);
     EXPECT_EQ(fontFamilyRow(families, QStringLiteral("Helvetica")), 0);
     EXPECT_EQ(fontFamilyRow({}, QStringLiteral("Helvetica")), 0);
@@ -117,17 +127,18 @@ TEST(TitleEditRulesTest, PickerRowsOfSizesAndFamiliesWithRowZeroForWhatIsNotList
     const struct {
         double size;
         quint64 whole;
-    } wholes[] = {{50.0, 50}, {12.9, 12}, {1.0, 1}, {0.5, 0}, {0.0, 0}, {-3.0, 0},
-                  {std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 0}};
+    } wholes[] = { { 50.0, 50 }, { 12.9, 12 }, { 1.0, 1 }, { 0.5, 0 }, { 0.0, 0 }, { -3.0, 0 },
+        { std::numeric_limits<double>::infinity(), 0 }, { std::nan(""), 0 } };
     for (const auto& entry : wholes)
         EXPECT_EQ(wholeFontSize(entry.size), entry.whole) << entry.size;
 }
 
 TEST(TitleEditRulesTest, ThePickerStartsFromTheTitlesFontAndTakesTheModelsDefaultsForWhatIsMissing)
 {
-    const mv::Rgba red {1, 0, 0, 1};
+    const mv::Rgba red { 1, 0, 0, 1 };
     const mv::Rgba white = mv::Rgba::white();
-    const FontChoice own = pickerStart(QStringLiteral("DejaVu Serif"), 7, red, QStringLiteral("Helvetica"), 50.6, white);
+    const FontChoice own
+        = pickerStart(QStringLiteral("DejaVu Serif"), 7, red, QStringLiteral("Helvetica"), 50.6, white);
     EXPECT_EQ(own.name, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(own.size, 7u);
     EXPECT_EQ(own.colour, red);
@@ -142,7 +153,7 @@ TEST(TitleEditRulesTest, ThePickerStartsFromTheTitlesFontAndTakesTheModelsDefaul
 
 TEST(TitleEditRulesTest, ColoursCrossBetweenTheModelAndQtUnchangedAndOutOfRangeComponentsAreKeptInRange)
 {
-    const mv::Rgba colour {1.0, 0.5, 0.0, 0.25};
+    const mv::Rgba colour { 1.0, 0.5, 0.0, 0.25 };
     const QColor qt = colorFromRgba(colour);
     EXPECT_NEAR(qt.redF(), 1.0, 1e-4);
     EXPECT_NEAR(qt.greenF(), 0.5, 1e-4);
@@ -151,7 +162,7 @@ TEST(TitleEditRulesTest, ColoursCrossBetweenTheModelAndQtUnchangedAndOutOfRangeC
     EXPECT_NEAR(back.green, 0.5, 1e-4);
     EXPECT_NEAR(back.alpha, 0.25, 1e-4);
 
-    const QColor kept = colorFromRgba({2.0, -1.0, std::nan(""), 1.0});
+    const QColor kept = colorFromRgba({ 2.0, -1.0, std::nan(""), 1.0 });
     EXPECT_TRUE(kept.isValid());
     EXPECT_EQ(kept, QColor::fromRgbF(1, 0, 0, 1));
     EXPECT_EQ(rgbaFromColor(QColor()), mv::Rgba::white());
@@ -163,8 +174,8 @@ TEST(TitleEditRulesTest, OnlyATemplateThatTakesAFontOffersTheFontChoice)
 {
     const auto composition = [](const char* inputs) {
         const QByteArray data = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>ClearFrame</key><false/><key>Inputs</key><array>)") + inputs
-            + R"(</array><key>Layers</key><array><dict><key>Type</key><string>shader</string>
+<plist version="1.0"><dict><key>ClearFrame</key><false/><key>Inputs</key><array>)")
+            + inputs + R"(</array><key>Layers</key><array><dict><key>Type</key><string>shader</string>
 <key>Fragment</key><string>void main() { fragColor = vec4(0.0); }</string></dict></array></dict></plist>)";
         auto loaded = mv::Composition::fromData(data, QStringLiteral("Title"));
         EXPECT_TRUE(loaded) << loaded.error().toStdString();
@@ -175,10 +186,12 @@ TEST(TitleEditRulesTest, OnlyATemplateThatTakesAFontOffersTheFontChoice)
         QByteArray inputs;
         bool offers;
     } cases[] = {
-        {text, false},
-        {QByteArray(text) + R"(<dict><key>Name</key><string>FontColor</string><key>Type</key><string>color</string></dict>)", true},
-        {R"(<dict><key>Name</key><string>FontSize</string><key>Type</key><string>number</string></dict>)", true},
-        {R"(<dict><key>Name</key><string>FontName</string><key>Type</key><string>string</string></dict>)", true},
+        { text, false },
+        { QByteArray(text)
+                + R"(<dict><key>Name</key><string>FontColor</string><key>Type</key><string>color</string></dict>)",
+            true },
+        { R"(<dict><key>Name</key><string>FontSize</string><key>Type</key><string>number</string></dict>)", true },
+        { R"(<dict><key>Name</key><string>FontName</string><key>Type</key><string>string</string></dict>)", true },
     };
     for (const auto& entry : cases) {
         const auto loaded = composition(entry.inputs.constData());

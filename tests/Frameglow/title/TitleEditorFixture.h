@@ -6,45 +6,43 @@
 
 #include <JYConfig.h>
 #include <KDTitle.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QuartzManager.h>
 #include <ResourceBundle.h>
 #include <UserDefaults.h>
 #include <ZNSubTitleEditWindowController.h>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 class TitleEditorTest : public ::testing::Test {
 protected:
     // Where the editor lies on the screen: its views are 640 x 360.
-    static QRect editorFrame() { return {60, 80, 640, 360}; }
+    static QRect editorFrame() { return { 60, 80, 640, 360 }; }
 
     void SetUp() override
     {
         mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
         const QString bundle = fixture_.makeBundle(QStringLiteral("skin"), QStringLiteral("com.skin"));
-        BundleFixture::writeFile(bundle + QStringLiteral("/SubtitleConfigure.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
+        BundleFixture::writeFile(
+            bundle + QStringLiteral("/SubtitleConfigure.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>Titles</key><dict>
   <key>Two Lines</key><dict><key>textCountKey</key><integer>2</integer></dict>
   <key>Plain</key><dict><key>textCountKey</key><integer>1</integer></dict>
 </dict></dict></plist>)");
         BundleFixture::writeFile(bundle + QStringLiteral("/Two Lines.qtz"),
-                                 composition(R"(<dict><key>Name</key><string>FontName</string><key>Type</key><string>string</string></dict>
+            composition(R"(<dict><key>Name</key><string>FontName</string><key>Type</key><string>string</string></dict>
 <dict><key>Name</key><string>FontSize</string><key>Type</key><string>number</string></dict>
 <dict><key>Name</key><string>FontColor</string><key>Type</key><string>color</string></dict>)"));
         BundleFixture::writeFile(bundle + QStringLiteral("/Plain.qtz"), composition(""));
-        ResourceBundle::setSearchFolders({fixture_.root()});
+        ResourceBundle::setSearchFolders({ fixture_.root() });
         QuartzManager::releaseAll();
         QuartzManager::useVersion(2);
 
         title_ = std::make_shared<KDTitle>();
         title_->setQuartzName(QStringLiteral("Two Lines"));
-        title_->setTextArray({QStringLiteral("Summer"), QStringLiteral("By the sea")});
+        title_->setTextArray({ QStringLiteral("Summer"), QStringLiteral("By the sea") });
         title_->setPosition(QPointF(0.5, 0.5));
         title_->setFontName(QStringLiteral("DejaVu Serif"));
         title_->setFontSize(7);

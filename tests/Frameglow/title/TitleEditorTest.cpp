@@ -11,7 +11,7 @@ constexpr double kHeight = 360;
 // A title position from a y-up point of the 640 x 360 editor.
 QPointF positionAt(double x, double yUp)
 {
-    return {x / kWidth, yUp / kHeight};
+    return { x / kWidth, yUp / kHeight };
 }
 
 void expectPosition(const KDTitle& title, QPointF expected)
@@ -28,9 +28,9 @@ TEST_F(TitleEditorTest, TheEditorLiesOverThePreviewWithAFieldPerLineAndTheFontBu
         bool field2Shown;
         bool fontButtonShown;
     } cases[] = {
-        {"Two Lines", {QStringLiteral("Summer"), QStringLiteral("By the sea")}, true, true},
-        {"Plain", {QStringLiteral("Summer")}, false, false},
-        {"Gone", {QStringLiteral("Summer"), QString()}, true, false}, // its template is missing
+        { "Two Lines", { QStringLiteral("Summer"), QStringLiteral("By the sea") }, true, true },
+        { "Plain", { QStringLiteral("Summer") }, false, false },
+        { "Gone", { QStringLiteral("Summer"), QString() }, true, false }, // its template is missing
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.quartzName);
@@ -51,7 +51,8 @@ TEST_F(TitleEditorTest, TheEditorLiesOverThePreviewWithAFieldPerLineAndTheFontBu
             EXPECT_EQ(editor.title2Field()->y() - editor.title1Field()->geometry().bottom() - 1, 8);
         }
         // The background starts above the fields.
-        EXPECT_EQ(editor.subTitleView()->geometry().bottom() + 1, editor.title1Field()->y() - (entry.field2Shown ? 16 : 8));
+        EXPECT_EQ(
+            editor.subTitleView()->geometry().bottom() + 1, editor.title1Field()->y() - (entry.field2Shown ? 16 : 8));
         EXPECT_EQ(editor.subTitleView()->y(), 0);
         editor_.reset();
     }
@@ -63,10 +64,10 @@ TEST_F(TitleEditorTest, EachChangeOfAFieldReplacesItsLineAtOnceAndUndoesOneChang
     QLineEdit* field = editor.title2Field();
     field->setFocus(Qt::MouseFocusReason);
     field->selectAll();
-    const QStringList seen {QStringLiteral("D"), QStringLiteral("Du"), QStringLiteral("Dun"), QStringLiteral("Dune")};
+    const QStringList seen { QStringLiteral("D"), QStringLiteral("Du"), QStringLiteral("Dun"), QStringLiteral("Dune") };
     for (const QString& line : seen) {
         QTest::keyClick(field, line.back().toLatin1());
-        EXPECT_EQ(title_->textArray(), QStringList({QStringLiteral("Summer"), line}));
+        EXPECT_EQ(title_->textArray(), QStringList({ QStringLiteral("Summer"), line }));
     }
     QTest::keyClicks(editor.title1Field(), QStringLiteral("!"));
     EXPECT_EQ(title_->mainText(), QStringLiteral("Summer!"));
@@ -75,7 +76,8 @@ TEST_F(TitleEditorTest, EachChangeOfAFieldReplacesItsLineAtOnceAndUndoesOneChang
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(title_->mainText(), QStringLiteral("Summer"));
     EXPECT_EQ(editor.title1Field()->text(), QStringLiteral("Summer"));
-    for (const QString& line : {QStringLiteral("Dun"), QStringLiteral("Du"), QStringLiteral("D"), QStringLiteral("By the sea")}) {
+    for (const QString& line :
+        { QStringLiteral("Dun"), QStringLiteral("Du"), QStringLiteral("D"), QStringLiteral("By the sea") }) {
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(title_->subText(), line);
         EXPECT_EQ(field->text(), line);
@@ -92,7 +94,7 @@ TEST_F(TitleEditorTest, TypingIntoALineTheTitleLacksGivesItTheLineInsteadOfLosin
     ZNSubTitleEditWindowController& editor = open();
     ASSERT_TRUE(editor.title2Field()->isVisible()); // no line: the fields as loaded
     QTest::keyClicks(editor.title2Field(), QStringLiteral("x"));
-    EXPECT_EQ(title_->textArray(), QStringList({QString(), QStringLiteral("x")}));
+    EXPECT_EQ(title_->textArray(), QStringList({ QString(), QStringLiteral("x") }));
     QTest::keyClick(editor.title2Field(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(title_->subText(), QString());
 }
@@ -110,7 +112,7 @@ TEST_F(TitleEditorTest, APressOffTheTitleMovesItFromItsSecondDragEventAndTheRele
 
     QTest::mousePress(view, Qt::LeftButton, {}, at(100, 300)); // far above the centred title
     QTest::mouseMove(view, at(110, 290));
-    expectPosition(*title_, {0.5, 0.5});
+    expectPosition(*title_, { 0.5, 0.5 });
     QTest::mouseMove(view, at(200, 260));
     expectPosition(*title_, positionAt(200, 260));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at(220, 240));
@@ -140,7 +142,7 @@ TEST_F(TitleEditorTest, AClickKeepsTheTitleWhereItIsButItsUndoMovesTheTitleToThe
 {
     ZNSubTitleEditWindowController& editor = open();
     QTest::mouseClick(editor.dragView(), Qt::LeftButton, {}, at(100, 120));
-    expectPosition(*title_, {0.5, 0.5});
+    expectPosition(*title_, { 0.5, 0.5 });
     EXPECT_TRUE(editor.window()->isVisible());
     QTest::keyClick(editor.window(), Qt::Key_Z, Qt::ControlModifier);
     expectPosition(*title_, positionAt(100, 120));
@@ -153,9 +155,9 @@ TEST_F(TitleEditorTest, ATitleDraggedPastTheEdgeStaysOnThePicture)
     QTest::mousePress(view, Qt::LeftButton, {}, at(320, 180));
     QTest::mouseMove(view, at(330, 180));
     QTest::mouseMove(view, QPoint(900, -200));
-    expectPosition(*title_, {1, 1});
+    expectPosition(*title_, { 1, 1 });
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(-50, 500));
-    expectPosition(*title_, {0, 0});
+    expectPosition(*title_, { 0, 0 });
 }
 
 TEST_F(TitleEditorTest, TheEditorClosesOnAPressOnItsBackgroundWhenAnotherWindowIsChosenAndWhenTheToolBarClosesIt)
@@ -176,8 +178,8 @@ TEST_F(TitleEditorTest, TheEditorClosesOnAPressOnItsBackgroundWhenAnotherWindowI
     editor.close();
     EXPECT_FALSE(editor.window()->isVisible());
     // Nothing was edited on the way.
-    EXPECT_EQ(title_->textArray(), QStringList({QStringLiteral("Summer"), QStringLiteral("By the sea")}));
-    expectPosition(*title_, {0.5, 0.5});
+    EXPECT_EQ(title_->textArray(), QStringList({ QStringLiteral("Summer"), QStringLiteral("By the sea") }));
+    expectPosition(*title_, { 0.5, 0.5 });
 }
 
 TEST_F(TitleEditorTest, TheMakerGivesTheToolBarAnEditorThatWritesTheTitle)
