@@ -1,6 +1,7 @@
 // The title editor's window driven as a user drives it: typing, dragging, clicking, undoing.
 #include "TitleEditorFixture.h"
 
+#include <Observable.h>
 #include <QMouseEvent>
 
 namespace {
@@ -58,9 +59,38 @@ TEST_F(TitleEditorTest, TheEditorLiesOverThePreviewWithAFieldPerLineAndTheFontBu
     }
 }
 
+// What the title's observers (the timeline, the preview's title composer) are told.
+class TitleReports final : public mv::Observer {
+public:
+    explicit TitleReports(KDTitle& title)
+        : title_(title)
+    {
+        title_.addObserver(this);
+    }
+    ~TitleReports() override { title_.removeObserver(this); }
+    TitleReports(const TitleReports&) = delete;
+    TitleReports& operator=(const TitleReports&) = delete;
+
+    void observeValue(const QString& key, mv::Observable&, const mv::Change& change) override
+    {
+        QString report = key;
+        for (const int64_t index : change.indexes)
+            report += QStringLiteral(" %1").arg(index);
+        if (change.kind == mv::ChangeKind::Replacement)
+            report += QStringLiteral(" replaced");
+        reports.append(report);
+    }
+
+    QStringList reports;
+
+private:
+    KDTitle& title_;
+};
+
 TEST_F(TitleEditorTest, EachChangeOfAFieldReplacesItsLineAtOnceAndUndoesOneChangeAtATime)
 {
     ZNSubTitleEditWindowController& editor = open();
+    TitleReports told(*title_);
     QLineEdit* field = editor.title2Field();
     field->setFocus(Qt::MouseFocusReason);
     field->selectAll();
@@ -71,6 +101,9 @@ TEST_F(TitleEditorTest, EachChangeOfAFieldReplacesItsLineAtOnceAndUndoesOneChang
     }
     QTest::keyClicks(editor.title1Field(), QStringLiteral("!"));
     EXPECT_EQ(title_->mainText(), QStringLiteral("Summer!"));
+    // Each change reaches the observers as the replacement of its one line.
+    const QString line1 = QStringLiteral("textArray 1 replaced");
+    EXPECT_EQ(told.reports, QStringList({ line1, line1, line1, line1, QStringLiteral("textArray 0 replaced") }));
 
     // Undo takes back one change each, in both fields, and the field shows the line again.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
