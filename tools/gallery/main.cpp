@@ -22,6 +22,7 @@
 #include "ProgramMenusGallery.h"
 #include "TitleClipGallery.h"
 #include "ClipveilGallery.h"
+#include "TitleEditorGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -312,6 +313,7 @@ int main(int argc, char** argv)
     appendProgramMenusSheets(sheets);
     sheets.emplace_back(QStringLiteral("TLTitleView"), titleClipSheet);
     appendClipveilSheets(sheets, skin);
+    sheets.emplace_back(QStringLiteral("ZNSubTitleEditWindowController"), titleEditorSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
