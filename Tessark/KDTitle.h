@@ -1,7 +1,7 @@
 #pragma once
 // A title on a title track: one or two text lines, the template it is drawn with, its font,
 // size (hundredths of the composition's font size), colour (none: the template's own) and
-// position (-1..+1 about the picture's centre).
+// position (fractions 0..1 of the picture, y up; the centre is 0.5, 0.5).
 //
 // Observed keys after the base's, with their values: "quartzName" QString, "needImageCount"
 // qint64, "textArray" (list changes; items QString), "fontName" QString, "fontColor"
