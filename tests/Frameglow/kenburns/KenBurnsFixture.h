@@ -1,0 +1,39 @@
+#pragma once
+// A photo file of one flat colour in a folder of its own, and a data source that answers the
+// editing view with it and with positions the test sets.
+#include <KDKenBurnsView.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+class KenBurnsPhotoFile {
+public:
+    explicit KenBurnsPhotoFile(QSize size, QColor colour = QColor(128, 128, 128))
+        : colour_(colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        image.save(path());
+    }
+    QString path() const { return dir_.filePath(QStringLiteral("photo.png")); }
+    QColor colour() const { return colour_; }
+
+private:
+    QTemporaryDir dir_;
+    QColor colour_;
+};
+
+class FakeViewSource final : public KDKenBurnsViewDataSource {
+public:
+    explicit FakeViewSource(QString photoPath)
+        : path(std::move(photoPath))
+    {
+    }
+    QString kenBurnsViewEditedImageFile() override { return path; }
+    QRectF kenBurnsViewInitBeginPosition() override { return begin; }
+    QRectF kenBurnsViewInitEndPosition() override { return end; }
+
+    QString path;
+    QRectF begin;
+    QRectF end;
+};
