@@ -279,8 +279,11 @@ bool KDKenBurnsView::inLiveResize()
     cropButton_->setGeometry(widgetRect(frames.crop));
     kenburnsButton_->setGeometry(widgetRect(frames.kenburns));
     if (popup_) {
-        const QSize size(std::min(180, width() / 3), popup_->sizeHint().height());
-        popup_->setGeometry((width() - size.width()) / 2, 10, size.width(), size.height());
+        // Left of the Preview button, clear of the mode buttons' row.
+        const int left = kenburnsButton_->geometry().right() + 10;
+        const int right = previewButton_->geometry().left() - 10;
+        const int popupWidth = std::max(0, std::min(180, right - left));
+        popup_->setGeometry(right - popupWidth, 10, popupWidth, popup_->sizeHint().height());
     }
     return true;
 }

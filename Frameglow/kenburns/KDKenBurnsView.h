@@ -95,8 +95,8 @@ public:
     void resetView();
     // Places the buttons; answers YES.
     bool inLiveResize();
-    // The easing pop-up of the editor (a child of the view, not owned otherwise): centred at the
-    // top, shown in Ken Burns mode only, as the Preview button.
+    // The easing pop-up of the editor (a child of the view, not owned otherwise): at the top, left
+    // of the Preview button, shown in Ken Burns mode only, as the Preview button.
     void setPopup(QWidget* popup);
 
     // ---- state a test or the gallery reads ----

@@ -128,7 +128,9 @@ KDKenBurnsViewController::KDKenBurnsViewController(Services services)
     popupItems_ = new QComboBox(view_.get());
     for (const char* key : interpolationKeys())
         popupItems_->addItem(mv::localizedString(QLatin1String(key)));
-    popupItems_->setStyleSheet(QStringLiteral("QComboBox { color: white; }"));
+    popupItems_->setStyleSheet(QStringLiteral("QComboBox { color: white; background: #3c3c40; border: 1px solid #5a5a60; "
+                                              "border-radius: 3px; padding: 2px 8px; }"
+                                              "QComboBox QAbstractItemView { color: white; background: #3c3c40; }"));
     popupItems_->setFocusPolicy(Qt::NoFocus);
     view_->setPopup(popupItems_);
 }
