@@ -2,12 +2,12 @@
 
 #include "KDKenBurnsButton.h"
 #include "KenBurnsGeometry.h"
+#include "KenBurnsPhotoLoader.h"
 
 #include <KDSkin.h>
 #include <Localization.h>
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,10 +90,13 @@ KDKenBurnsView::KDKenBurnsView(Services services, QWidget* parent, float imageRa
     }
     changeButton_ = makeButton(this, "KB_Replace_Normal.png", "KB_Replace_Click.png", nullptr);
     connect(changeButton_, &QAbstractButton::clicked, this, [this] { changeClick(); });
+    loader_ = std::make_unique<KenBurnsPhotoLoader>(
+        [this](uint64_t request, QImage picture) { photoLoaded(request, std::move(picture)); });
 }
 
 KDKenBurnsView::~KDKenBurnsView()
 {
+    loader_.reset();
     if (mv::UndoManager* manager = undoManager())
         manager->removeAllActionsWithTarget(this);
 }
@@ -110,23 +113,46 @@ mv::UndoManager* KDKenBurnsView::undoManager() const
 
 // ---- photo and rectangles ----
 
+void KDKenBurnsView::askForPhoto()
+{
+    if (photoAsked_)
+        return;
+    photoAsked_ = true;
+    const QString path = dataSource_ ? dataSource_->kenBurnsViewEditedImageFile() : QString();
+    if (path.isEmpty())
+        return;
+    photoSize_ = KenBurnsPhotoLoader::photoSize(path);
+    if (photoSize_.isEmpty())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize largest = screen ? screen->size() * 2 : QSize(3840, 2160);
+    loader_->load(path, largest, ++photoRequest_);
+}
+
+void KDKenBurnsView::photoLoaded(uint64_t request, QImage picture)
+{
+    // On the loader's thread: the main thread takes the picture when it comes to it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, picture = std::move(picture)] {
+            if (request != photoRequest_)
+                return;
+            image_ = picture;
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
 const QImage& KDKenBurnsView::image()
 {
-    if (!imageLoaded_) {
-        imageLoaded_ = true;
-        const QString path = dataSource_ ? dataSource_->kenBurnsViewEditedImageFile() : QString();
-        if (!path.isEmpty()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image_ = reader.read();
-        }
-    }
+    askForPhoto();
     return image_;
 }
 
 QRectF KDKenBurnsView::imageDrawRect()
 {
-    return KenBurnsGeometry::imageDrawRect(QSizeF(image().size()), QSizeF(size()));
+    askForPhoto();
+    return KenBurnsGeometry::imageDrawRect(QSizeF(photoSize_), QSizeF(size()));
 }
 
 QRectF KDKenBurnsView::beginRect()
@@ -255,7 +281,9 @@ void KDKenBurnsView::changeClick()
 void KDKenBurnsView::resetView()
 {
     image_ = {};
-    imageLoaded_ = false;
+    photoSize_ = {};
+    photoAsked_ = false;
+    ++photoRequest_; // a photo still on its way is not taken
     beginRect_ = {};
     endRect_ = {};
     selectedPosition_ = kGrabNone;
@@ -405,7 +433,8 @@ void KDKenBurnsView::paintEvent(QPaintEvent*)
     if (image.isEmpty())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(widgetRect(image)), image_);
+    if (!image_.isNull())
+        painter.drawImage(QRectF(widgetRect(image)), image_);
     const ViewState state = viewState();
     if (state == KenBurnsModes::kFit)
         return;

@@ -17,9 +17,12 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class KDKenBurnsButton;
+class KenBurnsPhotoLoader;
 
 // Where the view finds the photo and its first rectangles (positions normalised to the photo; a
 // position with no width or height means none).
@@ -61,7 +64,8 @@ public:
     KDKenBurnsViewDataSource* dataSource() const { return dataSource_; }
     void setDataSource(KDKenBurnsViewDataSource* dataSource) { dataSource_ = dataSource; }
 
-    // The photo, loaded from the data source's file on first use; null when it cannot be read.
+    // The photo, asked for from the data source's file on first use and decoded off the main
+    // thread: null until it arrives, and when it cannot be read.
     const QImage& image();
     float imageRatio() const { return imageRatio_; }
 
@@ -104,7 +108,7 @@ public:
     bool endRectSelected() const { return endRectSelected_; }
     int selectedPosition() const { return selectedPosition_; }
     bool isDragging() const { return isDragging_; }
-    // The photo's place in the view (y-up).
+    // The photo's place in the view (y-up), from its file's header; empty when it is no photo.
     QRectF imageDrawRect();
     KDKenBurnsButton* doneButton() const { return doneButton_; }
     KDKenBurnsButton* previewButton() const { return previewButton_; }
@@ -124,6 +128,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void askForPhoto();
+    void photoLoaded(uint64_t request, QImage picture);
     bool kenburnsCropFit() const;
     mv::UndoManager* undoManager() const;
     void registerRestore();
@@ -138,7 +144,10 @@ private:
     KDKenBurnsViewDelegate* delegate_ = nullptr;
     KDKenBurnsViewDataSource* dataSource_ = nullptr;
     QImage image_;
-    bool imageLoaded_ = false;
+    QSize photoSize_;
+    bool photoAsked_ = false;
+    uint64_t photoRequest_ = 0; // the photo the view waits for
+    std::unique_ptr<KenBurnsPhotoLoader> loader_;
     QRectF beginRect_;
     QRectF endRect_;
     bool beginRectSelected_ = false;

@@ -241,7 +241,7 @@ void KDKenBurnsViewController::done()
         delegate_->kenBurnsViewWillClose();
     // Without the photo the view has no rectangles of its own: what the model holds stays.
     const KDImagePtr cell = editedCell();
-    if (cell && !view_->image().isNull()) {
+    if (cell && !view_->imageDrawRect().isEmpty()) {
         {
             KDEditScope edit;
             if (isCropView())

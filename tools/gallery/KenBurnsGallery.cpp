@@ -3,6 +3,8 @@
 #include <KDKenBurnsViewController.h>
 #include <KenBurnsGeometry.h>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QMouseEvent>
 #include <QuartzManager.h>
 
@@ -40,6 +42,17 @@ std::unique_ptr<KDKenBurnsViewController> editor(const KDQuartzObjectPtr& object
     return controller;
 }
 
+// The photo comes from the view's loading thread.
+void waitForPhoto(KDKenBurnsView& view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (view.image().isNull() && !view.imageDrawRect().isEmpty() && timer.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
 // A click at a y-up point of the view, as the user would select a rectangle.
 void clickAt(KDKenBurnsView& view, QPointF up)
 {
@@ -63,21 +76,26 @@ GallerySheet kenBurnsEditorSheet()
     auto controller = editor(object, true);
     KDKenBurnsView& view = controller->kenBurnsView();
     controller->doKenburns();
+    waitForPhoto(view);
     sheet.add(QStringLiteral("Ken Burns: start (red), end (green), nothing selected"), view);
     clickAt(view, KenBurnsGeometry::centerOfRect(view.endRect()) + QPointF(30, 0));
     sheet.add(QStringLiteral("Ken Burns: end selected, with the Swap button"), view);
     clickAt(view, view.beginRect().topLeft() + QPointF(20, 20));
     sheet.add(QStringLiteral("Ken Burns: start selected"), view);
     controller->doCrop(true);
+    waitForPhoto(view);
     clickAt(view, KenBurnsGeometry::centerOfRect(view.beginRect()));
     sheet.add(QStringLiteral("Crop, selected"), view);
     controller->doFix(true);
+    waitForPhoto(view);
     sheet.add(QStringLiteral("Fit: the whole photo"), view);
 
     auto single = editor(object, false);
     single->doKenburns();
+    waitForPhoto(single->kenBurnsView());
     sheet.add(QStringLiteral("Ken Burns alone, with Cancel"), single->kenBurnsView());
     single->doCrop(false);
+    waitForPhoto(single->kenBurnsView());
     sheet.add(QStringLiteral("Crop alone"), single->kenBurnsView());
     return sheet;
 }

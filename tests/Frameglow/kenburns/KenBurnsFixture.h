@@ -3,8 +3,23 @@
 // editing view with it and with positions the test sets.
 #include <KDKenBurnsView.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+
+// Waits until the view's photo has come from its loading thread.
+inline bool waitForPhoto(KDKenBurnsView& view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (view.image().isNull() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return !view.image().isNull();
+}
 
 class KenBurnsPhotoFile {
 public:

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(KenBurnsViewTest, RectanglesComeFromTheDataSourceOrTheDefaults)
 
     source.path = "/nonexistent/photo.jpg";
     view->resetView();
+    EXPECT_TRUE(view->imageDrawRect().isEmpty());
     EXPECT_TRUE(view->image().isNull());
     EXPECT_EQ(view->beginPosition(), QRectF());
 }
@@ -238,15 +240,18 @@ TEST_F(KenBurnsViewTest, EachModeDrawsItsRectanglesOverThePhoto)
     const QColor grey = photo.colour();
 
     view->fixClick();
+    ASSERT_TRUE(waitForPhoto(*view));
     EXPECT_EQ(pixel(40, 100), grey); // no rectangle
     EXPECT_EQ(pixel(200, 20), QColor(Qt::black)); // the band below the photo
 
     view->cropClick();
+    ASSERT_TRUE(waitForPhoto(*view));
     EXPECT_EQ(pixel(40, 100), QColor(Qt::red));
     EXPECT_EQ(pixel(220, 190), grey); // no end rectangle in crop mode
     EXPECT_TRUE(view->changeButton()->geometry().isEmpty());
 
     view->kenburnsClick();
+    ASSERT_TRUE(waitForPhoto(*view));
     EXPECT_EQ(pixel(40, 100), QColor(Qt::red));
     EXPECT_EQ(pixel(220, 190), QColor(Qt::green));
     EXPECT_EQ(pixel(190, 145), QColor(Qt::yellow)); // on the shaft between the centres
@@ -256,4 +261,21 @@ TEST_F(KenBurnsViewTest, EachModeDrawsItsRectanglesOverThePhoto)
     EXPECT_LT(pixel(300, 100).value(), grey.value());
     EXPECT_LT(pixel(260, 175).value(), grey.value());
     EXPECT_EQ(pixel(100, 80), grey);
+}
+
+TEST_F(KenBurnsViewTest, APhotoStillOnItsWayAfterAResetIsNotShown)
+{
+    const KenBurnsPhotoFile other(QSize(200, 200), QColor(200, 40, 40));
+    view->cropClick();
+    view->image(); // the first photo is asked for
+    source.path = other.path();
+    view->resetView(); // and replaced before it came
+    EXPECT_EQ(view->imageDrawRect(), QRectF(50, 0, 300, 300)); // the size is known at once
+    ASSERT_TRUE(waitForPhoto(*view));
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(view->image().size(), QSize(200, 200));
+    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(200, 40, 40));
 }
