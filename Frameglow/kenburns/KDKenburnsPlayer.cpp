@@ -31,8 +31,11 @@ bool KDKenburnsPlayer::startRendering()
     const KDVideoTrackPtr video = slideshow_->videoTrack();
     while (video->quartzObjectCount() > 0)
         video->removeObjectFromMediasAtIndex(video->quartzObjectCount() - 1);
-    if (imagePath_.isEmpty())
+    if (imagePath_.isEmpty()) {
+        // Nothing to play: the end comes at once, so whoever waits for it is not left waiting.
+        reportFinished();
         return false;
+    }
 
     auto cell = std::make_shared<KDImage>();
     cell->setPath(imagePath_);
@@ -74,7 +77,12 @@ void KDKenburnsPlayer::playerViewControllerProgress(KDPlayerViewController*, dou
 
 void KDKenburnsPlayer::playerViewControllerDidCompleted(KDPlayerViewController*)
 {
-    // On the engine's clock thread: handed to the main thread without waiting.
+    reportFinished();
+}
+
+void KDKenburnsPlayer::reportFinished()
+{
+    // From the engine's clock thread too: handed to the main thread without waiting.
     QMetaObject::invokeMethod(
         context_.get(),
         [this] {

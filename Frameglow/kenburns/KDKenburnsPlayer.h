@@ -47,7 +47,8 @@ public:
     QRectF endPosition() const { return endPosition_; }
     void setEndPosition(const QRectF& position) { endPosition_ = position; }
 
-    // Plays the path as it is set, from its start; false when there is no photo to play.
+    // Plays the path as it is set, from its start; false when there is no photo to play, and the
+    // end is then reported at once.
     bool startRendering();
     void stopRendering();
     bool isRendering() const;
@@ -58,6 +59,7 @@ public:
 private:
     void playerViewControllerProgress(KDPlayerViewController* controller, double progress) override;
     void playerViewControllerDidCompleted(KDPlayerViewController* controller) override;
+    void reportFinished();
 
     KDSlideshowPtr slideshow_;
     KDKenburnsPlayerDelegate* delegate_ = nullptr;

@@ -274,3 +274,13 @@ TEST_F(KenBurnsViewControllerTest, PreviewPlaysThePathOnceAndReportsItsEnd)
     EXPECT_EQ(delegate.said, (std::vector<std::string> { "begin preview", "end preview" }));
     EXPECT_FALSE(controller->isRendering());
 }
+
+TEST_F(KenBurnsViewControllerTest, APreviewWithoutAPhotoEndsAtOnce)
+{
+    controller->doKenburns();
+    controller->setImageIndex(3); // no such photo
+    controller->preview();
+    EXPECT_FALSE(controller->isRendering());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.said, (std::vector<std::string> { "begin preview", "end preview" }));
+}

@@ -279,3 +279,32 @@ TEST_F(KenBurnsViewTest, APhotoStillOnItsWayAfterAResetIsNotShown)
     EXPECT_EQ(view->image().size(), QSize(200, 200));
     EXPECT_EQ(view->image().pixelColor(0, 0), QColor(200, 40, 40));
 }
+
+TEST_F(KenBurnsViewTest, ThePointerShowsWhatAPressWouldGrab)
+{
+    source.begin = QRectF(0.25, 0.25, 0.5, 0.5); // (100, 100, 200, 100)
+    source.end = QRectF(0.75, 0.75, 0.25, 0.25); // (300, 200, 100, 50)
+    view->kenburnsClick();
+    const auto cursorAt = [this](double x, double y) {
+        QTest::mouseMove(view.get(), at(x, y));
+        QCoreApplication::processEvents();
+        return view->cursor().shape();
+    };
+    EXPECT_EQ(cursorAt(200, 150), Qt::ArrowCursor); // nothing selected yet
+    press(200, 150);
+    release(200, 150);
+    ASSERT_TRUE(view->beginRectSelected());
+    struct Case {
+        double x, y;
+        Qt::CursorShape expected;
+    };
+    const Case cases[] = {
+        { 99, 99, Qt::CrossCursor },
+        { 200, 101, Qt::SizeVerCursor },
+        { 301, 150, Qt::SizeHorCursor },
+        { 200, 150, Qt::OpenHandCursor },
+        { 20, 60, Qt::ArrowCursor },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cursorAt(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
