@@ -117,7 +117,7 @@ std::unique_ptr<KDKenBurnsViewController> KDKenBurnsViewController::viewControll
 
 KDKenBurnsViewController::KDKenBurnsViewController(Services services)
     : services_(std::move(services))
-    , view_(std::make_unique<KDKenBurnsView>(
+    , view_(new KDKenBurnsView(
           KDKenBurnsView::Services { services_.kenburnsCropFit, services_.undoManager }, nullptr, services_.imageRatio))
     , player_(std::make_unique<KDKenburnsPlayer>(services_.player))
 {
@@ -125,7 +125,7 @@ KDKenBurnsViewController::KDKenBurnsViewController(Services services)
     view_->setDelegate(this);
     player_->setDelegate(this);
 
-    popupItems_ = new QComboBox(view_.get());
+    popupItems_ = new QComboBox(view_.data());
     for (const char* key : interpolationKeys())
         popupItems_->addItem(mv::localizedString(QLatin1String(key)));
     popupItems_->setStyleSheet(QStringLiteral("QComboBox { color: white; background: #3c3c40; border: 1px solid #5a5a60; "
@@ -138,8 +138,11 @@ KDKenBurnsViewController::KDKenBurnsViewController(Services services)
 KDKenBurnsViewController::~KDKenBurnsViewController()
 {
     player_->setDelegate(nullptr);
-    view_->setDelegate(nullptr);
-    view_->setDataSource(nullptr);
+    if (KDKenBurnsView* view = view_.data()) {
+        view->setDelegate(nullptr);
+        view->setDataSource(nullptr);
+        delete view;
+    }
 }
 
 void KDKenBurnsViewController::setQuartzObj(const KDQuartzObjectPtr& object, int64_t)
@@ -168,7 +171,7 @@ void KDKenBurnsViewController::open(void (KDKenBurnsView::*click)(), bool suppor
             : 0);
     view_->setSupportKenburns(supportKenburns);
     view_->updateButtonState();
-    (view_.get()->*click)();
+    (view_.data()->*click)();
     view_->setFocus();
 }
 
@@ -236,7 +239,7 @@ void KDKenBurnsViewController::kenburnsPlayerDidFinished(KDKenburnsPlayer*)
 void KDKenBurnsViewController::done()
 {
     if (mv::UndoManager* manager = services_.undoManager ? services_.undoManager() : nullptr)
-        manager->removeAllActionsWithTarget(view_.get());
+        manager->removeAllActionsWithTarget(view_.data());
     if (delegate_)
         delegate_->kenBurnsViewWillClose();
     // Without the photo the view has no rectangles of its own: what the model holds stays.

@@ -18,9 +18,13 @@
 #include <EditorPorts.h>
 
 #include <QComboBox>
+#include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
+
+class MyDocumentController;
 
 class KDKenBurnsViewController final : public KenBurnsEditorPort,
                                        public KDKenBurnsViewDataSource,
@@ -51,7 +55,7 @@ public:
 
     // ---- the tool bar's port ----
     void setDelegate(KDKenBurnsViewControllerDelegate* delegate) override { delegate_ = delegate; }
-    QWidget* view() override { return view_.get(); }
+    QWidget* view() override { return view_.data(); }
     QWidget* player() override { return player_->view(); }
     void setQuartzObj(const KDQuartzObjectPtr& object, int64_t index) override;
     void setImageIndex(int64_t imageIndex) override { imageIndex_ = imageIndex; }
@@ -95,12 +99,13 @@ private:
     KDKenBurnsViewControllerDelegate* delegate_ = nullptr;
     KDQuartzObjectPtr quartzObj_;
     int64_t imageIndex_ = 0;
-    std::unique_ptr<KDKenBurnsView> view_;
+    // Owned by the controller; the tool bar places it, and should it delete it with the box it
+    // was placed in, the controller no longer does.
+    QPointer<KDKenBurnsView> view_;
     QComboBox* popupItems_ = nullptr; // a child of the view
     std::unique_ptr<KDKenburnsPlayer> player_;
 };
 
 // The editor the edit tool bar opens: Ken Burns beside crop and fit as the application setting
 // says, its steps on `documents`' current document.
-class MyDocumentController;
 std::unique_ptr<KenBurnsEditorPort> makeKenBurnsEditor(MyDocumentController& documents);
