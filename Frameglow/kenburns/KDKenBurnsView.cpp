@@ -355,10 +355,12 @@ void KDKenBurnsView::resizeEvent(QResizeEvent*)
 
 void KDKenBurnsView::updateSelectedState(QPointF point, bool press)
 {
+    const bool crop = viewState() == KenBurnsModes::kCrop;
     const bool inBegin = nearRect(point, beginRect());
-    const bool inEnd = nearRect(point, endRect());
-    const Selection selection = updatedSelection({ beginRectSelected_, endRectSelected_ }, inBegin, inEnd, press,
-        viewState() == KenBurnsModes::kCrop, isDragging_);
+    // Crop mode shows no end rectangle: a press where only that one lies selects nothing.
+    const bool inEnd = nearRect(point, endRect()) && (!crop || inBegin);
+    const Selection selection
+        = updatedSelection({ beginRectSelected_, endRectSelected_ }, inBegin, inEnd, press, crop, isDragging_);
     beginRectSelected_ = selection.begin;
     endRectSelected_ = selection.end;
 }

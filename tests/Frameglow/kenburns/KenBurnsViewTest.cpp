@@ -308,3 +308,18 @@ TEST_F(KenBurnsViewTest, ThePointerShowsWhatAPressWouldGrab)
     for (const Case& c : cases)
         EXPECT_EQ(cursorAt(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }
+
+TEST_F(KenBurnsViewTest, InCropModeTheHiddenEndRectangleCannotBeGrabbed)
+{
+    source.begin = QRectF(0, 0, 0.5, 0.5); // (0, 50, 200, 100)
+    source.end = QRectF(0.5, 0.5, 0.5, 0.5); // (200, 150, 200, 100), not shown in crop mode
+    view->cropClick();
+    press(300, 200);
+    drag(250, 180);
+    release(250, 180);
+    EXPECT_FALSE(view->beginRectSelected());
+    EXPECT_FALSE(view->endRectSelected());
+    EXPECT_EQ(view->endRect(), QRectF(200, 150, 200, 100));
+    press(100, 100);
+    EXPECT_TRUE(view->beginRectSelected());
+}
