@@ -138,6 +138,7 @@ void KDKenBurnsView::photoLoaded(uint64_t request, QImage picture)
             if (request != photoRequest_)
                 return;
             image_ = picture;
+            shownPhoto_ = {};
             update();
         },
         Qt::QueuedConnection);
@@ -281,6 +282,7 @@ void KDKenBurnsView::changeClick()
 void KDKenBurnsView::resetView()
 {
     image_ = {};
+    shownPhoto_ = {};
     photoSize_ = {};
     photoAsked_ = false;
     ++photoRequest_; // a photo still on its way is not taken
@@ -434,9 +436,13 @@ void KDKenBurnsView::paintEvent(QPaintEvent*)
     const QRectF image = imageDrawRect();
     if (image.isEmpty())
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!image_.isNull())
-        painter.drawImage(QRectF(widgetRect(image)), image_);
+    if (!image_.isNull()) {
+        // Scaled once for the view's size, not at every drawing of a drag.
+        const QRect target = widgetRect(image);
+        if (shownPhoto_.size() != target.size())
+            shownPhoto_ = image_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(target.topLeft(), shownPhoto_);
+    }
     const ViewState state = viewState();
     if (state == KenBurnsModes::kFit)
         return;

@@ -144,6 +144,7 @@ private:
     KDKenBurnsViewDelegate* delegate_ = nullptr;
     KDKenBurnsViewDataSource* dataSource_ = nullptr;
     QImage image_;
+    QImage shownPhoto_; // the photo at the size it is drawn
     QSize photoSize_;
     bool photoAsked_ = false;
     uint64_t photoRequest_ = 0; // the photo the view waits for
