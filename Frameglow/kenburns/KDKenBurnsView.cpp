@@ -6,7 +6,6 @@
 
 #include <KDSkin.h>
 #include <Localization.h>
-
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -457,9 +456,8 @@ void KDKenBurnsView::drawRect(QPainter& painter, const QRectF& rect, const QColo
 {
     const QRectF r = KenBurnsModes::flooredRect(rect);
     const auto down = [this](QPointF p) { return QPointF(p.x(), height() - p.y()); };
-    const auto downRect = [this](const QRectF& up) {
-        return QRectF(up.x(), height() - up.y() - up.height(), up.width(), up.height());
-    };
+    const auto downRect
+        = [this](const QRectF& up) { return QRectF(up.x(), height() - up.y() - up.height(), up.width(), up.height()); };
     if (selected) {
         QPainterPath outside;
         outside.setFillRule(Qt::OddEvenFill);

@@ -11,12 +11,10 @@
 
 #include "KenBurnsModes.h"
 
-#include <UndoManager.h>
-
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
-
+#include <UndoManager.h>
 #include <cstdint>
 #include <functional>
 #include <memory>

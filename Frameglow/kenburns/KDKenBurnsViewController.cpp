@@ -57,8 +57,8 @@ void restoreKenburns(const DocumentLink& link, const KDQuartzObjectPtr& object, 
 void registerKenburns(const DocumentLink& link, const KDQuartzObjectPtr& object)
 {
     if (mv::UndoManager* manager = link.manager())
-        manager->registerUndo(object.get(),
-            [link, object, saved = copyOf(object)] { restoreKenburns(link, object, saved); });
+        manager->registerUndo(
+            object.get(), [link, object, saved = copyOf(object)] { restoreKenburns(link, object, saved); });
 }
 
 void restoreKenburns(const DocumentLink& link, const KDQuartzObjectPtr& object, const KDQuartzObjectPtr& saved)
@@ -80,10 +80,9 @@ void registerCrop(const DocumentLink& link, const KDQuartzObjectPtr& object, int
     mv::UndoManager* manager = link.manager();
     if (!manager || !cell)
         return;
-    manager->registerUndo(object.get(),
-        [link, object, imageIndex, saved = copyOf(object), savedCell = copyOf(cell)] {
-            restoreCrop(link, object, imageIndex, saved, savedCell);
-        });
+    manager->registerUndo(object.get(), [link, object, imageIndex, saved = copyOf(object), savedCell = copyOf(cell)] {
+        restoreCrop(link, object, imageIndex, saved, savedCell);
+    });
 }
 
 void restoreCrop(const DocumentLink& link, const KDQuartzObjectPtr& object, int64_t imageIndex,
@@ -128,9 +127,10 @@ KDKenBurnsViewController::KDKenBurnsViewController(Services services)
     popupItems_ = new QComboBox(view_.data());
     for (const char* key : interpolationKeys())
         popupItems_->addItem(mv::localizedString(QLatin1String(key)));
-    popupItems_->setStyleSheet(QStringLiteral("QComboBox { color: white; background: #3c3c40; border: 1px solid #5a5a60; "
-                                              "border-radius: 3px; padding: 2px 8px; }"
-                                              "QComboBox QAbstractItemView { color: white; background: #3c3c40; }"));
+    popupItems_->setStyleSheet(
+        QStringLiteral("QComboBox { color: white; background: #3c3c40; border: 1px solid #5a5a60; "
+                       "border-radius: 3px; padding: 2px 8px; }"
+                       "QComboBox QAbstractItemView { color: white; background: #3c3c40; }"));
     popupItems_->setFocusPolicy(Qt::NoFocus);
     view_->setPopup(popupItems_);
 }
@@ -166,9 +166,8 @@ void KDKenBurnsViewController::open(void (KDKenBurnsView::*click)(), bool suppor
 {
     // The pop-up shows the edited object's easing; a value it does not list reads as the first.
     const qint64 interpolation = quartzObj_ ? quartzObj_->interpolation() : 0;
-    popupItems_->setCurrentIndex(interpolation >= 0 && interpolation < popupItems_->count()
-            ? static_cast<int>(interpolation)
-            : 0);
+    popupItems_->setCurrentIndex(
+        interpolation >= 0 && interpolation < popupItems_->count() ? static_cast<int>(interpolation) : 0);
     view_->setSupportKenburns(supportKenburns);
     view_->updateButtonState();
     (view_.data()->*click)();

@@ -16,10 +16,8 @@
 
 #include <Document.h>
 #include <EditorPorts.h>
-
 #include <QComboBox>
 #include <QPointer>
-
 #include <array>
 #include <functional>
 #include <memory>

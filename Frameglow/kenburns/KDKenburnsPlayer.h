@@ -6,11 +6,9 @@
 // thread; the main thread never waits for the engine's threads.
 
 #include <KDPlayerViewController.h>
-
 #include <QObject>
 #include <QRectF>
 #include <QString>
-
 #include <memory>
 
 class KDKenburnsPlayer;

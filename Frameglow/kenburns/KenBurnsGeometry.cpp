@@ -6,10 +6,10 @@ namespace KenBurnsGeometry {
 
 namespace {
 
-float single(double value)
-{
-    return static_cast<float>(value);
-}
+    float single(double value)
+    {
+        return static_cast<float>(value);
+    }
 
 } // namespace
 
@@ -191,20 +191,20 @@ QRectF translated(const QRectF& rect, float dx, float dy, const QRectF& image)
 
 namespace {
 
-float minimumWidth(const QRectF& image)
-{
-    return single(image.width() / 2);
-}
+    float minimumWidth(const QRectF& image)
+    {
+        return single(image.width() / 2);
+    }
 
-float minimumHeight(const QRectF& image, float ratio)
-{
-    return single(image.width() / 2 / ratio);
-}
+    float minimumHeight(const QRectF& image, float ratio)
+    {
+        return single(image.width() / 2 / ratio);
+    }
 
-QRectF afterEdge(const QRectF& rect, int position, const QRectF& image, float ratio)
-{
-    return adjustRatioRect(limitRectXY(rect, image), position, ratio, image);
-}
+    QRectF afterEdge(const QRectF& rect, int position, const QRectF& image, float ratio)
+    {
+        return adjustRatioRect(limitRectXY(rect, image), position, ratio, image);
+    }
 
 } // namespace
 

@@ -11,7 +11,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-
 #include <array>
 #include <span>
 

@@ -48,7 +48,8 @@ ButtonFrames buttonLayout(const QRectF& bounds, const ButtonSizes& sizes, bool c
     frames.preview = { maxX - sizes.preview.width() - 10 - frames.done.width() - 10, top(sizes.preview),
         sizes.preview.width(), sizes.preview.height() };
     frames.fit = { bounds.x() + 10, top(sizes.fit), sizes.fit.width(), sizes.fit.height() };
-    frames.crop = { bounds.x() + 10 + frames.fit.width() - 1, top(sizes.crop), sizes.crop.width(), sizes.crop.height() };
+    frames.crop
+        = { bounds.x() + 10 + frames.fit.width() - 1, top(sizes.crop), sizes.crop.width(), sizes.crop.height() };
     if (cropFit)
         frames.kenburns = { bounds.x() + 10 + frames.fit.width() + frames.crop.width() - 2, top(sizes.kenburns),
             kKenburnsButtonWidth, sizes.kenburns.height() };
@@ -84,34 +85,34 @@ std::array<std::array<QPointF, 3>, 4> pointsFromRect(const QRectF& r, double d)
 
 namespace {
 
-// The point of the line through the tip with slope `slope` (none: vertical) 10 units from the
-// tip, on the side of the begin centre.
-QPointF wingPoint(float bx, float by, float ex, float ey, std::optional<float> slope)
-{
-    QPointF first(ex, ey - 10);
-    QPointF second(ex, ey + 10);
-    if (slope) {
-        const float m = *slope;
-        const float c = ey - m * ex;
-        const float a = 1 + m * m;
-        const float b = 2 * m * (c - ey) - 2 * ex;
-        const float k = ex * ex + (c - ey) * (c - ey) - 100;
-        const float discriminant = b * b - 4 * a * k;
-        if (discriminant > 0) {
-            const float root = std::sqrt(discriminant);
-            const float larger = (-b + root) / (2 * a);
-            const float smaller = (-b - root) / (2 * a);
-            first = QPointF(larger, c + m * larger);
-            second = QPointF(smaller, c + m * smaller);
+    // The point of the line through the tip with slope `slope` (none: vertical) 10 units from the
+    // tip, on the side of the begin centre.
+    QPointF wingPoint(float bx, float by, float ex, float ey, std::optional<float> slope)
+    {
+        QPointF first(ex, ey - 10);
+        QPointF second(ex, ey + 10);
+        if (slope) {
+            const float m = *slope;
+            const float c = ey - m * ex;
+            const float a = 1 + m * m;
+            const float b = 2 * m * (c - ey) - 2 * ex;
+            const float k = ex * ex + (c - ey) * (c - ey) - 100;
+            const float discriminant = b * b - 4 * a * k;
+            if (discriminant > 0) {
+                const float root = std::sqrt(discriminant);
+                const float larger = (-b + root) / (2 * a);
+                const float smaller = (-b - root) / (2 * a);
+                first = QPointF(larger, c + m * larger);
+                second = QPointF(smaller, c + m * smaller);
+            }
         }
+        const auto distance = [bx, by](QPointF p) {
+            const float dx = static_cast<float>(p.x()) - bx;
+            const float dy = static_cast<float>(p.y()) - by;
+            return dx * dx + dy * dy;
+        };
+        return distance(first) < distance(second) ? first : second;
     }
-    const auto distance = [bx, by](QPointF p) {
-        const float dx = static_cast<float>(p.x()) - bx;
-        const float dy = static_cast<float>(p.y()) - by;
-        return dx * dx + dy * dy;
-    };
-    return distance(first) < distance(second) ? first : second;
-}
 
 } // namespace
 

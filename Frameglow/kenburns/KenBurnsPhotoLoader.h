@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

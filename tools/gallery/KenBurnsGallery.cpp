@@ -4,8 +4,8 @@
 #include <KenBurnsGeometry.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QMouseEvent>
+#include <QThread>
 #include <QuartzManager.h>
 
 namespace {

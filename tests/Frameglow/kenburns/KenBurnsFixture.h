@@ -2,7 +2,6 @@
 // A photo file of one flat colour in a folder of its own, and a data source that answers the
 // editing view with it and with positions the test sets.
 #include <KDKenBurnsView.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>

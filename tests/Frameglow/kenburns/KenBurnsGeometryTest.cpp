@@ -1,9 +1,7 @@
 // The Ken Burns editor's rectangles: the photo's place, the conversions, the defaults, the grab
 // areas, selection and the drags with their clamps. All y-up.
 #include <KenBurnsGeometry.h>
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 using namespace KenBurnsGeometry;
@@ -68,10 +66,8 @@ TEST(KenBurnsGeometryTest, ClampsKeepTheSizeAndPutTheRectangleBackOnThePhoto)
         QRectF rect, expected;
     };
     const Case cases[] = {
-        { { -20, 100, 100, 50 }, { 0, 100, 100, 50 } },
-        { { 550, 100, 100, 50 }, { 500, 100, 100, 50 } },
-        { { 10, 20, 100, 50 }, { 10, 50, 100, 50 } },
-        { { 10, 320, 100, 50 }, { 10, 300, 100, 50 } },
+        { { -20, 100, 100, 50 }, { 0, 100, 100, 50 } }, { { 550, 100, 100, 50 }, { 500, 100, 100, 50 } },
+        { { 10, 20, 100, 50 }, { 10, 50, 100, 50 } }, { { 10, 320, 100, 50 }, { 10, 300, 100, 50 } },
         { { -50, 60, 700, 50 }, { 0, 60, 700, 50 } }, // wider than the photo: the left edges meet
     };
     for (const Case& c : cases)
@@ -149,8 +145,7 @@ TEST(KenBurnsGeometryTest, SelectionFollowsThePressAndAClickOnTheOverlapPassesIt
         { "release after a drag keeps it", { true, false }, true, true, false, false, true, { true, false } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(updatedSelection(c.current, c.inBegin, c.inEnd, c.press, c.crop, c.dragging), c.expected)
-            << c.name;
+        EXPECT_EQ(updatedSelection(c.current, c.inBegin, c.inEnd, c.press, c.crop, c.dragging), c.expected) << c.name;
 }
 
 TEST(KenBurnsGeometryTest, DragsMoveAndResizeWithinThePhotoAtTheRatio)
@@ -182,12 +177,11 @@ TEST(KenBurnsGeometryTest, DragsMoveAndResizeWithinThePhotoAtTheRatio)
         { "bottom-right far out", rect, kGrabBottomRight, { 10000, 0 }, { 100, 0, 500, 250 } },
         { "bottom-right in, half the photo", rect, kGrabBottomRight, { 0, 0 }, rect },
         { "top-right far out", rect, kGrabTopRight, { 10000, 0 }, { 100, 100, 500, 250 } },
-        { "top-right bounded by the top", { 100, 250, 300, 150 }, kGrabTopRight, { 10000, 0 },
-            { 100, 250, 300, 150 } },
+        { "top-right bounded by the top", { 100, 250, 300, 150 }, kGrabTopRight, { 10000, 0 }, { 100, 250, 300, 150 } },
         { "top-right with little room stays inside", { 400, 300, 200, 100 }, kGrabTopRight, { 10000, 0 },
             { 400, 300, 200, 100 } },
-        { "bottom-right with little room keeps half the photo", { 400, 300, 100, 50 }, kGrabBottomRight,
-            { 10000, 0 }, { 400, 200, 300, 150 } },
+        { "bottom-right with little room keeps half the photo", { 400, 300, 100, 50 }, kGrabBottomRight, { 10000, 0 },
+            { 400, 200, 300, 150 } },
         { "bottom-left far out", rect, kGrabBottomLeft, { -50, 0 }, { 0, 50, 400, 200 } },
         { "top-left in", rect, kGrabTopLeft, { 250, 0 }, rect },
         { "top-left far out", rect, kGrabTopLeft, { -1000, 0 }, { 0, 100, 400, 200 } },

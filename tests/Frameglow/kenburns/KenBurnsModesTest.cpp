@@ -1,10 +1,8 @@
 // The Ken Burns editor's modes and buttons: the mode read from the toggles, what each switch
 // turns on and shows, the button layout, and the brackets and arrow drawn over the photo.
 #include <KenBurnsModes.h>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace KenBurnsModes;
 
@@ -39,22 +37,19 @@ TEST(KenBurnsModesTest, SwitchesTurnOneToggleOnAndShowTheButtonsTheModeNeeds)
     const Case cases[] = {
         { "fit, Ken Burns offered: visibility kept", Switch::Fit, true, true, true, false, true, false, none, none,
             false },
-        { "fit, photo cannot take Ken Burns", Switch::Fit, true, false, true, false, true, false, true, false,
-            false },
+        { "fit, photo cannot take Ken Burns", Switch::Fit, true, false, true, false, true, false, true, false, false },
         { "fit, Cancel in the Ken Burns place", Switch::Fit, false, true, true, false, true, false, true, false,
             false },
         { "crop registers no step", Switch::Crop, true, true, false, true, false, false, none, none, false },
         { "crop without Ken Burns", Switch::Crop, false, false, false, true, false, false, true, false, false },
-        { "Ken Burns beside crop and fit", Switch::Kenburns, true, false, false, false, false, true, none, none,
-            true },
+        { "Ken Burns beside crop and fit", Switch::Kenburns, true, false, false, false, false, true, none, none, true },
         { "Ken Burns alone, with its Cancel", Switch::Kenburns, false, true, false, false, false, true, false, true,
             true },
     };
     for (const Case& c : cases) {
         const SwitchEffect effect = switchEffect(c.which, c.cropFit, c.support);
         EXPECT_EQ(effect.registersUndo, c.undo) << c.name;
-        EXPECT_EQ(viewState(effect.cropOn, effect.fitOn),
-            c.crop ? kCrop : c.fit ? kFit : kKenburns) << c.name;
+        EXPECT_EQ(viewState(effect.cropOn, effect.fitOn), c.crop ? kCrop : c.fit ? kFit : kKenburns) << c.name;
         EXPECT_EQ(effect.kenburnsOn, c.kenburns) << c.name;
         EXPECT_EQ(effect.fitAndCropShown, c.fitAndCrop) << c.name;
         EXPECT_EQ(effect.kenburnsShown, c.kenburnsShown) << c.name;

@@ -5,7 +5,6 @@
 
 #include <KDKenBurnsViewController.h>
 #include <KenBurnsGeometry.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>

@@ -6,7 +6,6 @@
 #include <KDKenBurnsButton.h>
 #include <KDKenBurnsView.h>
 #include <KenBurnsGeometry.h>
-
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -45,8 +44,8 @@ protected:
     void release(double x, double y) { QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at(x, y)); }
     void drag(double x, double y)
     {
-        QMouseEvent move(QEvent::MouseMove, at(x, y), view->mapToGlobal(at(x, y)), Qt::NoButton, Qt::LeftButton,
-            Qt::NoModifier);
+        QMouseEvent move(
+            QEvent::MouseMove, at(x, y), view->mapToGlobal(at(x, y)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view.get(), &move);
     }
     // Ends the event-loop turn, so the next undo step is a group of its own.
