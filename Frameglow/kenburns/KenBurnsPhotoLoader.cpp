@@ -48,6 +48,13 @@ void KenBurnsPhotoLoader::run(std::stop_token stop)
         }
         QImageReader reader(request.path);
         reader.setAutoTransform(true);
+        // Decoded at the size it is needed (a JPEG decodes much faster so), before its turn.
+        const QSize stored = reader.size();
+        QSize bound = request.maxSize;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            bound.transpose();
+        if (stored.isValid() && bound.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
+            reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
         QImage picture = reader.read();
         if (!picture.isNull() && request.maxSize.isValid()
             && (picture.width() > request.maxSize.width() || picture.height() > request.maxSize.height()))

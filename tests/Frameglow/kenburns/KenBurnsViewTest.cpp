@@ -7,6 +7,8 @@
 #include <KDKenBurnsView.h>
 #include <KenBurnsGeometry.h>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -321,4 +323,18 @@ TEST_F(KenBurnsViewTest, InCropModeTheHiddenEndRectangleCannotBeGrabbed)
     EXPECT_EQ(view->endRect(), QRectF(200, 150, 200, 100));
     press(100, 100);
     EXPECT_TRUE(view->beginRectSelected());
+}
+
+TEST_F(KenBurnsViewTest, ALargePhotoIsDecodedNoLargerThanTwiceTheScreenKeepingItsShape)
+{
+    const KenBurnsPhotoFile large(QSize(6000, 1500));
+    source.path = large.path();
+    view->cropClick();
+    ASSERT_TRUE(waitForPhoto(*view));
+    const QSize screen = QGuiApplication::primaryScreen()->size() * 2;
+    const QSize decoded = view->image().size();
+    EXPECT_LE(decoded.width(), screen.width());
+    EXPECT_LE(decoded.height(), screen.height());
+    EXPECT_NEAR(double(decoded.width()) / decoded.height(), 4.0, 0.02);
+    EXPECT_EQ(view->imageDrawRect(), QRectF(0, 100, 400, 100)); // placed by the file's own size
 }
