@@ -658,8 +658,9 @@ std::vector<ControlImage> drawControlImages()
     t.icons("FullCtrlNoVoiceLogo.png", nullptr, 20, 20, Glyph::NoVolume);
 
     // The Ken Burns editor.
-    t.buttons("KB_Crop_Normal.png", "KB_Crop_Click.png", 28, 24, Glyph::Crop);
-    t.buttons("KB_Done_Normal.png", "KB_Done_Click.png", 28, 24, Glyph::Done);
+    // Crop and Done carry the titles of their buttons (Fit, Crop, Ken Burns, Cancel, Done).
+    t.buttons("KB_Crop_Normal.png", "KB_Crop_Click.png", 64, 24, Glyph::None);
+    t.buttons("KB_Done_Normal.png", "KB_Done_Click.png", 64, 24, Glyph::None);
     t.buttons("KB_Play_Normal.png", "KB_Play_Click.png", 28, 24, Glyph::Play);
     t.buttons("KB_Replace_Normal.png", "KB_Replace_Click.png", 28, 24, Glyph::Replace);
 

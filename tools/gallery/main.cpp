@@ -23,6 +23,7 @@
 #include "TitleClipGallery.h"
 #include "ClipveilGallery.h"
 #include "TitleEditorGallery.h"
+#include "KenBurnsGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -314,6 +315,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("TLTitleView"), titleClipSheet);
     appendClipveilSheets(sheets, skin);
     sheets.emplace_back(QStringLiteral("ZNSubTitleEditWindowController"), titleEditorSheet);
+    sheets.emplace_back(QStringLiteral("KDKenBurnsView"), kenBurnsEditorSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
