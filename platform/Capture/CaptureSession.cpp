@@ -395,6 +395,9 @@ void CaptureSession::run()
                 }
                 MV_LOG_INFO("Recording from {}", input->device().uniqueID.toStdString());
             }
+            // Opening takes a moment: a stop asked for meanwhile ends the run before the first
+            // read, which can wait for the server's whole latency.
+            continue;
         }
         if (!reader) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
