@@ -168,3 +168,64 @@ TEST_F(RecordingTest, UnwritableFileFailsAndLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+class AutomaticRecorder final : public QMCaptureDelegate, public QMCaptureSucceedDelegate {
+public:
+    void captureUpdateAudioAveragePowerLevelChannel1(float, float) override {}
+    void captureDidFailed(const std::optional<CaptureError>&) override { ++failures; }
+    void captureRecordingDuration(CaptureTime) override {}
+    void captureAutomaticallyFinished(const QString& path) override
+    {
+        std::lock_guard lock(mutex);
+        events.push_back("automatic " + path);
+    }
+    void captureSucceed(const QString& path) override
+    {
+        std::lock_guard lock(mutex);
+        events.push_back("succeed " + path);
+    }
+    std::vector<QString> seen()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+    std::atomic<int> failures {0};
+    std::mutex mutex;
+    std::vector<QString> events;
+};
+
+TEST_F(RecordingTest, LongestLengthEndsTheRecordingWithAUsableFile)
+{
+    TonePlayer tone(testSinkName(), 440, 0.5);
+    std::vector<int> presented;
+    std::mutex presentedMutex;
+    setDisplayErrorPresenter([&](const CaptureError& shown) {
+        std::lock_guard lock(presentedMutex);
+        presented.push_back(shown.code);
+    });
+    AutomaticRecorder recorder;
+    QMCapture capture;
+    capture.setDelegate(&recorder);
+    capture.addInput(std::make_shared<CaptureDeviceInput>(loopback_));
+    auto output = capture.audioFileOutput();
+    output->maxRecordedDuration = CaptureTime::make(1, 2);
+    capture.addOutput(output);
+    capture.startSession();
+    const QString path = dir_.filePath("limited.m4a");
+    capture.startOutputToFile(path);
+    ASSERT_TRUE(waitUntil([&] { return recorder.seen().size() == 2; }, 10000));
+    capture.stopSession();
+    capture.session()->waitForStop();
+    setDisplayErrorPresenter({});
+
+    EXPECT_EQ(recorder.seen(), (std::vector<QString> {"automatic " + path, "succeed " + path}));
+    EXPECT_EQ(recorder.failures.load(), 0);
+    EXPECT_EQ(presented, std::vector<int> {CaptureError::kMaximumDurationReached});
+    const std::optional<SoundFileFacts> facts = readSoundFile(path);
+    ASSERT_TRUE(facts);
+    EXPECT_NEAR(facts->decodedSeconds, 0.5, 0.1);
+}
+
+} // namespace
