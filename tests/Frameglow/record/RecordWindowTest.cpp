@@ -264,41 +264,74 @@ TEST_F(RecordWindowTest, OpenerHidesTheMainWindowAndPlacesTheRecordingOnce)
     ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 3000));
 }
 
+// A tone played to the test sound server's output until destroyed.
+class Tone {
+public:
+    Tone()
+        : thread_([this] {
+            const pa_sample_spec spec {PA_SAMPLE_S16LE, 44100, 2};
+            pa_simple* stream = pa_simple_new(nullptr, "Montavio tests", PA_STREAM_PLAYBACK,
+                                              testSink().toUtf8().constData(), "tone", &spec, nullptr, nullptr, nullptr);
+            std::vector<int16_t> block(882);
+            for (int64_t frame = 0; stream && !stop_.load();) {
+                for (size_t i = 0; i < 441; ++i, ++frame)
+                    block[2 * i] = block[2 * i + 1] =
+                        static_cast<int16_t>(16000 * std::sin(2 * M_PI * 440 * static_cast<double>(frame) / 44100));
+                if (pa_simple_write(stream, block.data(), block.size() * 2, nullptr) < 0)
+                    break;
+            }
+            if (stream)
+                pa_simple_free(stream);
+        })
+    {
+    }
+    ~Tone()
+    {
+        stop_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_ {false};
+    std::thread thread_;
+};
+
 // The whole road on the test sound server: a tone played to the computer's output is recorded
 // from the window and handed over as a file of the record folder.
 TEST_F(RecordWindowTest, RecordsTheComputersSoundIntoTheRecordFolder)
 {
     if (testSink().isEmpty())
         GTEST_SKIP() << "needs the test sound server";
-    std::atomic<bool> stop {false};
-    std::thread tone([&] {
-        const pa_sample_spec spec {PA_SAMPLE_S16LE, 44100, 2};
-        pa_simple* stream = pa_simple_new(nullptr, "Montavio tests", PA_STREAM_PLAYBACK, testSink().toUtf8().constData(),
-                                          "tone", &spec, nullptr, nullptr, nullptr);
-        std::vector<int16_t> block(882);
-        for (int64_t frame = 0; stream && !stop.load();) {
-            for (size_t i = 0; i < 441; ++i, ++frame)
-                block[2 * i] = block[2 * i + 1] =
-                    static_cast<int16_t>(16000 * std::sin(2 * M_PI * 440 * static_cast<double>(frame) / 44100));
-            if (pa_simple_write(stream, block.data(), block.size() * 2, nullptr) < 0)
-                break;
-        }
-        if (stream)
-            pa_simple_free(stream);
-    });
+    Tone tone;
     auto controller = open(true, 2);
     ASSERT_TRUE(waitUntil([&] { return controller->audioWaveView()->level() > 0.7; }, 5000));
     controller->startRecord();
     ASSERT_TRUE(waitUntil([&] { return controller->recordDuration()->text() == "00:00:01"; }, 5000));
     controller->startRecord();
     ASSERT_TRUE(waitUntil([&] { return !owner_.files.empty(); }, 5000));
-    stop.store(true);
-    tone.join();
     const QFileInfo file(owner_.files.front());
     EXPECT_TRUE(file.exists());
     EXPECT_EQ(file.absolutePath(), QMRecordWindowController::audioRecordDirectory());
     EXPECT_TRUE(QRegularExpression("^\\d{14}\\.m4a$").match(file.fileName()).hasMatch()) << file.fileName().toStdString();
     EXPECT_GT(file.size(), 10000);
+}
+
+TEST_F(RecordWindowTest, RecordingStopsByItselfAfterTheSetTime)
+{
+    if (testSink().isEmpty())
+        GTEST_SKIP() << "needs the test sound server";
+    Setwell::useAutoStop(true);
+    Setwell::setRecordingTimeMinuteValue(0);
+    Setwell::setRecordingTimeSecondValue(1);
+    Tone tone;
+    auto controller = open(true, 2);
+    controller->startRecord();
+    // Nobody presses stop: the file arrives once two seconds are recorded.
+    ASSERT_TRUE(waitUntil([&] { return !owner_.files.empty(); }, 10000));
+    Setwell::useAutoStop(false);
+    EXPECT_FALSE(controller->isRecording());
+    EXPECT_EQ(controller->recordDuration()->text(), "00:00:02");
+    EXPECT_GT(QFileInfo(owner_.files.front()).size(), 10000);
 }
 
 } // namespace
