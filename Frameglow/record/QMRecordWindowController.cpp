@@ -363,6 +363,15 @@ void QMRecordWindowController::startRecord()
         updateButtonStatus();
         return;
     }
+    if (captureSession_->session()->outputs().empty()) {
+        // The device could not be opened when the window was set up: nothing would be recorded,
+        // so the window does not pretend to record.
+        displayError({CaptureError::kDeviceNotConnected,
+                      QStringLiteral("No sound can be recorded: the sound device \"%1\" is not available.")
+                          .arg(soundDevicesButton_->text()),
+                      false});
+        return;
+    }
     failed_ = false;
     autoStopQueued_ = false;
     recordDuration_->setText(timeStringFromCMTime(CaptureTime::zero()));

@@ -2,6 +2,7 @@
 #include "RecordWindowRules.h"
 #include "RecordingWindowOpener.h"
 
+#include <CaptureCategory.h>
 #include <Setwell.h>
 #include <UserDefaults.h>
 #include <VRAudioWaveView.h>
@@ -51,6 +52,8 @@ public:
     }
     std::vector<CaptureDevice> audioCaptureDevices() override
     {
+        if (noDevices)
+            return {};
         const QString sink = testSink().isEmpty() ? QStringLiteral("montavio_absent") : testSink();
         std::vector<CaptureDevice> devices {{sink + ".monitor", kMicrophoneDeviceName}};
         if (loopback_)
@@ -71,6 +74,7 @@ public:
 
     int started = 0;
     int stopped = 0;
+    bool noDevices = false;
     std::vector<QUrl> opened;
 
 private:
@@ -161,6 +165,22 @@ TEST_F(RecordWindowTest, RefusedDeviceChoiceChangesNothing)
     EXPECT_EQ(inputDevice(*controller), kMicrophoneDeviceName);
 }
 
+TEST_F(RecordWindowTest, WithoutADeviceTheErrorIsShownAndNothingRecords)
+{
+    std::vector<int> presented;
+    system_ = std::make_shared<FakeSystem>(false);
+    system_->noDevices = true;
+    auto controller = QMRecordWindowController::soundWindowController(system_);
+    setDisplayErrorPresenter([&](const CaptureError& error) { presented.push_back(error.code); });
+    controller->window();
+    ASSERT_EQ(presented, std::vector<int> {CaptureError::kDeviceNotConnected});
+    controller->startRecord();
+    EXPECT_FALSE(controller->isRecording());
+    EXPECT_EQ(presented.size(), 2u);
+    EXPECT_FALSE(controller->window()->closeButton()->isHidden());
+    setDisplayErrorPresenter({});
+}
+
 TEST_F(RecordWindowTest, VolumeButtonsAndSliderSetTheOutput)
 {
     auto controller = open(false, 0);
@@ -202,11 +222,11 @@ TEST_F(RecordWindowTest, AutomaticStopEndsTheRecordingOnceFromAnotherThread)
 
 TEST_F(RecordWindowTest, FailureStopsTheRecordingOnceAndALateOneStartsNothing)
 {
+    if (testSink().isEmpty())
+        GTEST_SKIP() << "needs the test sound server";
     auto controller = open(false, 0);
     controller->startRecord();
-    waitUntil([] { return false; }, 50);
-    if (!controller->isRecording())
-        controller->startRecord();
+    ASSERT_TRUE(controller->isRecording());
     std::thread capture([&] {
         controller->captureDidFailed(CaptureError {CaptureError::kFileWriteFailed, "disk", false});
         controller->captureDidFailed(CaptureError {CaptureError::kFileWriteFailed, "disk", false});
