@@ -1,5 +1,6 @@
 #include "RecordWindowGallery.h"
 
+#include <CaptureCategory.h>
 #include <QMRecordWindowController.h>
 #include <RecordAudioSystem.h>
 #include <UserDefaults.h>
@@ -27,7 +28,14 @@ GallerySheet recordWindowSheet()
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     GallerySheet sheet(QStringLiteral("QMRecordWindowController"));
     auto controller = QMRecordWindowController::soundWindowController(std::make_shared<SilentSystem>());
+    // Without a device the window would tell so in an alert: here it is only logged.
+    setDisplayErrorPresenter({});
     RecordWindow* window = controller->window();
+    // A running session without sound: the window shows its recording state, nothing is recorded.
+    QMCapture* capture = controller->captureSession();
+    capture->addOutput(capture->audioFileOutput());
+    capture->addInput(capture->screenCaptureInput());
+    capture->startSession();
     window->setAttribute(Qt::WA_DontShowOnScreen);
     window->show();
     controller->captureUpdateAudioAveragePowerLevelChannel1(-85.0f, -85.0f);
