@@ -44,6 +44,8 @@ public:
     void setCapturesMouseClicks(bool captures) { capturesMouseClicks_ = captures; }
     std::shared_ptr<CaptureSession> session() const { return session_; }
     void setSession(std::shared_ptr<CaptureSession> session);
+    // The writer of the data-output path: made by its first start, kept until the object goes.
+    QMAssetWriter* writer() const { return writer_.get(); }
     // The output's name remembered while the loopback is the input.
     std::optional<QString> defaultOutputAudioDeviceName() const { return defaultOutputAudioDeviceName_; }
 

@@ -229,3 +229,45 @@ TEST_F(RecordingTest, LongestLengthEndsTheRecordingWithAUsableFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordingTest, DataOutputPathWritesOneFileThroughTheAssetWriter)
+{
+    TonePlayer tone(testSinkName(), 440, 0.5);
+    Recorder recorder;
+    QMCapture capture;
+    capture.setDelegate(&recorder);
+    capture.setAudioEnable(true);
+    capture.addInput(std::make_shared<CaptureDeviceInput>(loopback_));
+    capture.addOutput(capture.audioDataOutput());
+    capture.startSession();
+    const QString path = dir_.filePath("data.m4a");
+    capture.startOutputToFile(path);
+    QMAssetWriter* writer = capture.writer();
+    ASSERT_NE(writer, nullptr);
+    std::atomic<int> opened {0};
+    writer->setFileOpener([&](const QString& file) {
+        EXPECT_EQ(file, path);
+        ++opened;
+    });
+    // One recording per capture object on this path: a second start changes nothing.
+    capture.startOutputToFile(dir_.filePath("second.m4a"));
+    EXPECT_EQ(capture.writer(), writer);
+    ASSERT_TRUE(waitUntil([&] { return writer->currentAudioTime().seconds() >= 1.0; }, 10000));
+    // Every sample is taken while the file is written (later ones are refused and reported).
+    EXPECT_TRUE(recorder.failed().empty());
+    capture.stopOutput();
+    writer->waitUntilFinished();
+    capture.stopSession();
+
+    EXPECT_EQ(writer->status(), QMAssetWriter::Status::Completed);
+    EXPECT_EQ(opened.load(), 1);
+    EXPECT_FALSE(QFile::exists(dir_.filePath("second.m4a")));
+    const std::optional<SoundFileFacts> facts = readSoundFile(path);
+    ASSERT_TRUE(facts);
+    EXPECT_NEAR(facts->decodedSeconds, writer->currentAudioTime().seconds(), 0.2);
+    EXPECT_NEAR(facts->peak, 0.5, 0.1);
+}
+
+} // namespace
