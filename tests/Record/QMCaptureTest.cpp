@@ -148,7 +148,8 @@ protected:
             GTEST_SKIP() << "needs the test sound server";
         for (const CaptureDevice& device : audioCaptureDevices())
             (device.localizedName == kLoopbackDeviceName ? loopback_ : microphone_) = device;
-        ASSERT_FALSE(loopback_.uniqueID.isEmpty());
+        // The loopback of the computer's sound is the default output's monitor.
+        ASSERT_EQ(loopback_.uniqueID, testSinkName() + ".monitor");
         ASSERT_FALSE(microphone_.uniqueID.isEmpty());
     }
 

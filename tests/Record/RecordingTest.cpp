@@ -57,25 +57,27 @@ public:
     std::vector<std::optional<CaptureError>> failures;
 };
 
+// Each test plays into and records from a sink of its own; the program's loopback device is
+// the default output's monitor, whose listing the first test checks.
 class RecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
         if (testSinkName().isEmpty())
             GTEST_SKIP() << "needs the test sound server";
-        for (const CaptureDevice& device : audioCaptureDevices())
-            if (device.localizedName == kLoopbackDeviceName)
-                loopback_ = device;
-        ASSERT_EQ(loopback_.uniqueID, testSinkName() + ".monitor");
+        sink_ = std::make_unique<OwnSink>(QStringLiteral("recording"));
+        ASSERT_TRUE(sink_->loaded());
+        loopback_ = {sink_->monitor(), kLoopbackDeviceName};
     }
 
     QTemporaryDir dir_;
+    std::unique_ptr<OwnSink> sink_;
     CaptureDevice loopback_;
 };
 
 TEST_F(RecordingTest, ToneOfTheComputerIsRecordedWithItsLengthAndLevel)
 {
-    TonePlayer tone(testSinkName(), 440, 0.5);
+    TonePlayer tone(sink_->name(), 440, 0.5);
     ASSERT_TRUE(waitUntil([&] { return tone.playing(); }, 5000));
     Recorder recorder;
     QMCapture capture;
@@ -150,7 +152,7 @@ TEST_F(RecordingTest, MissingDeviceGivesAClearErrorAndNoFile)
 
 TEST_F(RecordingTest, UnwritableFileFailsAndLeavesNothing)
 {
-    TonePlayer tone(testSinkName(), 440, 0.5);
+    TonePlayer tone(sink_->name(), 440, 0.5);
     Recorder recorder;
     QMCapture capture;
     capture.setDelegate(&recorder);
@@ -198,7 +200,7 @@ public:
 
 TEST_F(RecordingTest, LongestLengthEndsTheRecordingWithAUsableFile)
 {
-    TonePlayer tone(testSinkName(), 440, 0.5);
+    TonePlayer tone(sink_->name(), 440, 0.5);
     std::vector<int> presented;
     std::mutex presentedMutex;
     setDisplayErrorPresenter([&](const CaptureError& shown) {
@@ -234,7 +236,7 @@ namespace {
 
 TEST_F(RecordingTest, DataOutputPathWritesOneFileThroughTheAssetWriter)
 {
-    TonePlayer tone(testSinkName(), 440, 0.5);
+    TonePlayer tone(sink_->name(), 440, 0.5);
     Recorder recorder;
     QMCapture capture;
     capture.setDelegate(&recorder);

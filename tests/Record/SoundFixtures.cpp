@@ -9,6 +9,7 @@ extern "C" {
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <cmath>
@@ -17,6 +18,31 @@ extern "C" {
 QString testSinkName()
 {
     return qEnvironmentVariable("MONTAVIO_TEST_SINK");
+}
+
+namespace {
+
+QString pactl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+OwnSink::OwnSink(const QString& purpose)
+    : name_(QStringLiteral("montavio_%1_%2").arg(purpose).arg(QCoreApplication::applicationPid()))
+{
+    module_ = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + name_});
+}
+
+OwnSink::~OwnSink()
+{
+    if (!module_.isEmpty())
+        pactl({QStringLiteral("unload-module"), module_});
 }
 
 TonePlayer::TonePlayer(const QString& sink, double hertz, double amplitude)

@@ -12,6 +12,23 @@
 // The null sink `./dev test` starts; empty when the tests run without it.
 QString testSinkName();
 
+// A null sink of the test's own, loaded on the test server for the test's life: what is played
+// into it and recorded from its monitor stays apart from the sound of other tests.
+class OwnSink {
+public:
+    explicit OwnSink(const QString& purpose);
+    ~OwnSink();
+    OwnSink(const OwnSink&) = delete;
+    OwnSink& operator=(const OwnSink&) = delete;
+    bool loaded() const { return !module_.isEmpty(); }
+    QString name() const { return name_; }
+    QString monitor() const { return name_ + QStringLiteral(".monitor"); }
+
+private:
+    QString name_;
+    QString module_;
+};
+
 class TonePlayer {
 public:
     // A sine of `hertz` at `amplitude` (0..1 of full scale) into `sink`, until destroyed.

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
@@ -42,19 +43,56 @@ QString testSink()
     return qEnvironmentVariable("MONTAVIO_TEST_SINK");
 }
 
+QString pactl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A null sink of the test's own on the test server: its tone and recording stay apart from the
+// sound of other tests. Empty without the server.
+class OwnSink {
+public:
+    OwnSink()
+    {
+        if (testSink().isEmpty())
+            return;
+        const QString name = QStringLiteral("montavio_window_%1").arg(QCoreApplication::applicationPid());
+        module_ = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), "sink_name=" + name});
+        if (!module_.isEmpty())
+            name_ = name;
+    }
+    ~OwnSink()
+    {
+        if (!module_.isEmpty())
+            pactl({QStringLiteral("unload-module"), module_});
+    }
+    OwnSink(const OwnSink&) = delete;
+    OwnSink& operator=(const OwnSink&) = delete;
+    QString name() const { return name_; }
+
+private:
+    QString name_;
+    QString module_;
+};
+
 // The system as the window sees it: the two devices (the test server's sources when it runs,
 // else sources no server has), a volume in memory and the loopback calls counted.
 class FakeSystem final : public RecordAudioSystem {
 public:
-    explicit FakeSystem(bool loopback)
+    explicit FakeSystem(bool loopback, QString sink = {})
         : loopback_(loopback)
+        , sink_(std::move(sink))
     {
     }
     std::vector<CaptureDevice> audioCaptureDevices() override
     {
         if (noDevices)
             return {};
-        const QString sink = testSink().isEmpty() ? QStringLiteral("montavio_absent") : testSink();
+        const QString sink = sink_.isEmpty() ? QStringLiteral("montavio_absent") : sink_;
         std::vector<CaptureDevice> devices {{sink + ".monitor", kMicrophoneDeviceName}};
         if (loopback_)
             devices.push_back({sink + ".monitor", kLoopbackDeviceName});
@@ -79,6 +117,7 @@ public:
 
 private:
     bool loopback_;
+    QString sink_;
     float volume_ = 0.4f;
 };
 
@@ -105,7 +144,7 @@ protected:
     {
         if (storedIndex)
             mv::UserDefaults::standard().setInteger(kAudioDeviceIndexKey, storedIndex);
-        system_ = std::make_shared<FakeSystem>(loopback);
+        system_ = std::make_shared<FakeSystem>(loopback, sink_.name());
         auto controller = QMRecordWindowController::soundWindowController(system_);
         controller->setDelegate(&owner_);
         controller->window();
@@ -120,6 +159,7 @@ protected:
         return {};
     }
 
+    OwnSink sink_;
     std::shared_ptr<FakeSystem> system_;
     Owner owner_;
 };
@@ -287,11 +327,11 @@ TEST_F(RecordWindowTest, OpenerHidesTheMainWindowAndPlacesTheRecordingOnce)
 // A tone played to the test sound server's output until destroyed.
 class Tone {
 public:
-    Tone()
-        : thread_([this] {
+    explicit Tone(const QString& sink)
+        : thread_([this, sink] {
             const pa_sample_spec spec {PA_SAMPLE_S16LE, 44100, 2};
             pa_simple* stream = pa_simple_new(nullptr, "Montavio tests", PA_STREAM_PLAYBACK,
-                                              testSink().toUtf8().constData(), "tone", &spec, nullptr, nullptr, nullptr);
+                                              sink.toUtf8().constData(), "tone", &spec, nullptr, nullptr, nullptr);
             std::vector<int16_t> block(882);
             for (int64_t frame = 0; stream && !stop_.load();) {
                 for (size_t i = 0; i < 441; ++i, ++frame)
@@ -322,7 +362,7 @@ TEST_F(RecordWindowTest, RecordsTheComputersSoundIntoTheRecordFolder)
 {
     if (testSink().isEmpty())
         GTEST_SKIP() << "needs the test sound server";
-    Tone tone;
+    Tone tone(sink_.name());
     auto controller = open(true, 2);
     ASSERT_TRUE(waitUntil([&] { return controller->audioWaveView()->level() > 0.7; }, 5000));
     controller->startRecord();
@@ -343,7 +383,7 @@ TEST_F(RecordWindowTest, RecordingStopsByItselfAfterTheSetTime)
     Setwell::useAutoStop(true);
     Setwell::setRecordingTimeMinuteValue(0);
     Setwell::setRecordingTimeSecondValue(1);
-    Tone tone;
+    Tone tone(sink_.name());
     auto controller = open(true, 2);
     controller->startRecord();
     // Nobody presses stop: the file arrives once two seconds are recorded.
