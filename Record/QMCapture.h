@@ -98,7 +98,6 @@ private:
     QTimer* timerAudioVisual_;
     std::mutex writerMutex_; // the lock on the writer object: stopOutput holds it around the stop
     std::unique_ptr<QMAssetWriter> writer_;
-    std::optional<std::chrono::steady_clock::time_point> timeStartCapture_;
     std::optional<QString> defaultOutputAudioDeviceName_;
     bool videoEnable_ = false;
     bool audioEnable_ = false;

@@ -276,6 +276,8 @@ std::optional<CaptureDevice> QMRecordWindowController::audioDeviceFromPopupMenuS
     if (!soundDevicesButton_)
         return std::nullopt;
     const std::vector<CaptureDevice> devices = system_->audioCaptureDevices();
+    for (const CaptureDevice& device : devices)
+        MV_LOG_DEBUG("{} ({})", device.localizedName.toStdString(), device.uniqueID.toStdString());
     for (QAction* item : {microphoneItem_, computerItem_}) {
         if (item->isChecked() != chosen)
             continue;

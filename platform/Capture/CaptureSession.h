@@ -203,6 +203,7 @@ public:
         delegate_ = delegate;
         queueLabel_ = std::move(queueLabel);
     }
+    CaptureOutputSampleBufferDelegate* sampleBufferDelegate() const { return delegate_; }
     QString queueLabel() const { return queueLabel_; }
     bool alwaysDiscardsLateVideoFrames = true;
     // Pixel format of the frames: 32-bit BGRA.
