@@ -24,6 +24,7 @@
 #include "ClipveilGallery.h"
 #include "TitleEditorGallery.h"
 #include "KenBurnsGallery.h"
+#include "RecordWindowGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -316,6 +317,7 @@ int main(int argc, char** argv)
     appendClipveilSheets(sheets, skin);
     sheets.emplace_back(QStringLiteral("ZNSubTitleEditWindowController"), titleEditorSheet);
     sheets.emplace_back(QStringLiteral("KDKenBurnsView"), kenBurnsEditorSheet);
+    sheets.emplace_back(QStringLiteral("QMRecordWindowController"), recordWindowSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

@@ -1,0 +1,55 @@
+#include "RecordWindowRules.h"
+
+#include <CaptureDevice.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+double meterLevel(float decibels)
+{
+    return std::min(1.0, (static_cast<double>(decibels) + 100.0) / 100.0);
+}
+
+bool reachedAutoStop(CaptureTime recorded, bool autoStop, uint64_t minutes, uint64_t seconds)
+{
+    if (!autoStop || !recorded.isValid())
+        return false;
+    const double limit = static_cast<double>(minutes * 60 + seconds + 1);
+    return recorded.seconds() >= limit;
+}
+
+QString recordFileName(const QDateTime& when, bool audioEnable, bool videoEnable)
+{
+    const bool soundOnly = audioEnable && !videoEnable;
+    return when.toString(QStringLiteral("yyyyMMddHHmmss")) + (soundOnly ? QStringLiteral(".m4a") : QStringLiteral(".mov"));
+}
+
+QString recordFolderPath(const QString& moviesFolder, const QString& executableName, bool audio)
+{
+    return QDir(moviesFolder).filePath(executableName + QLatin1Char('/')
+                                       + (audio ? QStringLiteral("RecordAudio") : QStringLiteral("RecordVideo")));
+}
+
+DeviceMenuState initialDeviceMenu(bool loopbackInstalled, int64_t storedIndex)
+{
+    if (loopbackInstalled)
+        return {kComputerSoundItemTitle, false, storedIndex >= 2 ? 2 : 1};
+    return {kInstallAudioletItemTitle, true, 1};
+}
+
+QString deviceNameForItem(const QString& title)
+{
+    return title == kComputerSoundItemTitle ? kLoopbackDeviceName : title;
+}
+
+QRectF screenCropRect(const QRectF& frame)
+{
+    double width = std::trunc(frame.width());
+    const double height = std::trunc(frame.height());
+    const auto whole = static_cast<int64_t>(width);
+    if (whole % 4 != 0)
+        width = static_cast<double>(whole + (4 - whole % 4));
+    return {frame.x(), frame.y(), width, height};
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The recording window's rules, as pure functions: the meter's level, when a recording stops
+// by itself, the names of recordings and their folders, the device menu and the screen crop.
+
+#include <CaptureTime.h>
+
+#include <QDateTime>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+
+// The meter's level for a first channel of `decibels`: 0 at -100 dB, 1 at 0 dB and louder;
+// quieter than -100 dB gives a negative level, which the meter does not draw.
+double meterLevel(float decibels);
+
+// Whether a recording of `recorded` length ends by itself: the automatic stop is on and the
+// length is at least the set minutes and seconds plus one second.
+bool reachedAutoStop(CaptureTime recorded, bool autoStop, uint64_t minutes, uint64_t seconds);
+
+// "yyyyMMddHHmmss" of the local time, with ".m4a" for sound without video, else ".mov".
+QString recordFileName(const QDateTime& when, bool audioEnable, bool videoEnable);
+
+// Movies / executable's name / "RecordAudio" or "RecordVideo".
+QString recordFolderPath(const QString& moviesFolder, const QString& executableName, bool audio);
+
+// The device menu's first two items and which is chosen (1 or 2).
+inline const QString kMicrophoneItemTitle = QStringLiteral("Built-in Microphone");
+inline const QString kComputerSoundItemTitle = QStringLiteral("Built-in Mac");
+inline const QString kInstallAudioletItemTitle = QStringLiteral("Built-in Mac —— Click to install the Audiolet");
+// The "Key_AudioDeviceIndex" value: 1 the microphone, 2 the computer's sound.
+inline const QString kAudioDeviceIndexKey = QStringLiteral("Key_AudioDeviceIndex");
+
+struct DeviceMenuState {
+    QString secondTitle;
+    bool secondHidden = false;
+    int chosen = 1;
+
+    friend bool operator==(const DeviceMenuState&, const DeviceMenuState&) = default;
+};
+DeviceMenuState initialDeviceMenu(bool loopbackInstalled, int64_t storedIndex);
+
+// The capture device an item stands for: the loopback for the computer's sound, else the title.
+QString deviceNameForItem(const QString& title);
+
+// The screen region recorded for a window frame: sides truncated to whole points, the width
+// raised to the next multiple of 4.
+QRectF screenCropRect(const QRectF& frame);

@@ -1,0 +1,6 @@
+#pragma once
+// The recording window, idle and while recording.
+
+#include "GallerySheet.h"
+
+GallerySheet recordWindowSheet();
