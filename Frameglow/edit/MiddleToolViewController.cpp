@@ -10,6 +10,7 @@
 #include <MainThread.h>
 #include <UserDefaults.h>
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -646,7 +647,27 @@ void MiddleToolViewController::setPlayerContainer(QWidget* box)
     if (box == playerContainer_)
         return;
     releaseFromPlayerBox();
+    if (playerContainer_)
+        playerContainer_->removeEventFilter(this);
     playerContainer_ = box;
+    if (box)
+        box->installEventFilter(this);
+}
+
+bool MiddleToolViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window lays the preview out after its box has resized.
+    if (watched == playerContainer_ && event->type() == QEvent::Resize && shownInBox_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QWidget* preview = ports_.preview->view();
+                if (shownInBox_ && preview)
+                    shownInBox_->setGeometry(preview->geometry());
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MiddleToolViewController::releaseFromPlayerBox()

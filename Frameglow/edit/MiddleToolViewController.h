@@ -157,6 +157,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The player box's resizing: what shows in the preview's place follows the preview's frame.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     const Ports& ports() const { return ports_; }

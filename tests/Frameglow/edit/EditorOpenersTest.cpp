@@ -169,6 +169,16 @@ TEST_F(EditorOpenersTest, TheKenBurnsEditorTakesThePreviewsPlaceAndClosingGivesE
     EXPECT_EQ(log_.take(), (QStringList {"Ken Burns editor on None 2", "photo 0", "crop, Ken Burns offered"}));
     EXPECT_EQ(made_["Ken Burns"], 1);
 
+    // The window lays the box and the preview out anew: the editor follows.
+    box_.show();
+    box_.resize(500, 320);
+    previewView_->setGeometry(0, 0, 500, 320);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kenBurns_->view()->geometry(), QRect(0, 0, 500, 320));
+    box_.resize(400, 250);
+    previewView_->setGeometry(0, 0, 400, 250);
+    QCoreApplication::processEvents();
+
     kenBurns_->delegate->kenBurnsBeginPreview();
     EXPECT_TRUE(boxShows(kenBurns_->player()));
     kenBurns_->delegate->kenBurnsEndPreview();
