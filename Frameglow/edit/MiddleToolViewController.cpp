@@ -722,6 +722,12 @@ void MiddleToolViewController::updateButtonStateByTag(int tag)
 
 void MiddleToolViewController::updateMediaSelectedButtonState()
 {
+    // While the Ken Burns editor is open the edit buttons stay off; the selection's abilities
+    // come when it closes.
+    if (kenBurnsOpen_) {
+        abilitiesBackup_ = abilitiesOf(selection_);
+        return;
+    }
     abilities_ = abilitiesOf(selection_);
     showAbilities();
 }

@@ -204,6 +204,21 @@ TEST_F(EditorOpenersTest, TheKenBurnsEditorTakesThePreviewsPlaceAndClosingGivesE
     EXPECT_EQ(log_.take().mid(0, 2), (QStringList {"seek 5", "play"}));
 }
 
+TEST_F(EditorOpenersTest, ASelectionMadeWhileTheKenBurnsEditorIsOpenTakesEffectWhenItCloses)
+{
+    HBMiddleToolViewController bar(editorPorts());
+    bar.setPlayerContainer(&box_);
+    bar.timelineMouseDownAtTrack(SelectionTrack::Sound, 0, 0, mv::kNotFound);
+    bar.timelinePopupMenuClickAtImageIndex(0, 0);
+    bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 0, mv::kNotFound);
+    EXPECT_EQ(bar.abilities(), EditAbilities {});
+    EXPECT_FALSE(bar.settingButton()->isEnabled());
+    kenBurns_->delegate->kenBurnsViewWillClose();
+    kenBurns_->delegate->kenBurnsViewDidClosed();
+    EXPECT_EQ(bar.abilities(), (EditAbilities {true, false, true}));
+    EXPECT_TRUE(bar.settingButton()->isEnabled());
+}
+
 TEST_F(EditorOpenersTest, APhotoSharedWithTheKenBurnsMotionOpensItsEditor)
 {
     // The plain bar opens Ken Burns on the photo's own object; the edition's bar on the motion.
