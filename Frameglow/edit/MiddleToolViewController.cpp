@@ -511,12 +511,12 @@ void MiddleToolViewController::editSubtitle(int64_t index, int64_t trackIndex)
 void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup)
 {
     mv::UndoManager* undo = undoManager();
-    if (!undo)
-        return;
-    const auto reverse = std::dynamic_pointer_cast<KDTitle>(title->copy());
-    undo->registerUndo(this, [this, title, reverse] { restoreTitle(title, reverse); });
+    if (undo) {
+        const auto reverse = std::dynamic_pointer_cast<KDTitle>(title->copy());
+        undo->registerUndo(this, [this, title, reverse] { restoreTitle(title, reverse); });
+    }
     title->copyFromSource(*backup);
-    if (ports_.project.stepChanged && (undo->isUndoing() || undo->isRedoing()))
+    if (ports_.project.stepChanged && undo && (undo->isUndoing() || undo->isRedoing()))
         ports_.project.stepChanged(undo->isUndoing() ? EditProjectPort::StepChange::Undone
                                                      : EditProjectPort::StepChange::Redone);
 }

@@ -91,7 +91,6 @@ public:
     // The window was minimised: the Ken Burns editor's preview stops.
     void stopKenburnsPreview();
     void closeSubtitleEditor();
-    bool isKenburnsEditorOpen() const { return kenBurnsOpen_; }
 
     // ---- the timeline controller's reports ---------------------------------------------------
     bool timelineIsRunning() const;
@@ -209,6 +208,7 @@ private:
     EditAbilities abilities_;
     EditAbilities abilitiesBackup_;
     QRectF playerFrame_;
+    double mediaBrowserX_ = 0.0;
     QPointer<QWidget> playerContainer_;
     // What the player box shows in the preview's place (none: the preview).
     QPointer<QWidget> shownInBox_;
@@ -218,7 +218,6 @@ private:
     std::unique_ptr<MusicTrimEditorPort> musicEditer_;
     std::unique_ptr<KenBurnsEditorPort> kenburnsViewController_;
     std::unique_ptr<TitleEditorPort> subtitleController_;
-    double mediaBrowserX_ = 0.0;
 
     QWidget* mediaTypeContainer_ = nullptr;
     EditBarButton* tabs_[kMediaTypeCount] {};
