@@ -40,6 +40,16 @@ void TimelineRootPort::deleteSelected()
     root_.deleteSelected();
 }
 
+void TimelineRootPort::setDeleteAble(bool on)
+{
+    root_.setDeleteAble(on);
+}
+
+void TimelineRootPort::setSeekAble(bool on)
+{
+    root_.setSeekAble(on);
+}
+
 int64_t VideoTrackSelectionFacts::count() const
 {
     return track_->quartzObjectCount();
@@ -77,6 +87,19 @@ bool VideoTrackSelectionFacts::sharesPrev(int64_t index) const
 bool VideoTrackSelectionFacts::sharesNext(int64_t index) const
 {
     return track_->hasSameImageWithNextQuartzObjectAtIndex(index);
+}
+
+bool VideoTrackSelectionFacts::isKenburns(int64_t index) const
+{
+    const KDQuartzObjectPtr object = track_->quartzObjectAtIndex(index);
+    return object && object->isKenburns();
+}
+
+bool VideoTrackSelectionFacts::isCroped(int64_t index, int64_t cell) const
+{
+    const KDQuartzObjectPtr object = track_->quartzObjectAtIndex(index);
+    const KDImagePtr photo = object ? object->imageAtIndex(cell) : nullptr;
+    return photo && photo->isCroped();
 }
 
 void SheetImportProgress::start(const QString& message, const QString& title)

@@ -1,9 +1,10 @@
 #pragma once
 // The tool bar's and the import's ports over the parts that exist: the timeline's root view,
-// the video track (for the selection rules) and the shared progress sheet.
+// the video track (for the selection rules and the choice of editor) and the shared progress sheet.
 
 #include "EditToolBarPorts.h"
 #include "EditToolBarRules.h"
+#include "EditorOpening.h"
 #include "MediaImportPorts.h"
 
 #include <memory>
@@ -25,12 +26,14 @@ public:
     void zoomBySliderProgress(double percent) override;
     double zoomSlideProgress() const override;
     void deleteSelected() override;
+    void setDeleteAble(bool on) override;
+    void setSeekAble(bool on) override;
 
 private:
     TLTimeLineView& root_;
 };
 
-class VideoTrackSelectionFacts final : public SelectionFacts {
+class VideoTrackSelectionFacts final : public EditorFacts {
 public:
     explicit VideoTrackSelectionFacts(std::shared_ptr<KDVideoTrack> track)
         : track_(std::move(track))
@@ -43,6 +46,8 @@ public:
     int64_t needImageCount(int64_t index) const override;
     bool sharesPrev(int64_t index) const override;
     bool sharesNext(int64_t index) const override;
+    bool isKenburns(int64_t index) const override;
+    bool isCroped(int64_t index, int64_t cell) const override;
 
 private:
     std::shared_ptr<KDVideoTrack> track_;

@@ -6,10 +6,14 @@
 //  - the project: lengths, fit to music, the blank frame, placing a recorded sound, the menus.
 // The preview reports back through the tool bar's playerViewController* methods.
 
+#include <UndoManager.h>
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 class EditPreviewPort {
 public:
@@ -26,6 +30,9 @@ public:
     virtual void clear() = 0;
     virtual void loadDataFromQuartzIndex(int64_t begin, int64_t end) = 0;
     virtual void blankScreen() = 0;
+    // Main thread: the preview's view in the player box, and whether its player redraws.
+    virtual QWidget* view() = 0;
+    virtual void setCanUpdate(bool canUpdate) = 0;
 };
 
 class EditTimelinePort {
@@ -39,6 +46,9 @@ public:
     virtual void zoomBySliderProgress(double percent) = 0;
     virtual double zoomSlideProgress() const = 0;
     virtual void deleteSelected() = 0;
+    // Whether the timeline lets the user delete and seek.
+    virtual void setDeleteAble(bool on) = 0;
+    virtual void setSeekAble(bool on) = 0;
 };
 
 class EditMediaBrowserPort {
@@ -64,4 +74,9 @@ struct EditProjectPort {
     std::function<void(bool enabled)> setEditAndBuildMenusEnabled;
     // Opens the recording window (the record button).
     std::function<void()> openRecordingWindow;
+    // The current document's undo manager (none without a document), and the document's edited
+    // state following a step of the tool bar's: done, undone or redone.
+    std::function<mv::UndoManager*()> undoManager;
+    enum class StepChange { Done, Undone, Redone };
+    std::function<void(StepChange)> stepChanged;
 };

@@ -2,11 +2,15 @@
 
 #include "EditorAvailability.h"
 
+#include <KDAudio.h>
 #include <KDSkin.h>
+#include <KDTitle.h>
 #include <Localization.h>
 #include <Log.h>
+#include <MainThread.h>
 #include <UserDefaults.h>
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -17,6 +21,35 @@ constexpr double kBarHeight = 36.0;
 QImage skin(const char* name)
 {
     return name ? KDSkin::imageNamed(QLatin1String(name)) : QImage();
+}
+
+// The video track as the rules see it; a bar without one sees an empty track.
+class NoObjects final : public EditorFacts {
+public:
+    int64_t count() const override { return 0; }
+    bool isMovie(int64_t) const override { return false; }
+    bool isMotion(int64_t) const override { return false; }
+    bool isNoneEffect(int64_t) const override { return false; }
+    int64_t needImageCount(int64_t) const override { return 0; }
+    bool sharesPrev(int64_t) const override { return false; }
+    bool sharesNext(int64_t) const override { return false; }
+    bool isKenburns(int64_t) const override { return false; }
+    bool isCroped(int64_t, int64_t) const override { return false; }
+};
+
+// `replacement` takes `current`'s frame and place in the player box.
+void replaceInBox(QWidget* box, QWidget* current, QWidget* replacement)
+{
+    if (!box || !replacement || current == replacement)
+        return;
+    if (current)
+        replacement->setGeometry(current->geometry());
+    if (replacement->parentWidget() != box)
+        replacement->setParent(box);
+    if (current)
+        current->hide();
+    replacement->show();
+    replacement->raise();
 }
 
 void centreVertically(QWidget* widget, double x, double barHeight)
@@ -34,7 +67,15 @@ MiddleToolViewController::MiddleToolViewController(Ports ports, QWidget* parent)
     initControls();
 }
 
-MiddleToolViewController::~MiddleToolViewController() = default;
+MiddleToolViewController::~MiddleToolViewController()
+{
+    // The title steps call back into this bar; the editors' widgets leave the player box first.
+    if (mv::UndoManager* undo = undoManager())
+        undo->removeAllActionsWithTarget(this);
+    releaseFromPlayerBox();
+    if (kenburnsViewController_)
+        kenburnsViewController_->setDelegate(nullptr);
+}
 
 EditBarButton* MiddleToolViewController::makeButton(const char* image, const char* alternate, const char* toolTip)
 {
@@ -108,6 +149,8 @@ void MiddleToolViewController::initControls()
     connect(zoomInMedia_, &QAbstractButton::clicked, this, &MiddleToolViewController::resourceZoomIn);
     connect(deleteButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::deleteSelected);
     connect(soundRecordButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::soundRecord);
+    connect(trimButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::doTrim);
+    connect(settingButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::doSetting);
     connect(syncDurationButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::syncAudioDuration);
     connect(addBlankButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::addBlankFrame);
     connect(gotoStartButton_, &QAbstractButton::clicked, this, &MiddleToolViewController::gotoStart);
@@ -299,16 +342,7 @@ void MiddleToolViewController::timelineScrollToBeginIndex(int64_t beginIndex, in
 void MiddleToolViewController::timelineMouseDownAtTrack(SelectionTrack track, int64_t trackIndex, int64_t index,
                                                         int64_t offset)
 {
-    static const struct NoObjects final : SelectionFacts {
-        int64_t count() const override { return 0; }
-        bool isMovie(int64_t) const override { return false; }
-        bool isMotion(int64_t) const override { return false; }
-        bool isNoneEffect(int64_t) const override { return false; }
-        int64_t needImageCount(int64_t) const override { return 0; }
-        bool sharesPrev(int64_t) const override { return false; }
-        bool sharesNext(int64_t) const override { return false; }
-    } noObjects;
-    selection_ = selectionAt(track, trackIndex, index, offset, ports_.videoFacts ? *ports_.videoFacts : noObjects);
+    selection_ = selectionAt(track, trackIndex, index, offset, videoFacts());
     updateMediaSelectedButtonState();
 }
 
@@ -362,6 +396,297 @@ void MiddleToolViewController::recordWindowControllerCaptureSucceed(const QStrin
         ports_.project.insertAudio(path, at, 1);
 }
 
+// ---- the editors ----------------------------------------------------------------------------------
+
+const EditorFacts& MiddleToolViewController::videoFacts() const
+{
+    static const NoObjects noObjects;
+    return ports_.videoFacts ? *ports_.videoFacts : noObjects;
+}
+
+void MiddleToolViewController::doTrim()
+{
+    openEditor(trimRequest(editorForm(), selection_, videoFacts()));
+}
+
+void MiddleToolViewController::doSetting()
+{
+    openEditor(settingRequest(editorForm(), selection_, videoFacts()));
+}
+
+void MiddleToolViewController::timelinePopupMenuClickAtImageIndex(int64_t index, int64_t offset)
+{
+    openEditor(photoMenuRequest(editorForm(), index, offset, videoFacts()));
+}
+
+void MiddleToolViewController::timelinePopupMenuClickAtQuartzIndex(int64_t index)
+{
+    openEditor(effectMenuRequest(index, videoFacts()));
+}
+
+void MiddleToolViewController::timelineEditMovieAtIndex(int64_t index)
+{
+    trimMovie(index);
+}
+
+void MiddleToolViewController::timelineEditMusicAtIndex(int64_t index, int64_t trackIndex)
+{
+    trimAudio(index, trackIndex);
+}
+
+void MiddleToolViewController::timelineEditSubtitleAtIndex(int64_t index, int64_t trackIndex)
+{
+    editSubtitle(index, trackIndex);
+}
+
+void MiddleToolViewController::openEditor(const EditorRequest& request)
+{
+    switch (request.kind) {
+    case EditorKind::None: return;
+    case EditorKind::MovieTrim: return trimMovie(request.index);
+    case EditorKind::MusicTrim: return trimAudio(request.index, request.trackIndex);
+    case EditorKind::Title: return editSubtitle(request.index, request.trackIndex);
+    case EditorKind::KenBurns: return doKenburns(request.index, request.offset);
+    case EditorKind::Crop: return cropImage(request.index, request.offset, request.kenBurnsOffered);
+    case EditorKind::Fit: return fixImage(request.index, request.offset, request.kenBurnsOffered);
+    }
+}
+
+void MiddleToolViewController::trimMovie(int64_t index)
+{
+    if (!ports_.slideshow || (!movieEditer_ && !ports_.editors.movieTrim))
+        return;
+    const KDVideoTrackPtr video = ports_.slideshow->videoTrack();
+    const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(video->quartzObjectAtIndex(index));
+    if (!movie)
+        return;
+    if (!movieEditer_ && !(movieEditer_ = ports_.editors.movieTrim()))
+        return;
+    movieEditer_->editMovie(video, index, movie, video->connectedDurationAtIndex(index));
+}
+
+void MiddleToolViewController::trimAudio(int64_t index, int64_t trackIndex)
+{
+    if (!ports_.slideshow || (!musicEditer_ && !ports_.editors.musicTrim))
+        return;
+    if (trackIndex < 0 || trackIndex >= ports_.slideshow->countOfAudioTracks())
+        return;
+    const KDTrackPtr track = ports_.slideshow->audioTrackAtIndex(trackIndex);
+    const auto clip = std::dynamic_pointer_cast<KDAudio>(track->mediaAtIndex(index));
+    if (!clip)
+        return;
+    // The editor's window runs modally, on the main thread.
+    mv::runOnMainThread(
+        [this, track, index, clip] {
+            if (!musicEditer_ && !(musicEditer_ = ports_.editors.musicTrim()))
+                return;
+            musicEditer_->editMusic(track, index, clip);
+        },
+        true);
+}
+
+void MiddleToolViewController::editSubtitle(int64_t index, int64_t trackIndex)
+{
+    if (!ports_.slideshow || !ports_.editors.title)
+        return;
+    if (trackIndex < 0 || trackIndex >= ports_.slideshow->countOfTitleTracks())
+        return;
+    const KDTrackPtr track = ports_.slideshow->titleTrackAtIndex(trackIndex);
+    const auto title = std::dynamic_pointer_cast<KDTitle>(track->mediaAtIndex(index));
+    if (!title)
+        return;
+    if (mv::UndoManager* undo = undoManager()) {
+        const auto backup = std::dynamic_pointer_cast<KDTitle>(title->copy());
+        undo->registerUndo(this, [this, title, backup] { restoreTitle(title, backup); });
+        if (ports_.project.stepChanged)
+            ports_.project.stepChanged(EditProjectPort::StepChange::Done);
+    }
+    if (canSeek_.load())
+        ports_.preview->seekTo(title->trackStart() + title->duration() * 0.5);
+    subtitleController_ = ports_.editors.title();
+    if (subtitleController_)
+        subtitleController_->editTitle(title, editSubTitleWinFrame());
+}
+
+void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup)
+{
+    mv::UndoManager* undo = undoManager();
+    if (undo) {
+        const auto reverse = std::dynamic_pointer_cast<KDTitle>(title->copy());
+        undo->registerUndo(this, [this, title, reverse] { restoreTitle(title, reverse); });
+    }
+    title->copyFromSource(*backup);
+    if (ports_.project.stepChanged && undo && (undo->isUndoing() || undo->isRedoing()))
+        ports_.project.stepChanged(undo->isUndoing() ? EditProjectPort::StepChange::Undone
+                                                     : EditProjectPort::StepChange::Redone);
+}
+
+mv::UndoManager* MiddleToolViewController::undoManager() const
+{
+    return ports_.project.undoManager ? ports_.project.undoManager() : nullptr;
+}
+
+QRect MiddleToolViewController::editSubTitleWinFrame() const
+{
+    const QWidget* preview = ports_.preview->view();
+    return preview ? QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()) : QRect();
+}
+
+void MiddleToolViewController::doKenburns(int64_t index, int64_t offset)
+{
+    if (KenBurnsEditorPort* editor = prepareKenburns(index, offset))
+        editor->doKenburns();
+}
+
+void MiddleToolViewController::cropImage(int64_t index, int64_t offset, bool kenBurnsOffered)
+{
+    if (KenBurnsEditorPort* editor = prepareKenburns(index, offset))
+        editor->doCrop(kenBurnsOffered);
+}
+
+void MiddleToolViewController::fixImage(int64_t index, int64_t offset, bool kenBurnsOffered)
+{
+    if (KenBurnsEditorPort* editor = prepareKenburns(index, offset))
+        editor->doFix(kenBurnsOffered);
+}
+
+KenBurnsEditorPort* MiddleToolViewController::prepareKenburns(int64_t index, int64_t offset)
+{
+    if (!ports_.slideshow || (!kenburnsViewController_ && !ports_.editors.kenBurns))
+        return nullptr;
+    const KDQuartzObjectPtr object = ports_.slideshow->videoTrack()->quartzObjectAtIndex(index);
+    if (!object)
+        return nullptr;
+    if (!kenburnsViewController_ && !(kenburnsViewController_ = ports_.editors.kenBurns()))
+        return nullptr;
+    KenBurnsEditorPort& editor = *kenburnsViewController_;
+    // A second request while the editor is open only changes what it edits: the abilities saved
+    // when it opened stay the ones it gives back.
+    if (!kenBurnsOpen_) {
+        kenBurnsOpen_ = true;
+        abilitiesBackup_ = abilities_;
+        ports_.timeline->setDeleteAble(false);
+        ports_.timeline->setSeekAble(false);
+        abilities_ = {};
+        showAbilities();
+        for (QWidget* button : std::initializer_list<QWidget*> {playButton_, stopButton_, fullButton_, soundRecordButton_})
+            button->setEnabled(false);
+        canPlay_ = false;
+        canSeek_.store(false);
+        ports_.preview->setCanUpdate(false);
+    }
+    editor.setDelegate(this);
+    editor.setQuartzObj(object, index);
+    editor.setImageIndex(offset == mv::kNotFound ? 0 : offset);
+    if (const QWidget* preview = ports_.preview->view()) {
+        editor.view()->setGeometry(preview->geometry());
+        editor.player()->setGeometry(preview->geometry());
+    }
+    mv::runOnMainThread([this, view = editor.view()] { showInPlayerBox(view); }, true);
+    return &editor;
+}
+
+void MiddleToolViewController::showInPlayerBox(QWidget* view)
+{
+    QWidget* current = shownInBox_ ? shownInBox_.data() : ports_.preview->view();
+    replaceInBox(playerContainer_, current, view);
+    if (playerContainer_ && view)
+        shownInBox_ = view == ports_.preview->view() ? nullptr : view;
+}
+
+void MiddleToolViewController::kenBurnsViewWillClose()
+{
+    ports_.preview->setCanUpdate(true);
+    if (QWidget* preview = ports_.preview->view())
+        showInPlayerBox(preview);
+}
+
+void MiddleToolViewController::kenBurnsViewDidClosed()
+{
+    if (!kenBurnsOpen_)
+        return;
+    kenBurnsOpen_ = false;
+    canSeek_.store(true);
+    canPlay_ = true;
+    abilities_ = abilitiesBackup_;
+    showAbilities();
+    for (QWidget* button : std::initializer_list<QWidget*> {playButton_, stopButton_, fullButton_, soundRecordButton_})
+        button->setEnabled(true);
+    ports_.timeline->setDeleteAble(true);
+    ports_.timeline->setSeekAble(true);
+}
+
+void MiddleToolViewController::kenBurnsBeginPreview()
+{
+    if (kenburnsViewController_)
+        showInPlayerBox(kenburnsViewController_->player());
+}
+
+void MiddleToolViewController::kenBurnsEndPreview()
+{
+    if (kenburnsViewController_)
+        showInPlayerBox(kenburnsViewController_->view());
+}
+
+void MiddleToolViewController::stopKenburnsPreview()
+{
+    if (!kenburnsViewController_ || !kenburnsViewController_->isRendering())
+        return;
+    kenburnsViewController_->stopRendering();
+    kenBurnsEndPreview();
+}
+
+void MiddleToolViewController::closeSubtitleEditor()
+{
+    if (subtitleController_)
+        subtitleController_->close();
+}
+
+void MiddleToolViewController::setPlayerContainer(QWidget* box)
+{
+    if (box == playerContainer_)
+        return;
+    releaseFromPlayerBox();
+    if (playerContainer_)
+        playerContainer_->removeEventFilter(this);
+    playerContainer_ = box;
+    if (box)
+        box->installEventFilter(this);
+}
+
+bool MiddleToolViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window lays the preview out after its box has resized.
+    if (watched == playerContainer_ && event->type() == QEvent::Resize && shownInBox_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QWidget* preview = ports_.preview->view();
+                if (shownInBox_ && preview)
+                    shownInBox_->setGeometry(preview->geometry());
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MiddleToolViewController::releaseFromPlayerBox()
+{
+    // The editor's widgets are its own: they leave a box that may go before the editor does.
+    if (kenburnsViewController_ && playerContainer_) {
+        for (QWidget* widget : {kenburnsViewController_->view(), kenburnsViewController_->player()}) {
+            if (widget && widget->parentWidget() == playerContainer_) {
+                widget->hide();
+                widget->setParent(nullptr);
+            }
+        }
+    }
+    if (shownInBox_)
+        if (QWidget* preview = ports_.preview->view())
+            preview->show();
+    shownInBox_ = nullptr;
+}
+
 // ---- state --------------------------------------------------------------------------------------
 
 void MiddleToolViewController::setSyncAble(bool on)
@@ -397,7 +722,18 @@ void MiddleToolViewController::updateButtonStateByTag(int tag)
 
 void MiddleToolViewController::updateMediaSelectedButtonState()
 {
+    // While the Ken Burns editor is open the edit buttons stay off; the selection's abilities
+    // come when it closes.
+    if (kenBurnsOpen_) {
+        abilitiesBackup_ = abilitiesOf(selection_);
+        return;
+    }
     abilities_ = abilitiesOf(selection_);
+    showAbilities();
+}
+
+void MiddleToolViewController::showAbilities()
+{
     deleteButton_->setEnabled(abilities_.deleteAble);
     trimButton_->setEnabled(abilities_.trimAble);
     settingButton_->setEnabled(abilities_.settingAble);

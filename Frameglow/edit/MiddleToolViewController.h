@@ -8,29 +8,45 @@
 // size, zooms the timeline and fits the pictures to the music. Its settings, trim and record
 // buttons are shown only while the program has an editor or window for them to open.
 //
+// It opens the editors: the movie and music trim editors, the title editor over the preview
+// (under one document undo step that gives the whole title back), and the Ken Burns, crop and
+// fit editor, which takes the preview's place in the player box while play, seeking, deletion,
+// settings and trimming are off. Each editor is made through its maker on first use and kept; a
+// title editor is made anew for each title. An editor without a maker opens nothing.
+//
 // The preview's reports (playerViewController*) may come from any thread until the preview stops
 // reporting, which it does before the tool bar goes away.
 
 #include "EditBarButton.h"
 #include "EditToolBarPorts.h"
 #include "EditToolBarRules.h"
+#include "EditorOpening.h"
+#include "EditorPorts.h"
 
+#include <KDSlideshow.h>
 #include <KDSliderProgressView.h>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 
-class MiddleToolViewController : public QWidget, public KDSliderProgressViewDelegate {
+class MiddleToolViewController : public QWidget,
+                                 public KDSliderProgressViewDelegate,
+                                 public KDKenBurnsViewControllerDelegate {
     Q_OBJECT
 public:
     struct Ports {
         EditPreviewPort* preview = nullptr;
         EditTimelinePort* timeline = nullptr;
         EditMediaBrowserPort* mediaBrowser = nullptr;
-        // The video track's effect objects, for the selection rules.
-        const SelectionFacts* videoFacts = nullptr;
+        // The video track's effect objects, for the selection rules and the choice of editor.
+        const EditorFacts* videoFacts = nullptr;
         EditProjectPort project;
+        // The slideshow whose clips, titles and effect objects the editors edit.
+        KDSlideshowPtr slideshow;
+        EditorMakers editors;
     };
 
     explicit MiddleToolViewController(Ports ports, QWidget* parent = nullptr);
@@ -53,6 +69,28 @@ public:
     void resourceZoomIn();
     void resourceZoomOut();
     void soundRecord();
+    // The selected clip's trim editor, or crop or fit of the selected photo.
+    void doTrim();
+    // The selected motion's Ken Burns (or crop or fit) editor, or the selected title's editor.
+    void doSetting();
+
+    // ---- the timeline controller's editing requests -----------------------------------------
+    void timelinePopupMenuClickAtImageIndex(int64_t index, int64_t offset);
+    void timelinePopupMenuClickAtQuartzIndex(int64_t index);
+    void timelineEditMovieAtIndex(int64_t index);
+    void timelineEditMusicAtIndex(int64_t index, int64_t trackIndex);
+    void timelineEditSubtitleAtIndex(int64_t index, int64_t trackIndex);
+    // Opens the editor a request names; nothing for none, or for an editor without a maker.
+    void openEditor(const EditorRequest& request);
+
+    // ---- the Ken Burns editor's reports, and the window's ------------------------------------
+    void kenBurnsViewWillClose() override;
+    void kenBurnsViewDidClosed() override;
+    void kenBurnsBeginPreview() override;
+    void kenBurnsEndPreview() override;
+    // The window was minimised: the Ken Burns editor's preview stops.
+    void stopKenburnsPreview();
+    void closeSubtitleEditor();
 
     // ---- the timeline controller's reports ---------------------------------------------------
     bool timelineIsRunning() const;
@@ -90,6 +128,9 @@ public:
     void setPlayerContainerFrame(const QRectF& frame) { playerFrame_ = frame; }
     void setMediaBrowserX(double x) { mediaBrowserX_ = x; }
     virtual void updateMediaTypeContanerPosition();
+    // The main window's player box, where the preview and the Ken Burns editor take turns.
+    void setPlayerContainer(QWidget* box);
+    QWidget* playerContainer() const { return playerContainer_; }
 
     // The controls, for the window and the tests.
     EditBarButton* playButton() const { return playButton_; }
@@ -115,9 +156,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The player box's resizing: what shows in the preview's place follows the preview's frame.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     const Ports& ports() const { return ports_; }
+    // Which rules the trim and settings commands and the photo pop-up menu follow.
+    virtual ToolBarForm editorForm() const { return ToolBarForm::Base; }
     QWidget* zoomInMedia() const { return zoomInMedia_; }
     QWidget* zoomOutMedia() const { return zoomOutMedia_; }
     EditBarLayout editButtonsLayout() const;
@@ -129,7 +174,30 @@ private:
     void updatePlayerEnableStatus(bool enabled);
     void selectMediaType();
     void updateMediaSelectedButtonState();
+    void showAbilities();
     void endOfPlay();
+
+    const EditorFacts& videoFacts() const;
+
+    // ---- the editors' openers ----
+    void trimMovie(int64_t index);
+    void trimAudio(int64_t index, int64_t trackIndex);
+    void editSubtitle(int64_t index, int64_t trackIndex);
+    // The title's undo (and redo) step: registers its own reverse, then the title takes every
+    // value of the backup.
+    void restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup);
+    void doKenburns(int64_t index, int64_t offset);
+    void cropImage(int64_t index, int64_t offset, bool kenBurnsOffered);
+    void fixImage(int64_t index, int64_t offset, bool kenBurnsOffered);
+    // The Ken Burns editor for photo `offset` of effect object `index`, in the preview's place;
+    // none (and nothing changed) without the editor or the object.
+    KenBurnsEditorPort* prepareKenburns(int64_t index, int64_t offset);
+    // The frame of the title editor's window: the preview's, on the screen.
+    QRect editSubTitleWinFrame() const;
+    mv::UndoManager* undoManager() const;
+    // The Ken Burns editor's view or player takes the place of what the player box shows.
+    void showInPlayerBox(QWidget* view);
+    void releaseFromPlayerBox();
 
     Ports ports_;
     std::atomic<bool> canSeek_ {true};
@@ -138,8 +206,18 @@ private:
     int currentMediaTypeTag_ = 0;
     EditSelection selection_;
     EditAbilities abilities_;
+    EditAbilities abilitiesBackup_;
     QRectF playerFrame_;
     double mediaBrowserX_ = 0.0;
+    QPointer<QWidget> playerContainer_;
+    // What the player box shows in the preview's place (none: the preview).
+    QPointer<QWidget> shownInBox_;
+    bool kenBurnsOpen_ = false;
+
+    std::unique_ptr<MovieTrimEditorPort> movieEditer_;
+    std::unique_ptr<MusicTrimEditorPort> musicEditer_;
+    std::unique_ptr<KenBurnsEditorPort> kenburnsViewController_;
+    std::unique_ptr<TitleEditorPort> subtitleController_;
 
     QWidget* mediaTypeContainer_ = nullptr;
     EditBarButton* tabs_[kMediaTypeCount] {};
@@ -175,4 +253,7 @@ public:
     explicit HBMiddleToolViewController(Ports ports, QWidget* parent = nullptr);
     ~HBMiddleToolViewController() override;
     void updateMediaTypeContanerPosition() override;
+
+protected:
+    ToolBarForm editorForm() const override { return ToolBarForm::Edition; }
 };

@@ -8,6 +8,18 @@
 
 #include <OVQMediaViewController.h>
 
+namespace {
+
+// The editors the edit tool bar opens, each made on first use; an editor without a maker opens
+// nothing.
+EditorMakers editorMakers()
+{
+    EditorMakers makers;
+    return makers;
+}
+
+} // namespace
+
 MainWindowPartMakers programPartMakers(MyDocumentController& documents)
 {
     // The tool bar is made after the timeline, for the same slideshow.
@@ -24,7 +36,8 @@ MainWindowPartMakers programPartMakers(MyDocumentController& documents)
         },
         [](const KDSlideshowPtr& first) -> std::unique_ptr<MainPreviewPart> { return std::make_unique<PreviewPart>(first); },
         [&documents, slideshow]() -> std::unique_ptr<MainToolPart> {
-            return std::make_unique<ToolBarPart>(*slideshow ? *slideshow : std::make_shared<KDSlideshow>(), documents);
+            return std::make_unique<ToolBarPart>(*slideshow ? *slideshow : std::make_shared<KDSlideshow>(), documents,
+                                                 editorMakers());
         },
         [&documents]() -> std::unique_ptr<MainTopBarPart> { return std::make_unique<TopBarPart>(documents); },
     };

@@ -34,6 +34,12 @@ public:
         call([begin, end](EditPreviewPort& p) { p.loadDataFromQuartzIndex(begin, end); });
     }
     void blankScreen() override { call([](EditPreviewPort& p) { p.blankScreen(); }); }
+    QWidget* view() override
+    {
+        EditPreviewPort* target = target_.load();
+        return target ? target->view() : nullptr;
+    }
+    void setCanUpdate(bool canUpdate) override { call([canUpdate](EditPreviewPort& p) { p.setCanUpdate(canUpdate); }); }
 
 private:
     template <typename F>
@@ -77,6 +83,16 @@ public:
         if (port_)
             port_->deleteSelected();
     }
+    void setDeleteAble(bool on) override
+    {
+        if (port_)
+            port_->setDeleteAble(on);
+    }
+    void setSeekAble(bool on) override
+    {
+        if (port_)
+            port_->setSeekAble(on);
+    }
 
 private:
     std::unique_ptr<TimelineRootPort> port_;
@@ -114,7 +130,7 @@ private:
     QPointer<OVQMediaViewController> browser_;
 };
 
-ToolBarPart::ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents)
+ToolBarPart::ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents, EditorMakers editors)
     : slideshow_(std::move(slideshow))
     , documents_(documents)
     , preview_(std::make_unique<PreviewRelay>())
@@ -122,8 +138,8 @@ ToolBarPart::ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documen
     , browser_(std::make_unique<BrowserRelay>())
     , videoFacts_(slideshow_->videoTrack())
 {
-    bar_ = std::make_unique<HBMiddleToolViewController>(
-        MiddleToolViewController::Ports {preview_.get(), timeline_.get(), browser_.get(), &videoFacts_, projectPort()});
+    bar_ = std::make_unique<HBMiddleToolViewController>(MiddleToolViewController::Ports {
+        preview_.get(), timeline_.get(), browser_.get(), &videoFacts_, projectPort(), slideshow_, std::move(editors)});
 }
 
 ToolBarPart::~ToolBarPart()
@@ -156,6 +172,20 @@ EditProjectPort ToolBarPart::projectPort()
         if (timelinePart_)
             timelinePart_->import().timelineInsertAudio(path, trackStart, trackIndex);
     };
+    port.undoManager = [this]() -> mv::UndoManager* {
+        Document* document = documents_.currentDocument();
+        return document ? &document->undoManager() : nullptr;
+    };
+    port.stepChanged = [this](EditProjectPort::StepChange change) {
+        Document* document = documents_.currentDocument();
+        if (!document)
+            return;
+        switch (change) {
+        case EditProjectPort::StepChange::Done: document->updateChangeCount(Document::Change::Done); break;
+        case EditProjectPort::StepChange::Undone: document->updateChangeCount(Document::Change::Undone); break;
+        case EditProjectPort::StepChange::Redone: document->updateChangeCount(Document::Change::Redone); break;
+        }
+    };
     return port;
 }
 
@@ -183,6 +213,17 @@ void ToolBarPart::setMediaViewController(OVQMediaViewController* browser)
 void ToolBarPart::setPlayerContainer(QWidget* playerBox)
 {
     playerBox_ = playerBox;
+    bar_->setPlayerContainer(playerBox);
+}
+
+void ToolBarPart::stopKenburnsPreview()
+{
+    bar_->stopKenburnsPreview();
+}
+
+void ToolBarPart::closeSubtitleEditor()
+{
+    bar_->closeSubtitleEditor();
 }
 
 void ToolBarPart::setDelegate(MainWindowController* window)
@@ -251,6 +292,31 @@ bool ToolBarPart::timelineIsRunning()
 void ToolBarPart::timelineVideoTrackDidCleared()
 {
     bar_->timelineVideoTrackDidCleared();
+}
+
+void ToolBarPart::timelineEditMovieAtIndex(int64_t index)
+{
+    bar_->timelineEditMovieAtIndex(index);
+}
+
+void ToolBarPart::timelinePopupMenuClickAtImageIndex(int64_t index, int64_t offset)
+{
+    bar_->timelinePopupMenuClickAtImageIndex(index, offset);
+}
+
+void ToolBarPart::timelinePopupMenuClickAtQuartzIndex(int64_t index)
+{
+    bar_->timelinePopupMenuClickAtQuartzIndex(index);
+}
+
+void ToolBarPart::timelineEditMusicAtIndex(int64_t index, int64_t trackIndex)
+{
+    bar_->timelineEditMusicAtIndex(index, trackIndex);
+}
+
+void ToolBarPart::timelineEditSubtitleAtIndex(int64_t index, int64_t trackIndex)
+{
+    bar_->timelineEditSubtitleAtIndex(index, trackIndex);
 }
 
 QString ToolBarPart::timelineDownloadCaptureDeviceFile(const QString& fileName)

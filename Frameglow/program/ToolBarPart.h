@@ -2,7 +2,8 @@
 // The main window's edit tool bar: the edition's bar over the program's preview, timeline, media
 // browser and project, and the delegate of the timeline controller. The bar is made before the
 // window hands it the other parts, so its ports lead to whichever parts it holds at the moment
-// (none: the bar's calls do nothing). The window's keys are added when the window is given.
+// (none: the bar's calls do nothing). The window's keys are added when the window is given. The
+// editors the bar opens come from `editors`; one without a maker opens nothing.
 
 #include "MainWindowParts.h"
 
@@ -20,7 +21,7 @@ class TimelinePart;
 
 class ToolBarPart final : public MainToolPart, public TimelineViewControllerDelegate {
 public:
-    ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents);
+    ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents, EditorMakers editors = {});
     ~ToolBarPart() override;
     ToolBarPart(const ToolBarPart&) = delete;
     ToolBarPart& operator=(const ToolBarPart&) = delete;
@@ -33,8 +34,8 @@ public:
     void setPlayerContainer(QWidget* playerBox) override;
     void setDelegate(MainWindowController* window) override;
     void updateMediaTypeContanerPosition() override;
-    void stopKenburnsPreview() override { }
-    void closeSubtitleEditor() override { }
+    void stopKenburnsPreview() override;
+    void closeSubtitleEditor() override;
 
     MiddleToolViewController& bar() { return *bar_; }
 
@@ -44,13 +45,12 @@ public:
     void timelineSliderMovetoTime(double seconds) override;
     bool timelineIsRunning() override;
     void timelineVideoTrackDidCleared() override;
-    // The editors' requests (a clip's setting button or double click) open nothing yet: the
-    // program has none of these editors, and shows no control for them.
-    void timelineEditMovieAtIndex(int64_t) override { }
-    void timelinePopupMenuClickAtImageIndex(int64_t, int64_t) override { }
-    void timelinePopupMenuClickAtQuartzIndex(int64_t) override { }
-    void timelineEditMusicAtIndex(int64_t, int64_t) override { }
-    void timelineEditSubtitleAtIndex(int64_t, int64_t) override { }
+    // The editors' requests (a clip's setting button, double click or menu).
+    void timelineEditMovieAtIndex(int64_t index) override;
+    void timelinePopupMenuClickAtImageIndex(int64_t index, int64_t offset) override;
+    void timelinePopupMenuClickAtQuartzIndex(int64_t index) override;
+    void timelineEditMusicAtIndex(int64_t index, int64_t trackIndex) override;
+    void timelineEditSubtitleAtIndex(int64_t index, int64_t trackIndex) override;
     QString timelineDownloadCaptureDeviceFile(const QString& fileName) override;
 
 private:

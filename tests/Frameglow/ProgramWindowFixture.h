@@ -23,10 +23,13 @@ protected:
         MainWindowController::Parts parts;
         parts.slideshows = document().slideshows();
         parts.makers = programPartMakers(*controller_);
+        adjustParts(parts);
         window_ = std::make_unique<HBWindowController>(std::move(parts));
         window_->windowDidLoad();
     }
     void TearDown() override { window_.reset(); }
+    // A test's own changes to the parts, before the window is made of them.
+    virtual void adjustParts(MainWindowController::Parts&) { }
 
     TimelinePart& timeline() { return *dynamic_cast<TimelinePart*>(window_->timelineViewController()); }
     PreviewPart& preview() { return *dynamic_cast<PreviewPart*>(window_->playViewController()); }

@@ -20,6 +20,8 @@ struct StillPreview final : EditPreviewPort {
     void clear() override { }
     void loadDataFromQuartzIndex(int64_t, int64_t) override { }
     void blankScreen() override { }
+    QWidget* view() override { return nullptr; }
+    void setCanUpdate(bool) override { }
     bool running = false;
 };
 
@@ -31,6 +33,8 @@ struct StillRoot final : EditTimelinePort {
     void zoomBySliderProgress(double) override { }
     double zoomSlideProgress() const override { return 35; }
     void deleteSelected() override { }
+    void setDeleteAble(bool) override { }
+    void setSeekAble(bool) override { }
 };
 
 struct StillBrowser final : EditMediaBrowserPort {

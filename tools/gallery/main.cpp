@@ -17,6 +17,7 @@
 #include "ExportGallery.h"
 #include "MainWindowGallery.h"
 #include "EditToolBarGallery.h"
+#include "EditorOpeningGallery.h"
 #include "VideoLaneGallery.h"
 #include "DurationPanelGallery.h"
 #include "ProgramMenusGallery.h"
@@ -318,6 +319,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("ZNSubTitleEditWindowController"), titleEditorSheet);
     sheets.emplace_back(QStringLiteral("KDKenBurnsView"), kenBurnsEditorSheet);
     sheets.emplace_back(QStringLiteral("QMRecordWindowController"), recordWindowSheet);
+    sheets.emplace_back(QStringLiteral("EditorOpening"), editorOpeningSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

@@ -58,8 +58,11 @@ public:
     void clear() override { log_.add("clear"); }
     void loadDataFromQuartzIndex(int64_t b, int64_t e) override { log_.add(QStringLiteral("preload %1-%2").arg(b).arg(e)); }
     void blankScreen() override { log_.add("blank"); }
+    QWidget* view() override { return previewView; }
+    void setCanUpdate(bool on) override { log_.add(on ? "preview updates" : "preview still"); }
 
     std::atomic<bool> running {false};
+    QWidget* previewView = nullptr;
 
 private:
     CallLog& log_;
@@ -78,6 +81,8 @@ public:
     void zoomBySliderProgress(double p) override { log_.add(QStringLiteral("zoom %1").arg(p)); }
     double zoomSlideProgress() const override { return 30; }
     void deleteSelected() override { log_.add("delete"); }
+    void setDeleteAble(bool on) override { log_.add(on ? "timeline deletes" : "timeline keeps"); }
+    void setSeekAble(bool on) override { log_.add(on ? "timeline seeks" : "timeline stays"); }
 
     double playHead = 0;
 
