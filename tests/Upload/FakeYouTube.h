@@ -69,6 +69,10 @@ private:
             if (auto instead = fault(request))
                 return *instead;
         if (isFrom(request, "POST", "/token")) {
+            if (request.form(QStringLiteral("grant_type")) == QLatin1String("authorization_code")) {
+                validToken = QStringLiteral("at-1");
+                return HttpAnswer::json(200, R"({"access_token":"at-1","refresh_token":"rt-1","expires_in":3600})");
+            }
             if (!refreshAllowed || request.form(QStringLiteral("refresh_token")) != QLatin1String("rt-1"))
                 return HttpAnswer::json(400, R"({"error":"invalid_grant","error_description":"Token has been revoked."})");
             validToken = QStringLiteral("at-2");
