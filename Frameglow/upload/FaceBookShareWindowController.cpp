@@ -67,6 +67,7 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     titleField_ = new QLineEdit(settingView_);
     descStrTextView_ = new QPlainTextEdit(settingView_);
     descStrTextView_->setTabChangesFocus(true);
+    descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     btnPublish_ = new QPushButton(settingView_);
     btnPublish_->setDefault(true);
     btnClose_ = new QPushButton(settingView_);
@@ -209,6 +210,13 @@ void FaceBookShareWindowController::gotoBuildingView()
     views_->setCurrentWidget(buildingView_);
     setFixedHeight(kBuildingViewHeight);
     buildingView_->setFocus();
+}
+
+void FaceBookShareWindowController::reject()
+{
+    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
+    if (!buildStarted_)
+        cancelSheet();
 }
 
 void FaceBookShareWindowController::cancelSheet()

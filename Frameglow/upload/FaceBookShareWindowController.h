@@ -52,6 +52,7 @@ public:
     void logOut();
     void cancelExport();
     void cancelSheet();
+    void reject() override;
     void cancelUpload();
     // Shows the building view in place of the settings view.
     void gotoBuildingView();

@@ -41,10 +41,14 @@ QString text(const char* key)
 
 upload::YouTubeService& YoutubeShareWindowController::youTubeService()
 {
-    // Made on the main thread, the first time a YouTube window needs it.
-    static upload::YouTubeService service(UploadSettings::youtubeEndpoints(QString(), QString()),
-                                          KeychainSecretStore::shared());
-    return service;
+    // Made on the main thread the first time a YouTube window needs it; it goes with the
+    // application, before the network it uses.
+    static upload::YouTubeService* service = [] {
+        auto* made = new upload::YouTubeService(UploadSettings::youtubeEndpoints(QString(), QString()),
+                                                KeychainSecretStore::shared(), QCoreApplication::instance());
+        return made;
+    }();
+    return *service;
 }
 
 YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent)
@@ -93,6 +97,7 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     keyWordField_ = new QLineEdit(settingView_);
     descStrTextView_ = new QPlainTextEdit(settingView_);
     descStrTextView_->setTabChangesFocus(true);
+    descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     isPrivateBtn_ = new QCheckBox(settingView_);
     messageField_ = new QLabel(settingView_);
     btnPublish_ = new QPushButton(settingView_);
@@ -197,7 +202,10 @@ QString YoutubeShareWindowController::signedInUsername() const
 
 void YoutubeShareWindowController::signInYoutube()
 {
-    upload::YouTubeEndpoints endpoints = uploadParts_.service->endpoints();
+    // The program's service follows the settings; a service given by a test keeps its addresses.
+    upload::YouTubeEndpoints endpoints = uploadParts_.service == &youTubeService()
+        ? UploadSettings::youtubeEndpoints(clientID_, clientSecret_)
+        : uploadParts_.service->endpoints();
     endpoints.clientId = clientID_;
     endpoints.clientSecret = clientSecret_;
     uploadParts_.service->setEndpoints(endpoints);
@@ -309,6 +317,13 @@ void YoutubeShareWindowController::gotoBuildingView()
     views_->setCurrentWidget(buildingView_);
     setFixedHeight(kBuildingViewHeight);
     buildingView_->setFocus();
+}
+
+void YoutubeShareWindowController::reject()
+{
+    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
+    if (!buildStarted_)
+        cancelSheet();
 }
 
 void YoutubeShareWindowController::cancelSheet()

@@ -69,6 +69,7 @@ public:
     void cancelExport();
     // The settings view's Cancel: closes the sheet.
     void cancelSheet();
+    void reject() override;
     void cancelUpload();
     // Shows the building view in place of the settings view.
     void gotoBuildingView();
