@@ -27,7 +27,7 @@ SignInSheet::SignInSheet(QWidget* parent, upload::YouTubeService& service, std::
     message_ = new QLabel(QStringLiteral("Sign in to YouTube in your web browser, then come back here."), this);
     message_->setWordWrap(true);
     auto* cancel = new QPushButton(mv::localizedString(QStringLiteral("Lan_Cancel")), this);
-    connect(cancel, &QPushButton::clicked, this, [this] { end(mv::fail(QStringLiteral("The sign-in was cancelled."))); });
+    connect(cancel, &QPushButton::clicked, this, &SignInSheet::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cancel);
@@ -64,6 +64,11 @@ void SignInSheet::run(Finished finished)
             self->end(upload::YouTubeAuthorization {got.accessToken, got.refreshToken, got.expiry, email.value()});
         });
     });
+}
+
+void SignInSheet::reject()
+{
+    end(mv::fail(QStringLiteral("The sign-in was cancelled.")));
 }
 
 void SignInSheet::end(mv::Result<upload::YouTubeAuthorization> result)

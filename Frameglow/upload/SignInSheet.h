@@ -25,6 +25,8 @@ public:
     // Shows the sheet and opens the browser; `finished` is called once, also on Cancel.
     void run(Finished finished);
     QLabel* messageLabel() const { return message_; }
+    // Cancel and Escape: the sign-in ends without an account.
+    void reject() override;
 
 private:
     void end(mv::Result<upload::YouTubeAuthorization> result);

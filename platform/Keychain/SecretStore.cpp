@@ -6,6 +6,8 @@
 
 namespace {
 
+// Every job refuses QtKeychain's plain-file fallback: without a secret service the secret is
+// not kept at all.
 const QString kService = QStringLiteral("Montavio");
 
 } // namespace
@@ -20,6 +22,7 @@ void KeychainSecretStore::readSecret(const QString& name, std::function<void(std
 {
     auto* job = new QKeychain::ReadPasswordJob(kService);
     job->setAutoDelete(true);
+    job->setInsecureFallback(false);
     job->setKey(name);
     QObject::connect(job, &QKeychain::Job::finished, [job, name, done = std::move(done)] {
         if (job->error() == QKeychain::NoError) {
@@ -37,6 +40,7 @@ void KeychainSecretStore::writeSecret(const QString& name, const QByteArray& sec
 {
     auto* job = new QKeychain::WritePasswordJob(kService);
     job->setAutoDelete(true);
+    job->setInsecureFallback(false);
     job->setKey(name);
     job->setBinaryData(secret);
     QObject::connect(job, &QKeychain::Job::finished, [job, name, done = std::move(done)] {
@@ -52,6 +56,7 @@ void KeychainSecretStore::removeSecret(const QString& name, std::function<void()
 {
     auto* job = new QKeychain::DeletePasswordJob(kService);
     job->setAutoDelete(true);
+    job->setInsecureFallback(false);
     job->setKey(name);
     QObject::connect(job, &QKeychain::Job::finished, [job, name, done = std::move(done)] {
         if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
