@@ -3,6 +3,7 @@
 
 #include <FaceBookShareWindowController.h>
 #include <Localization.h>
+#include <UploadSettings.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,33 @@ TEST_F(FaceBookShareWindowTest, ChangingTheUserClosesTheSheetUntilTheNewSignIn)
     window->publish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.results.isEmpty(); }, 15000));
     EXPECT_EQ(graph.stored, movie);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FaceBookShareWindowTest, ServiceAddressesAndApplicationComeFromTheSettings)
+{
+    const upload::FacebookEndpoints fake = graph.endpoints();
+    KDConfig::setPrefsValue(fake.authorizationUrl.toString(), QStringLiteral("FacebookAuthorizationURL"));
+    KDConfig::setPrefsValue(fake.tokenUrl.toString(), QStringLiteral("FacebookTokenURL"));
+    KDConfig::setPrefsValue(fake.graphUrl.toString(), QStringLiteral("FacebookGraphURL"));
+    KDConfig::setPrefsValue(fake.graphVideoUrl.toString(), QStringLiteral("FacebookGraphVideoURL"));
+    KDConfig::setPrefsValue(QStringLiteral("app-from-settings"), QStringLiteral("FACEBOOK_APPID"));
+
+    FaceBookShareWindowController::UploadParts parts;
+    parts.messages = &messages;
+    parts.browser = browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}});
+    FaceBookShareWindowController window(nullptr, buildParts(), parts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible() && window.btnPublish()->isEnabled(); }, 10000));
+    EXPECT_EQ(window.curUserName()->text(), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/oauth/access_token")).first().form(QStringLiteral("client_id")),
+              QStringLiteral("app-from-settings"));
+
+    // An address that is not one falls back to the service's own.
+    KDConfig::setPrefsValue(QStringLiteral("not a url"), QStringLiteral("FacebookGraphURL"));
+    EXPECT_EQ(UploadSettings::facebookEndpoints().graphUrl.host(), QStringLiteral("graph.facebook.com"));
 }
 
 } // namespace
