@@ -6,7 +6,9 @@
 #include <Log.h>
 
 #include <QJsonDocument>
+#include <QFutureWatcher>
 #include <QNetworkReply>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -159,12 +161,34 @@ void ResumableUpload::handleSessionAnswer(QNetworkReply* reply, bool renewed)
 
 void ResumableUpload::sendChunk(qint64 offset)
 {
+    // The chunk is read on a worker: the main thread does not wait for the disk. The read holds
+    // only its own copies, so it may end after this upload is gone; a result that arrives after
+    // a pause, a cancel or a newer read is dropped.
     const qint64 length = std::min(service_.endpoints().chunkBytes, total_ - offset);
-    QByteArray chunk;
-    if (!file_.seek(offset) || (chunk = file_.read(length)).size() != length) {
-        finish(mv::fail(QStringLiteral("The movie file cannot be read.")));
-        return;
-    }
+    const int generation = ++readGeneration_;
+    auto* watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, offset, length] {
+        watcher->deleteLater();
+        if (generation != readGeneration_ || ended_ || paused_)
+            return;
+        const QByteArray chunk = watcher->result();
+        if (chunk.size() != length) {
+            finish(mv::fail(QStringLiteral("The movie file cannot be read.")));
+            return;
+        }
+        putChunk(offset, chunk);
+    });
+    watcher->setFuture(QtConcurrent::run([path = file_.fileName(), offset, length] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+            return QByteArray();
+        return file.read(length);
+    }));
+}
+
+void ResumableUpload::putChunk(qint64 offset, const QByteArray& chunk)
+{
+    const qint64 length = chunk.size();
     QNetworkRequest request = apiRequest(location_, accessToken_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, mimeType_);
     request.setRawHeader("Content-Range",
@@ -276,6 +300,7 @@ void ResumableUpload::pause()
     if (ended_ || paused_)
         return;
     paused_ = true;
+    ++readGeneration_;
     retryTimer_.stop();
     dropReply();
 }

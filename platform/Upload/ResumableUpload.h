@@ -51,6 +51,7 @@ private:
 
     void openSession(bool renewed);
     void sendChunk(qint64 offset);
+    void putChunk(qint64 offset, const QByteArray& chunk);
     void askStatus();
     void handleSessionAnswer(QNetworkReply* reply, bool renewed);
     void handleTransferAnswer(QNetworkReply* reply);
@@ -71,6 +72,7 @@ private:
     QNetworkReply* reply_ = nullptr;
     QTimer retryTimer_;
     int failures_ = 0;
+    int readGeneration_ = 0;
     bool renewedForTransfer_ = false;
     bool paused_ = false;
     bool ended_ = false;
