@@ -68,7 +68,11 @@ LoopbackSignIn::LoopbackSignIn(SignInConfig config, QNetworkAccessManager& netwo
 
 LoopbackSignIn::~LoopbackSignIn()
 {
-    cancel();
+    // Gone with the sign-in, before the network it used: never destroyed from the flow's own
+    // signals (those end through cancel()).
+    finished_ = nullptr;
+    handler_ = nullptr;
+    flow_.reset();
 }
 
 void LoopbackSignIn::start(Finished finished)
