@@ -4,7 +4,9 @@
 #include <SecretStore.h>
 #include <YoutubeShareWindowController.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +132,31 @@ TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(secrets.secrets.isEmpty());
     }
+}
+
+TEST_F(YoutubeShareWindowTest, CancelledSignInSheetLeavesNoSheetAndNoListener)
+{
+    QUrl page;
+    auto window = makeWindow([&](const QUrl& asked) { page = asked; });
+    window->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isValid(); }, 10000));
+    QDialog* signIn = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("YouTubeSignInSheet") && widget->isVisible())
+            signIn = qobject_cast<QDialog*>(widget);
+    ASSERT_NE(signIn, nullptr);
+    QTest::keyClick(signIn, Qt::Key_Escape);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 5000));
+    EXPECT_FALSE(window->isVisible());
+    // The browser's late answer finds nobody listening.
+    QNetworkAccessManager browser;
+    const QUrl back(QUrlQuery(page).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    QNetworkReply* late = browser.get(QNetworkRequest(QUrl(back.toString() + QStringLiteral("?code=c1"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late->isFinished(); }, 5000));
+    EXPECT_NE(late->error(), QNetworkReply::NoError);
+    delete late;
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/token")).isEmpty());
 }
 
 TEST_F(YoutubeShareWindowTest, CategoryListThatFailsLeavesPublishingImpossible)
