@@ -145,7 +145,8 @@ TEST_F(FacebookTest, StoppedUploadSendsNothingMoreAndReportsNothing)
     signIn();
     graph.onStored = [&](qint64) { client.stopUpload(); };
     client.uploadVideo(uploadDictionary());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph.stored.isEmpty(); }, 10000));
+    QTest::qWait(200);
     EXPECT_FALSE(ended());
     EXPECT_EQ(graph.stored.size(), graph.chunkBytes);
     EXPECT_TRUE(graph.finished.isEmpty());

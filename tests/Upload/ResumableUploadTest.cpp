@@ -41,12 +41,13 @@ protected:
             EXPECT_EQ(total, movie.size());
             lastProgress = sent;
         };
-        std::optional<mv::Result<QString>> result;
-        handle->finished = [&](mv::Result<QString> answer) { result = std::move(answer); };
+        // Kept by the fixture: the upload may end after this call returns.
+        lastResult.reset();
+        handle->finished = [this](mv::Result<QString> answer) { lastResult = std::move(answer); };
         if (started)
             started(*handle);
-        (void)QTest::qWaitFor([&] { return result.has_value(); }, waitMs);
-        return result;
+        (void)QTest::qWaitFor([&] { return lastResult.has_value(); }, waitMs);
+        return lastResult;
     }
 
     QTemporaryDir dir;
@@ -55,6 +56,7 @@ protected:
     MemorySecretStore secrets;
     YouTubeService service;
     QPointer<ResumableUpload> handle;
+    std::optional<mv::Result<QString>> lastResult;
     qint64 lastProgress = -1;
 };
 
@@ -170,10 +172,9 @@ TEST_F(ResumableUploadTest, PausedUploadSendsNothingUntilResumedAndCancelledUplo
         if (held == 256 * 1024 && handle)
             handle->pause();
     };
-    auto result = upload(nullptr, 1500);
+    auto result = upload(nullptr, 500);
     EXPECT_FALSE(result.has_value());
-    ASSERT_TRUE(handle);
-    EXPECT_TRUE(handle->isPaused());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handle && handle->isPaused(); }, 10000));
     const int sentWhilePaused = youtube.transfers;
     QTest::qWait(100);
     EXPECT_EQ(youtube.transfers, sentWhilePaused);
@@ -190,9 +191,10 @@ TEST_F(ResumableUploadTest, PausedUploadSendsNothingUntilResumedAndCancelledUplo
         if (held == 256 * 1024 && handle)
             handle->cancel();
     };
-    result = upload(nullptr, 1500);
+    result = upload(nullptr, 500);
     EXPECT_FALSE(result.has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handle.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handle.isNull(); }, 10000));
+    QTest::qWait(100);
     EXPECT_EQ(youtube.stored.size(), 256 * 1024);
     EXPECT_TRUE(QFile::exists(moviePath()));
 }
