@@ -1,6 +1,7 @@
 #include "ProgramHost.h"
 
 #include "ExportWindowController.h"
+#include "FaceBookShareWindowController.h"
 #include "HBDocument.h"
 #include "HandoffMenuItems.h"
 #include "MovieSavePanel.h"
@@ -11,6 +12,7 @@
 #include "MainWindowController.h"
 #include "ProgramParts.h"
 #include "RunningWork.h"
+#include "YoutubeShareWindowController.h"
 
 #include <Localization.h>
 #include <Log.h>
@@ -58,18 +60,18 @@ void ProgramCodecLayer::shutDown()
     QMUnInitCodec();
 }
 
-void ProgramOutputHost::unavailable(const QString& what, const QString& path)
-{
-    MV_LOG_WARN("{} is not available yet ({})", what.toStdString(), path.toStdString());
-    KDConfig::showFlowPlayAndFullButton(true);
-}
-
 ProgramOutputHost::~ProgramOutputHost()
 {
     delete sheet_.data();
 }
 
 void ProgramOutputHost::startSheet(ExportWindowController* sheet, const MovieOutput& output)
+{
+    keepSheet(sheet, output);
+    sheet->begin();
+}
+
+void ProgramOutputHost::keepSheet(ExportWindowController* sheet, const MovieOutput& output)
 {
     // The previous sheet's build has ended: the sheets are modal to the document's window.
     delete sheet_.data();
@@ -79,7 +81,6 @@ void ProgramOutputHost::startSheet(ExportWindowController* sheet, const MovieOut
     sheet->setExportFormat(output.format);
     sheet->setExportResolution(QSizeF(output.size));
     sheet->setExportQuality(output.quality);
-    sheet->begin();
 }
 
 void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName)
@@ -110,14 +111,21 @@ void ProgramOutputHost::exportToMediaLibrary(const MovieOutput& output)
     startSheet(new iTunesExportWindowController(QApplication::activeWindow()), output);
 }
 
-void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&, const QString&)
+void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString& clientID, const QString& clientSecret)
 {
-    unavailable(QStringLiteral("the YouTube upload"), output.path);
+    QWidget* window = QApplication::activeWindow();
+    auto* sheet = new YoutubeShareWindowController(window);
+    keepSheet(sheet, output);
+    sheet->setClientID(clientID);
+    sheet->setClientSecret(clientSecret);
+    sheet->setWindowForSheet(window);
+    sheet->signInYoutube();
 }
 
 void ProgramOutputHost::shareToFacebook(const MovieOutput& output)
 {
-    unavailable(QStringLiteral("the Facebook upload"), output.path);
+    // The window signs in as it is made and shows itself once the user is signed in.
+    keepSheet(new FaceBookShareWindowController(QApplication::activeWindow()), output);
 }
 
 ProgramDocumentHost::ProgramDocumentHost()

@@ -29,10 +29,9 @@ public:
     void shutDown() override;
 };
 
-// The output actions: the save panel and the build sheet, the disc and media-library sheets.
-// Until the upload windows exist those actions are logged and the preview may go full screen
-// again. A sheet is kept until the next output action, so that its build never reports into a
-// released sheet.
+// The output actions: the save panel and the build sheet, the disc and media-library sheets, the
+// YouTube and Facebook upload windows. A sheet is kept until the next output action, so that its
+// build never reports into a released sheet.
 class ExportWindowController;
 
 class ProgramOutputHost final : public OutputHost {
@@ -46,8 +45,9 @@ public:
     void shareToFacebook(const MovieOutput& output) override;
 
 private:
-    void unavailable(const QString& what, const QString& path);
     void startSheet(ExportWindowController* sheet, const MovieOutput& output);
+    // Gives the sheet its movie and keeps it, in place of the previous one.
+    void keepSheet(ExportWindowController* sheet, const MovieOutput& output);
 
     QPointer<ExportWindowController> sheet_;
 };

@@ -26,6 +26,7 @@
 #include "TitleEditorGallery.h"
 #include "KenBurnsGallery.h"
 #include "RecordWindowGallery.h"
+#include "UploadGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -320,6 +321,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("KDKenBurnsView"), kenBurnsEditorSheet);
     sheets.emplace_back(QStringLiteral("QMRecordWindowController"), recordWindowSheet);
     sheets.emplace_back(QStringLiteral("EditorOpening"), editorOpeningSheet);
+    appendUploadSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();

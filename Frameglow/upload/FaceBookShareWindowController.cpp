@@ -1,0 +1,317 @@
+#include "FaceBookShareWindowController.h"
+
+#include "KDConfig.h"
+#include "UploadRules.h"
+#include "UploadSettings.h"
+#include "WidgetUploadMessages.h"
+
+#include <Localization.h>
+#include <Log.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return mv::localizedString(QLatin1String(key));
+}
+
+} // namespace
+
+FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent)
+    : FaceBookShareWindowController(parent, Parts {}, UploadParts {})
+{
+}
+
+FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Parts parts, UploadParts uploadParts)
+    : ExportWindowController(parent, std::move(parts))
+    , uploadParts_(std::move(uploadParts))
+{
+    if (!uploadParts_.messages)
+        ownUploadMessages_ = std::make_unique<WidgetUploadMessages>(parent);
+    uploadMessages_ = uploadParts_.messages ? uploadParts_.messages : ownUploadMessages_.get();
+    if (!uploadParts_.endpoints)
+        uploadParts_.endpoints = UploadSettings::facebookEndpoints();
+    if (!uploadParts_.applicationID)
+        uploadParts_.applicationID = UploadSettings::facebookApplicationID();
+    setObjectName(QStringLiteral("FaceBookUploadingWin"));
+    setMinimumWidth(460);
+
+    delete layout();
+    buildingView_ = new QWidget(this);
+    auto* building = new QVBoxLayout(buildingView_);
+    auto* buildingButtons = new QHBoxLayout;
+    buildingButtons->addWidget(leaveTimeTip(), 1);
+    buildingButtons->addWidget(cancelButton());
+    building->addWidget(progressText());
+    building->addWidget(progressIndicator());
+    building->addLayout(buildingButtons);
+    cancelButton()->disconnect(this);
+    connect(cancelButton(), &QPushButton::clicked, this, &FaceBookShareWindowController::cancelExport);
+
+    settingView_ = new QWidget(this);
+    curUserName_ = new QLabel(settingView_);
+    changeUser_ = new QPushButton(settingView_);
+    titleField_ = new QLineEdit(settingView_);
+    descStrTextView_ = new QPlainTextEdit(settingView_);
+    descStrTextView_->setTabChangesFocus(true);
+    descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    btnPublish_ = new QPushButton(settingView_);
+    btnPublish_->setDefault(true);
+    btnClose_ = new QPushButton(settingView_);
+    userNameLabel_ = new QLabel(settingView_);
+    titleLabel_ = new QLabel(settingView_);
+    descriptionLabel_ = new QLabel(settingView_);
+    auto* account = new QHBoxLayout;
+    account->addWidget(curUserName_, 1);
+    account->addWidget(changeUser_);
+    auto* form = new QFormLayout;
+    form->addRow(userNameLabel_, account);
+    form->addRow(titleLabel_, titleField_);
+    form->addRow(descriptionLabel_, descStrTextView_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose_);
+    buttons->addWidget(btnPublish_);
+    auto* setting = new QVBoxLayout(settingView_);
+    setting->addLayout(form);
+    setting->addLayout(buttons);
+
+    views_ = new QStackedLayout(this);
+    views_->addWidget(settingView_);
+    views_->addWidget(buildingView_);
+    views_->setCurrentWidget(settingView_);
+    setFixedHeight(kSettingViewHeight);
+
+    connect(btnPublish_, &QPushButton::clicked, this, &FaceBookShareWindowController::publish);
+    connect(changeUser_, &QPushButton::clicked, this, &FaceBookShareWindowController::logOut);
+    connect(btnClose_, &QPushButton::clicked, this, &FaceBookShareWindowController::cancelSheet);
+    initLanguage();
+    initTitleDescription();
+    clearUserInfo();
+
+    makeClient();
+    fb_->login();
+}
+
+FaceBookShareWindowController::~FaceBookShareWindowController()
+{
+    fb_.reset();
+}
+
+void FaceBookShareWindowController::makeClient()
+{
+    fb_ = std::make_unique<Facebook>(*uploadParts_.applicationID, this, *uploadParts_.endpoints);
+    if (uploadParts_.browser)
+        fb_->setBrowser(uploadParts_.browser);
+}
+
+void FaceBookShareWindowController::initLanguage()
+{
+    setWindowTitle(QStringLiteral("Facebook"));
+    userNameLabel_->setText(text("Lan_User_Name"));
+    titleLabel_->setText(text("Lan_Title"));
+    descriptionLabel_->setText(text("Lan_Description"));
+    changeUser_->setText(text("Lan_Change"));
+    btnPublish_->setText(text("Lan_Publish"));
+    btnClose_->setText(text("Lan_Close"));
+    cancelButton()->setText(text("Lan_Stop"));
+}
+
+void FaceBookShareWindowController::initTitleDescription()
+{
+    titleField_->setText(UploadRules::formatText(text("Lan_Title_HereStr"), {QApplication::applicationName()}));
+    descStrTextView_->setPlainText(text("Lan_Add_Title_aobutStr"));
+}
+
+// ---- sign-in ----------------------------------------------------------------------------------
+
+void FaceBookShareWindowController::facebookDidLogined(const QVariantMap& result)
+{
+    if (result.value(QStringLiteral("valid")).toBool()) {
+        clearUserInfo();
+        fb_->sendRequest(QStringLiteral("me"));
+        post([this] { showFaceBook(); });
+        return;
+    }
+    fb_->logout();
+    const QString error = result.value(QStringLiteral("error")).toString();
+    post([this, error] { loginFailedTip(error); });
+}
+
+void FaceBookShareWindowController::loginFailedTip(const QString& error)
+{
+    if (error != Facebook::kUserDenied)
+        uploadMessages_->showLoginFailed(error);
+    KDConfig::showFlowPlayAndFullButton(true);
+}
+
+void FaceBookShareWindowController::facebookDidCompleteRequest(const QVariantMap& result)
+{
+    if (result.value(QStringLiteral("request")).toString() == QLatin1String("me"))
+        updateUserInfo(UploadRules::facebookUserName(result.value(QStringLiteral("result")).toString()));
+}
+
+void FaceBookShareWindowController::clearUserInfo()
+{
+    curUserName_->clear();
+    changeUser_->setEnabled(false);
+    btnPublish_->setEnabled(false);
+    progressIndicator()->setValue(0);
+}
+
+void FaceBookShareWindowController::updateUserInfo(const QString& name)
+{
+    curUserName_->setText(name);
+    changeUser_->setEnabled(true);
+    btnPublish_->setEnabled(true);
+}
+
+void FaceBookShareWindowController::showFaceBook()
+{
+    if (uploadParts_.documentWindow && parentWidget() != uploadParts_.documentWindow)
+        setParent(uploadParts_.documentWindow, windowFlags());
+    open();
+}
+
+void FaceBookShareWindowController::logOut()
+{
+    fb_->logout();
+    fb_.reset();
+    makeClient();
+    done(QDialog::Rejected);
+    hide();
+    fb_->login();
+}
+
+// ---- publish, build, upload -------------------------------------------------------------------
+
+void FaceBookShareWindowController::publish()
+{
+    buildStarted_ = true;
+    gotoBuildingView();
+    runBuilder();
+}
+
+void FaceBookShareWindowController::gotoBuildingView()
+{
+    views_->setCurrentWidget(buildingView_);
+    setFixedHeight(kBuildingViewHeight);
+    buildingView_->setFocus();
+}
+
+void FaceBookShareWindowController::reject()
+{
+    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
+    if (!buildStarted_)
+        cancelSheet();
+}
+
+void FaceBookShareWindowController::cancelSheet()
+{
+    cancel();
+    if (!buildStarted_)
+        KDConfig::showFlowPlayAndFullButton(true);
+}
+
+void FaceBookShareWindowController::renderSucceed(const QString& path)
+{
+    // Read here, on the build thread: the main thread does not wait for the disk.
+    std::optional<QByteArray> movie;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        movie = file.readAll();
+    else
+        MV_LOG_ERROR("the movie {} cannot be read for the Facebook upload", path.toStdString());
+    post([this, movie] {
+        if (stoppedByUser())
+            return;
+        uploadToFaceBook(movie);
+    });
+}
+
+void FaceBookShareWindowController::uploadToFaceBook(const std::optional<QByteArray>& movie)
+{
+    const QString fileName = QFileInfo(exportFilePath()).fileName();
+    const QVariantMap dictionary
+        = UploadRules::facebookUploadDictionary(titleField_->text(), descStrTextView_->toPlainText(), fileName, movie);
+    uploadPhase_ = true;
+    beginUpload_ = QDateTime::currentDateTimeUtc();
+    fb_->uploadVideo(dictionary);
+    progressText()->setText(text("Lan_Prepare uploadingStr"));
+    progressIndicator()->setRange(0, 100);
+    progressIndicator()->setValue(0);
+    cancelButton()->setEnabled(true);
+    setExportFormat(QString());
+    setSlideshows(nullptr);
+}
+
+void FaceBookShareWindowController::facebookUploading(int32_t percent)
+{
+    const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
+    progressIndicator()->setValue(std::clamp(percent, 0, 100));
+    progressText()->setText(UploadRules::uploadingText(percent));
+    leaveTimeTip()->setText(UploadRules::timeText(percent / 100.0, elapsed));
+}
+
+void FaceBookShareWindowController::facebookUploadFinised(const QVariant&)
+{
+    progressText()->setText(text("Lan_Upload_successfullyStr"));
+    cancelButton()->setEnabled(false);
+    endUpload();
+    post([this] { uploadFinishTips(QString()); });
+}
+
+void FaceBookShareWindowController::facebookUploadFailed(const QString& error)
+{
+    endUpload();
+    post([this, error] { uploadFinishTips(error); });
+}
+
+void FaceBookShareWindowController::endUpload()
+{
+    uploadPhase_ = false;
+    closeWindow();
+}
+
+void FaceBookShareWindowController::uploadFinishTips(const QString& error)
+{
+    uploadMessages_->showUploadResult(QStringLiteral("FaceBook"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
+}
+
+// ---- cancel -----------------------------------------------------------------------------------
+
+void FaceBookShareWindowController::cancelExport()
+{
+    if (!uploadPhase_) {
+        ExportWindowController::cancelExport();
+        return;
+    }
+    cancelButton()->setEnabled(false);
+    cancelUpload();
+    cancelButton()->setEnabled(true);
+}
+
+void FaceBookShareWindowController::cancelUpload()
+{
+    QPointer<FaceBookShareWindowController> self(this);
+    uploadMessages_->askToStopUpload([self](bool stop) {
+        MV_LOG_INFO("returnCode = {}", stop ? 1 : 0);
+        if (!self || !stop || !self->uploadPhase_)
+            return;
+        self->fb_->stopUpload();
+        self->endUpload();
+    });
+}

@@ -1,0 +1,461 @@
+#include "YoutubeShareWindowController.h"
+
+#include "ExportTimeText.h"
+#include "KDConfig.h"
+#include "SignInSheet.h"
+#include "UploadRules.h"
+#include "UploadSettings.h"
+#include "WidgetUploadMessages.h"
+
+#include <Localization.h>
+#include <Log.h>
+#include <SecretStore.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString text(const char* key)
+{
+    return mv::localizedString(QLatin1String(key));
+}
+
+} // namespace
+
+upload::YouTubeService& YoutubeShareWindowController::youTubeService()
+{
+    // Made on the main thread the first time a YouTube window needs it; it goes with the
+    // application, before the network it uses.
+    static upload::YouTubeService* service = [] {
+        auto* made = new upload::YouTubeService(UploadSettings::youtubeEndpoints(QString(), QString()),
+                                                KeychainSecretStore::shared(), QCoreApplication::instance());
+        return made;
+    }();
+    return *service;
+}
+
+YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent)
+    : YoutubeShareWindowController(parent, Parts {}, UploadParts {})
+{
+}
+
+YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Parts parts, UploadParts uploadParts)
+    : ExportWindowController(parent, std::move(parts))
+    , uploadParts_(std::move(uploadParts))
+{
+    if (!uploadParts_.service)
+        uploadParts_.service = &youTubeService();
+    if (!uploadParts_.messages)
+        ownUploadMessages_ = std::make_unique<WidgetUploadMessages>(parent);
+    uploadMessages_ = uploadParts_.messages ? uploadParts_.messages : ownUploadMessages_.get();
+    if (!uploadParts_.openLink)
+        uploadParts_.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    windowForSheet_ = parent;
+    setObjectName(QStringLiteral("YouTubeUploadingWin"));
+    setMinimumWidth(480);
+
+    // The build sheet's controls become the building view; the settings view is shown first.
+    delete layout();
+    buildingView_ = new QWidget(this);
+    auto* building = new QVBoxLayout(buildingView_);
+    auto* buildingButtons = new QHBoxLayout;
+    buildingButtons->addWidget(leaveTimeTip(), 1);
+    buildingButtons->addWidget(cancelButton());
+    building->addWidget(progressText());
+    building->addWidget(progressIndicator());
+    building->addLayout(buildingButtons);
+    cancelButton()->disconnect(this);
+    connect(cancelButton(), &QPushButton::clicked, this, &YoutubeShareWindowController::cancelExport);
+
+    settingView_ = new QWidget(this);
+    y2bLoginedName_ = new QLabel(settingView_);
+    btnChangeUser_ = new QPushButton(settingView_);
+    categoryPopupBtn_ = new QComboBox(settingView_);
+    auto* indicator = new QProgressBar(settingView_);
+    indicator->setRange(0, 0);
+    indicator->setMaximumWidth(60);
+    indicator->setTextVisible(false);
+    updateCagegoryIndicator_ = indicator;
+    titleField_ = new QLineEdit(settingView_);
+    keyWordField_ = new QLineEdit(settingView_);
+    descStrTextView_ = new QPlainTextEdit(settingView_);
+    descStrTextView_->setTabChangesFocus(true);
+    descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    isPrivateBtn_ = new QCheckBox(settingView_);
+    messageField_ = new QLabel(settingView_);
+    btnPublish_ = new QPushButton(settingView_);
+    btnPublish_->setDefault(true);
+    btnCancelSheet_ = new QPushButton(settingView_);
+    userNameLabel_ = new QLabel(settingView_);
+    categoryLabel_ = new QLabel(settingView_);
+    titleLabel_ = new QLabel(settingView_);
+    keywordsLabel_ = new QLabel(settingView_);
+    descriptionLabel_ = new QLabel(settingView_);
+
+    auto* account = new QHBoxLayout;
+    account->addWidget(y2bLoginedName_, 1);
+    account->addWidget(btnChangeUser_);
+    auto* category = new QHBoxLayout;
+    category->addWidget(categoryPopupBtn_, 1);
+    category->addWidget(updateCagegoryIndicator_);
+    auto* form = new QFormLayout;
+    form->addRow(userNameLabel_, account);
+    form->addRow(categoryLabel_, category);
+    form->addRow(titleLabel_, titleField_);
+    form->addRow(keywordsLabel_, keyWordField_);
+    form->addRow(descriptionLabel_, descStrTextView_);
+    form->addRow(QString(), isPrivateBtn_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(messageField_, 1);
+    buttons->addWidget(btnCancelSheet_);
+    buttons->addWidget(btnPublish_);
+    auto* setting = new QVBoxLayout(settingView_);
+    setting->addLayout(form);
+    setting->addLayout(buttons);
+
+    views_ = new QStackedLayout(this);
+    views_->addWidget(settingView_);
+    views_->addWidget(buildingView_);
+    views_->setCurrentWidget(settingView_);
+    setFixedHeight(kSettingViewHeight);
+
+    connect(btnPublish_, &QPushButton::clicked, this, &YoutubeShareWindowController::publish);
+    connect(btnChangeUser_, &QPushButton::clicked, this, &YoutubeShareWindowController::changeUserName);
+    connect(btnCancelSheet_, &QPushButton::clicked, this, &YoutubeShareWindowController::cancelSheet);
+    windowDidLoad();
+}
+
+YoutubeShareWindowController::~YoutubeShareWindowController()
+{
+    if (uploadFileTicket_)
+        uploadFileTicket_->cancel();
+    delete signInSheet_.data();
+}
+
+void YoutubeShareWindowController::setWindowForSheet(QWidget* window)
+{
+    windowForSheet_ = window;
+    if (window && parentWidget() != window)
+        setParent(window, windowFlags());
+}
+
+// ---- loading ----------------------------------------------------------------------------------
+
+void YoutubeShareWindowController::windowDidLoad()
+{
+    initLanguage();
+    initTitleDescriptionKeyWord();
+    btnPublish_->setEnabled(false);
+    updateCagegoryIndicator_->setVisible(true);
+    categoryPopupBtn_->clear();
+}
+
+void YoutubeShareWindowController::initLanguage()
+{
+    setWindowTitle(QStringLiteral("YouTube"));
+    userNameLabel_->setText(text("Lan_User_Name"));
+    categoryLabel_->setText(text("Lan_Category"));
+    titleLabel_->setText(text("Lan_Title"));
+    keywordsLabel_->setText(text("Lan_Keywords"));
+    descriptionLabel_->setText(text("Lan_Description"));
+    isPrivateBtn_->setText(text("Lan_Private"));
+    btnChangeUser_->setText(text("Lan_Change"));
+    btnPublish_->setText(text("Lan_Publish"));
+    btnCancelSheet_->setText(text("Lan_Cancel"));
+    cancelButton()->setText(text("Lan_Cancel"));
+}
+
+void YoutubeShareWindowController::initTitleDescriptionKeyWord()
+{
+    const QString executable = QApplication::applicationName();
+    titleField_->setText(UploadRules::formatText(text("Lan_Title_HereStr"), {executable}));
+    descStrTextView_->setPlainText(text("Lan_Add_Title_aobutStr"));
+    keyWordField_->setText(executable);
+}
+
+// ---- sign-in ----------------------------------------------------------------------------------
+
+QString YoutubeShareWindowController::signedInUsername() const
+{
+    const upload::YouTubeAuthorization& authorization = uploadParts_.service->authorization();
+    if (!authorization.canAuthorize() || authorization.email.isEmpty())
+        return QString();
+    return authorization.email;
+}
+
+void YoutubeShareWindowController::signInYoutube()
+{
+    // The program's service follows the settings; a service given by a test keeps its addresses.
+    upload::YouTubeEndpoints endpoints = uploadParts_.service == &youTubeService()
+        ? UploadSettings::youtubeEndpoints(clientID_, clientSecret_)
+        : uploadParts_.service->endpoints();
+    endpoints.clientId = clientID_;
+    endpoints.clientSecret = clientSecret_;
+    uploadParts_.service->setEndpoints(endpoints);
+    QPointer<YoutubeShareWindowController> self(this);
+    uploadParts_.service->loadAuthorization([self] {
+        if (!self)
+            return;
+        if (self->isSignedIn())
+            self->showSheet();
+        else
+            self->runSigninThenHandler([self] {
+                if (self)
+                    self->showSheet();
+            });
+    });
+}
+
+void YoutubeShareWindowController::showSheet()
+{
+    open();
+    updateUI();
+}
+
+void YoutubeShareWindowController::runSigninThenHandler(std::function<void()> handler)
+{
+    if (clientID_.isEmpty() || clientSecret_.isEmpty()) {
+        MV_LOG_ERROR("Failed to get client ID and client Secret!");
+        KDConfig::showFlowPlayAndFullButton(true);
+        return;
+    }
+    delete signInSheet_.data();
+    signInSheet_ = new SignInSheet(windowForSheet_, *uploadParts_.service, uploadParts_.browser);
+    QPointer<YoutubeShareWindowController> self(this);
+    QPointer<SignInSheet> sheet = signInSheet_;
+    signInSheet_->run([self, sheet, handler = std::move(handler)](mv::Result<upload::YouTubeAuthorization> authorization) {
+        if (sheet)
+            sheet->deleteLater();
+        if (!self)
+            return;
+        if (!authorization) {
+            KDConfig::showFlowPlayAndFullButton(true);
+            return;
+        }
+        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler] {
+            if (self && handler)
+                handler();
+        });
+    });
+}
+
+void YoutubeShareWindowController::signOutYoutube(std::function<void()> done)
+{
+    uploadParts_.service->removeAuthorization(std::move(done));
+}
+
+void YoutubeShareWindowController::changeUserName()
+{
+    QPointer<YoutubeShareWindowController> self(this);
+    signOutYoutube([self] {
+        if (!self)
+            return;
+        self->done(QDialog::Rejected);
+        self->hide();
+        self->signInYoutube();
+    });
+}
+
+void YoutubeShareWindowController::updateUI()
+{
+    y2bLoginedName_->setText(signedInUsername());
+    fetchVideoCategories();
+}
+
+void YoutubeShareWindowController::fetchVideoCategories()
+{
+    if (categoryPopupBtn_->count() > 0)
+        return;
+    categoryPopupBtn_->setEnabled(false);
+    updateCagegoryIndicator_->setVisible(true);
+    const QString region = uploadParts_.regionCode.value_or(QLocale::territoryToCode(QLocale::system().territory()));
+    QPointer<YoutubeShareWindowController> self(this);
+    uploadParts_.service->fetchVideoCategories(region, [self](mv::Result<std::vector<upload::VideoCategory>> categories) {
+        if (!self)
+            return;
+        self->updateCagegoryIndicator_->setVisible(false);
+        if (!categories) {
+            MV_LOG_ERROR("Could not fetch video category list: {}", categories.error().toStdString());
+            return;
+        }
+        self->categoryPopupBtn_->clear();
+        for (const upload::VideoCategory& category : categories.value())
+            self->categoryPopupBtn_->addItem(category.title, category.identifier);
+        self->categoryPopupBtn_->setEnabled(true);
+        self->btnPublish_->setEnabled(true);
+    });
+}
+
+// ---- publish, build, upload -------------------------------------------------------------------
+
+void YoutubeShareWindowController::publish()
+{
+    buildStarted_ = true;
+    gotoBuildingView();
+    runBuilder();
+}
+
+void YoutubeShareWindowController::gotoBuildingView()
+{
+    views_->setCurrentWidget(buildingView_);
+    setFixedHeight(kBuildingViewHeight);
+    buildingView_->setFocus();
+}
+
+void YoutubeShareWindowController::reject()
+{
+    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
+    if (!buildStarted_)
+        cancelSheet();
+}
+
+void YoutubeShareWindowController::cancelSheet()
+{
+    cancel();
+    if (!buildStarted_)
+        KDConfig::showFlowPlayAndFullButton(true);
+}
+
+void YoutubeShareWindowController::renderSucceed(const QString&)
+{
+    // The build thread: the movie is written; the upload starts on the main thread.
+    post([this] {
+        if (stoppedByUser())
+            return;
+        uploadToY2B();
+    });
+}
+
+void YoutubeShareWindowController::uploadToY2B()
+{
+    uploadPhase_ = true;
+    setExportFormat(QString());
+    setSlideshows(nullptr);
+    progressIndicator()->setValue(0);
+    progressText()->setText(text("Lan_Prepare uploadingStr"));
+    leaveTimeTip()->clear();
+    cancelButton()->setEnabled(true);
+    beginUpload_ = QDateTime::currentDateTimeUtc();
+    uploadVideoFile();
+}
+
+void YoutubeShareWindowController::uploadVideoFile()
+{
+    const QString path = exportFilePath();
+    const std::optional<QString> category = categoryPopupBtn_->isEnabled() && categoryPopupBtn_->currentIndex() >= 0
+        ? std::optional<QString>(categoryPopupBtn_->currentData().toString())
+        : std::nullopt;
+    const QJsonObject video = UploadRules::videoResource(titleField_->text(), descStrTextView_->toPlainText(),
+                                                         keyWordField_->text(), isPrivateBtn_->isChecked(), category);
+    auto ticket = uploadParts_.service->insertVideo(
+        video, path, UploadRules::MIMETypeForFilename(QFileInfo(path).fileName(), QStringLiteral("video/mp4")));
+    if (!ticket) {
+        MV_LOG_ERROR("Youtube:Could not read file data.");
+        return;
+    }
+    uploadFileTicket_ = ticket.value();
+    QPointer<YoutubeShareWindowController> self(this);
+    uploadFileTicket_->progress = [self](qint64 sent, qint64 total) {
+        if (self)
+            self->uploadProgress(sent, total);
+    };
+    uploadFileTicket_->finished = [self](mv::Result<QString> identifier) {
+        if (self)
+            self->uploadEnded(std::move(identifier));
+    };
+}
+
+void YoutubeShareWindowController::uploadProgress(qint64 sent, qint64 total)
+{
+    if (total <= 0)
+        return;
+    // The bar counts in 1/1000 of the movie: its range is an int, a movie's size may not be.
+    progressIndicator()->setMaximum(1000);
+    progressIndicator()->setValue(static_cast<int>(sent * 1000 / total));
+    const double fraction = static_cast<double>(sent) / static_cast<double>(total);
+    const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
+    const auto percent = static_cast<int64_t>(fraction * 100);
+    progressText()->setText(UploadRules::uploadingText(percent));
+    leaveTimeTip()->setText(UploadRules::timeText(fraction, elapsed));
+    if (percent >= 100)
+        cancelButton()->setEnabled(false);
+}
+
+void YoutubeShareWindowController::uploadEnded(mv::Result<QString> videoIdentifier)
+{
+    uploadFileTicket_ = nullptr;
+    uploadPhase_ = false;
+    progressIndicator()->setValue(0);
+    closeWindow();
+    const QString error = videoIdentifier ? QString() : videoIdentifier.error();
+    const QUrl address = videoIdentifier ? UploadRules::watchAddress(videoIdentifier.value()) : QUrl();
+    post([this, error, address] {
+        if (!error.isEmpty())
+            uploadFinishTips(error);
+        else
+            openLink(address);
+    });
+}
+
+void YoutubeShareWindowController::uploadFinishTips(const QString& error)
+{
+    uploadMessages_->showUploadResult(QStringLiteral("Youtube"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
+}
+
+void YoutubeShareWindowController::openLink(const QUrl& address)
+{
+    const auto open = uploadParts_.openLink;
+    uploadMessages_->offerToOpen(address, [open, address](bool browse) {
+        if (browse)
+            open(address);
+    });
+}
+
+// ---- cancel -----------------------------------------------------------------------------------
+
+void YoutubeShareWindowController::cancelExport()
+{
+    if (!uploadPhase_) {
+        ExportWindowController::cancelExport();
+        return;
+    }
+    cancelButton()->setEnabled(false);
+    cancelUpload();
+    cancelButton()->setEnabled(true);
+}
+
+void YoutubeShareWindowController::cancelUpload()
+{
+    if (uploadFileTicket_)
+        uploadFileTicket_->pause();
+    QPointer<YoutubeShareWindowController> self(this);
+    uploadMessages_->askToStopUpload([self](bool stop) {
+        if (!self || !self->uploadFileTicket_)
+            return;
+        if (!stop) {
+            self->uploadFileTicket_->resume();
+            return;
+        }
+        self->uploadFileTicket_->cancel();
+        self->uploadFileTicket_ = nullptr;
+        self->uploadPhase_ = false;
+        self->closeWindow();
+    });
+}

@@ -1,0 +1,363 @@
+#include "Facebook.h"
+
+#include "LoopbackSignIn.h"
+#include "ServerAnswer.h"
+
+#include <Log.h>
+
+#include <QHttpMultiPart>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+using namespace upload;
+
+namespace {
+
+const QString kService = QStringLiteral("Facebook");
+
+// Graph API errors name a refused token with code 190.
+bool tokenRefused(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (httpStatus(reply) == 401)
+        return true;
+    const auto object = jsonObject(body);
+    return object && object.value().value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt() == 190;
+}
+
+QString answerError(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (tokenRefused(reply, body))
+        return QStringLiteral("Facebook refused the sign-in; please sign in again.");
+    return replyError(reply, body, kService);
+}
+
+} // namespace
+
+const QString Facebook::kUserDenied = QStringLiteral("The+user+denied+your+request.");
+
+Facebook::Facebook(QString applicationID, FacebookDelegate* delegate, FacebookEndpoints endpoints, QObject* parent)
+    : QObject(parent)
+    , applicationID_(std::move(applicationID))
+    , delegate_(delegate)
+    , endpoints_(std::move(endpoints))
+{
+    loginTimer_.setSingleShot(true);
+    connect(&loginTimer_, &QTimer::timeout, this, [this] {
+        loginFinished(false, QStringLiteral("The sign-in took too long; please try again."));
+    });
+    retryTimer_.setSingleShot(true);
+}
+
+Facebook::~Facebook()
+{
+    delegate_ = nullptr;
+    dropReply();
+}
+
+// ---- sign-in ----------------------------------------------------------------------------------
+
+void Facebook::login()
+{
+    if (applicationID_.isEmpty()) {
+        // Reported later, as a sign-in in the browser would be.
+        QMetaObject::invokeMethod(this, [this] {
+            loginFinished(false, QStringLiteral("No Facebook application identifier is set."));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    signIn_ = std::make_unique<LoopbackSignIn>(
+        SignInConfig {endpoints_.authorizationUrl, endpoints_.tokenUrl, applicationID_, QString(), endpoints_.scope}, network_);
+    if (browser_)
+        signIn_->setBrowser(browser_);
+    loginTimer_.start(endpoints_.loginTimeoutMs);
+    signIn_->start([this](mv::Result<SignInTokens> result) {
+        if (result) {
+            accessToken_ = result.value().accessToken;
+            loginFinished(true, QString());
+            return;
+        }
+        // The browser's "access_denied" is the user's refusal.
+        const QString error = result.error() == QLatin1String("access_denied") || result.error().contains(QLatin1String("denied"))
+            ? kUserDenied
+            : result.error();
+        loginFinished(false, error);
+    });
+}
+
+void Facebook::loginFinished(bool valid, const QString& error)
+{
+    loginTimer_.stop();
+    if (signIn_) {
+        signIn_->cancel();
+        signIn_.release()->deleteLater();
+    }
+    if (!valid)
+        MV_LOG_WARN("Facebook sign-in failed: {}", error.toStdString());
+    if (delegate_)
+        delegate_->facebookDidLogined({{QStringLiteral("valid"), valid}, {QStringLiteral("error"), error}});
+}
+
+void Facebook::logout()
+{
+    loginTimer_.stop();
+    if (signIn_) {
+        signIn_->cancel();
+        signIn_.release()->deleteLater();
+    }
+    accessToken_.clear();
+    if (delegate_)
+        delegate_->facebookDidLogouted({});
+}
+
+// ---- requests ---------------------------------------------------------------------------------
+
+void Facebook::sendRequest(const QString& path)
+{
+    QUrl url = endpoints_.graphUrl;
+    url.setPath(url.path() + QLatin1Char('/') + path);
+    if (path == QLatin1String("me"))
+        url.setQuery(QStringLiteral("fields=id,name"));
+    QNetworkReply* reply = network_.get(apiRequest(url, accessToken_));
+    limitAnswerSize(*reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
+        reply->deleteLater();
+        const QByteArray body = reply->readAll();
+        if (httpStatus(*reply) != 200) {
+            MV_LOG_WARN("Facebook request {} failed: {}", path.toStdString(), answerError(*reply, body).toStdString());
+            return;
+        }
+        if (delegate_)
+            delegate_->facebookDidCompleteRequest({{QStringLiteral("request"), path},
+                                                   {QStringLiteral("result"), QString::fromUtf8(body)}});
+    });
+}
+
+// ---- upload -----------------------------------------------------------------------------------
+
+void Facebook::uploadVideo(const QVariantMap& parameters)
+{
+    stopUpload();
+    movie_.clear();
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        if (it.key() != QLatin1String("title") && it.key() != QLatin1String("description")
+            && it.key() != QLatin1String("file") && it.value().typeId() == QMetaType::QByteArray)
+            movie_ = it.value().toByteArray();
+    }
+    title_ = parameters.value(QStringLiteral("title")).toString();
+    description_ = parameters.value(QStringLiteral("description")).toString();
+    uploading_ = true;
+    failures_ = 0;
+    lastPercent_ = -1;
+    sessionID_.clear();
+    startOffset_ = endOffset_ = 0;
+    if (movie_.isEmpty()) {
+        // Reported later, as any other end of the upload.
+        QMetaObject::invokeMethod(this, [this] { failUpload(QStringLiteral("There is no movie to upload.")); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    startUpload();
+}
+
+void Facebook::startUpload()
+{
+    postPhase(QStringLiteral("start"), [this](QNetworkReply* reply) {
+        const QByteArray body = reply->readAll();
+        if (httpStatus(*reply) != 200) {
+            retryOrFail(answerError(*reply, body), [this] { startUpload(); });
+            return;
+        }
+        const auto object = jsonObject(body);
+        const auto session = object ? stringField(object.value(), QStringLiteral("upload_session_id")) : std::nullopt;
+        if (!session || session->isEmpty() || session->size() > 128) {
+            failUpload(QStringLiteral("Facebook's answer to the upload cannot be read."));
+            return;
+        }
+        sessionID_ = *session;
+        offsetsAnswered(body, false);
+    });
+}
+
+void Facebook::postPhase(const QString& phase, std::function<void(QNetworkReply*)> answered)
+{
+    QUrl url = endpoints_.graphVideoUrl;
+    url.setPath(url.path() + QStringLiteral("/me/videos"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("upload_phase"), phase);
+    if (phase == QLatin1String("start")) {
+        form.addQueryItem(QStringLiteral("file_size"), QString::number(movie_.size()));
+    } else {
+        form.addQueryItem(QStringLiteral("upload_session_id"), sessionID_);
+        // An empty field is sent as one ("description="), not as a bare name.
+        form.addQueryItem(QStringLiteral("title"), title_.isNull() ? QString(QLatin1String("")) : title_);
+        form.addQueryItem(QStringLiteral("description"), description_.isNull() ? QString(QLatin1String("")) : description_);
+    }
+    QNetworkRequest request = apiRequest(url, accessToken_);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = track(network_.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, answered = std::move(answered)] {
+        if (reply != reply_)
+            return;
+        reply_ = nullptr;
+        reply->deleteLater();
+        answered(reply);
+    });
+}
+
+void Facebook::sendChunk()
+{
+    const qint64 length = std::min(endOffset_ - startOffset_, endpoints_.chunkBytes);
+    QUrl url = endpoints_.graphVideoUrl;
+    url.setPath(url.path() + QStringLiteral("/me/videos"));
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto field = [parts](const QString& name, const QByteArray& value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value);
+        parts->append(part);
+    };
+    field(QStringLiteral("upload_phase"), "transfer");
+    field(QStringLiteral("upload_session_id"), sessionID_.toUtf8());
+    field(QStringLiteral("start_offset"), QByteArray::number(startOffset_));
+    QHttpPart chunk;
+    chunk.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    chunk.setHeader(QNetworkRequest::ContentDispositionHeader,
+                    QStringLiteral("form-data; name=\"video_file_chunk\"; filename=\"chunk\""));
+    chunk.setBody(movie_.mid(startOffset_, length));
+    parts->append(chunk);
+    QNetworkReply* reply = track(network_.post(apiRequest(url, accessToken_), parts));
+    parts->setParent(reply);
+    const qint64 start = startOffset_;
+    const qint64 body = reply->request().header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, reply, start, length, body](qint64 sent, qint64 total) {
+        if (reply != reply_ || total <= 0)
+            return;
+        // The chunk is most of the body; its share of what is sent is near enough.
+        reportPercent(start + std::min(length, sent * length / std::max<qint64>(total, body)));
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (reply != reply_)
+            return;
+        reply_ = nullptr;
+        reply->deleteLater();
+        const QByteArray answer = reply->readAll();
+        if (httpStatus(*reply) != 200) {
+            retryOrFail(answerError(*reply, answer), [this] { sendChunk(); });
+            return;
+        }
+        offsetsAnswered(answer, true);
+    });
+}
+
+void Facebook::offsetsAnswered(const QByteArray& body, bool afterChunk)
+{
+    // The part of the movie the server wants next: [start, end), or start = end = size when it
+    // has all of it.
+    const auto object = jsonObject(body);
+    const auto start = object ? integerField(object.value(), QStringLiteral("start_offset")) : std::nullopt;
+    const auto end = object ? integerField(object.value(), QStringLiteral("end_offset")) : std::nullopt;
+    const qint64 size = movie_.size();
+    if (!start || !end || *start > *end || *end > size || (*start == *end && *start != size)) {
+        failUpload(QStringLiteral("Facebook's answer about the uploaded part cannot be read."));
+        return;
+    }
+    if (afterChunk) {
+        // A server that never takes more ends the upload as a failure would.
+        if (*start > startOffset_)
+            failures_ = 0;
+        else if (++failures_ > kMaxRetries) {
+            failUpload(QStringLiteral("Facebook does not take the rest of the movie."));
+            return;
+        }
+    }
+    startOffset_ = *start;
+    endOffset_ = *end;
+    reportPercent(startOffset_);
+    if (startOffset_ == size)
+        finishUpload();
+    else
+        sendChunk();
+}
+
+void Facebook::reportPercent(qint64 sent)
+{
+    const int percent = movie_.isEmpty() ? 0 : static_cast<int>(sent * 100 / movie_.size());
+    if (percent == lastPercent_)
+        return;
+    lastPercent_ = percent;
+    if (delegate_)
+        delegate_->facebookUploading(percent);
+}
+
+void Facebook::retryOrFail(const QString& error, std::function<void()> again)
+{
+    if (++failures_ > kMaxRetries) {
+        failUpload(error);
+        return;
+    }
+    MV_LOG_INFO("the Facebook upload was interrupted ({}); it goes on after a pause", error.toStdString());
+    retryTimer_.disconnect();
+    connect(&retryTimer_, &QTimer::timeout, this, std::move(again));
+    retryTimer_.start(endpoints_.retryDelayMs * (1 << (failures_ - 1)));
+}
+
+void Facebook::finishUpload()
+{
+    postPhase(QStringLiteral("finish"), [this](QNetworkReply* reply) {
+        const QByteArray body = reply->readAll();
+        if (httpStatus(*reply) != 200) {
+            retryOrFail(answerError(*reply, body), [this] { finishUpload(); });
+            return;
+        }
+        const auto object = jsonObject(body);
+        if (!object || !object.value().value(QStringLiteral("success")).toBool()) {
+            failUpload(QStringLiteral("Facebook did not accept the uploaded movie."));
+            return;
+        }
+        endUpload();
+        if (delegate_)
+            delegate_->facebookUploadFinised(QVariant());
+    });
+}
+
+void Facebook::failUpload(const QString& error)
+{
+    if (!uploading_)
+        return;
+    MV_LOG_WARN("the Facebook upload failed: {}", error.toStdString());
+    endUpload();
+    if (delegate_)
+        delegate_->facebookUploadFailed(error);
+}
+
+void Facebook::endUpload()
+{
+    uploading_ = false;
+    retryTimer_.stop();
+    dropReply();
+    movie_.clear();
+}
+
+void Facebook::stopUpload()
+{
+    if (uploading_)
+        endUpload();
+}
+
+QNetworkReply* Facebook::track(QNetworkReply* reply)
+{
+    dropReply();
+    reply_ = reply;
+    limitAnswerSize(*reply);
+    return reply;
+}
+
+void Facebook::dropReply()
+{
+    if (QNetworkReply* reply = std::exchange(reply_, nullptr)) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}

@@ -1,0 +1,232 @@
+#include "FakeYouTube.h"
+#include "UploadWindowFixture.h"
+
+#include <SecretStore.h>
+#include <YoutubeShareWindowController.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class YoutubeShareWindowTest : public UploadWindowTest {
+protected:
+    std::unique_ptr<YoutubeShareWindowController> makeWindow(std::function<void(const QUrl&)> browser = nullptr)
+    {
+        YoutubeShareWindowController::UploadParts parts;
+        parts.service = &service;
+        parts.messages = &messages;
+        parts.browser = std::move(browser);
+        parts.openLink = [this](const QUrl& address) { opened.append(address); };
+        parts.regionCode = QStringLiteral("DE");
+        auto window = std::make_unique<YoutubeShareWindowController>(nullptr, buildParts(), parts);
+        giveMovie(*window, QStringLiteral("~youtube_upload.mp4"));
+        window->setClientID(QStringLiteral("client-1"));
+        window->setClientSecret(QStringLiteral("secret-1"));
+        return window;
+    }
+
+    void storeAccount()
+    {
+        secrets.secrets.insert(upload::YouTubeService::kKeychainItemName,
+                               upload::YouTubeAuthorization {QStringLiteral("at-1"), QStringLiteral("rt-1"), QDateTime(),
+                                                             QStringLiteral("maker@example.com")}
+                                   .toSecret());
+    }
+
+    // Signed in from the keychain, the sheet up with its categories.
+    std::unique_ptr<YoutubeShareWindowController> readyWindow()
+    {
+        storeAccount();
+        auto window = makeWindow();
+        window->signInYoutube();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->btnPublish()->isEnabled(); }, 10000));
+        return window;
+    }
+
+    FakeYouTube youtube {server};
+    MemorySecretStore secrets;
+    upload::YouTubeService service {youtube.endpoints(), secrets};
+    QList<QUrl> opened;
+};
+
+TEST_F(YoutubeShareWindowTest, SignedInAccountPublishesTheBuiltMovieAndIsOfferedTheWatchPage)
+{
+    auto window = readyWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->y2bLoginedName()->text(), QStringLiteral("maker@example.com"));
+    ASSERT_EQ(window->categoryPopupBtn()->count(), 3);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/youtube/v3/videoCategories")).first().query(QStringLiteral("regionCode")),
+              QStringLiteral("DE"));
+
+    window->titleField()->setText(QStringLiteral("  My trip "));
+    window->keyWordField()->setText(QStringLiteral("travel, family ,2013"));
+    window->categoryPopupBtn()->setCurrentIndex(1);
+    window->publish();
+    EXPECT_EQ(window->buildingView()->isVisibleTo(window.get()), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.openAnswer != nullptr; }, 15000));
+
+    EXPECT_EQ(messages.offered, QUrl(QStringLiteral("https://www.youtube.com/watch?v=Vid_123-x")));
+    EXPECT_EQ(youtube.stored, movie);
+    const QJsonObject snippet = youtube.metadata.value(QStringLiteral("snippet")).toObject();
+    EXPECT_EQ(snippet.value(QStringLiteral("title")).toString(), QStringLiteral("My trip"));
+    EXPECT_EQ(snippet.value(QStringLiteral("categoryId")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(snippet.value(QStringLiteral("tags")).toArray().size(), 3);
+    EXPECT_EQ(youtube.uploadType, "video/mp4");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
+    EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+
+    messages.openAnswer(true);
+    EXPECT_EQ(opened, QList<QUrl> {messages.offered});
+}
+
+TEST_F(YoutubeShareWindowTest, SignInInTheBrowserKeepsTheAccountInTheKeychainAndShowsTheSheet)
+{
+    auto window = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    window->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+    EXPECT_EQ(window->y2bLoginedName()->text(), QStringLiteral("maker@example.com"));
+    const auto stored = upload::YouTubeAuthorization::fromSecret(secrets.secrets.value(upload::YouTubeService::kKeychainItemName));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->refreshToken, QStringLiteral("rt-1"));
+    EXPECT_FALSE(KDConfig::canShowFlowPlayAndFullButton());
+
+    // Changing the user forgets the account and signs in again before the sheet comes back,
+    // with the categories it already had.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->btnPublish()->isEnabled(); }, 10000));
+    const auto categoryRequests = server.requestsTo(QStringLiteral("/youtube/v3/videoCategories")).size();
+    window->changeUserName();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(secrets.secrets.contains(upload::YouTubeService::kKeychainItemName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(QStringLiteral("/token")).size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/youtube/v3/videoCategories")).size(), categoryRequests);
+    EXPECT_EQ(window->categoryPopupBtn()->count(), 3);
+}
+
+TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
+{
+    struct Case {
+        const char* name;
+        QString clientID;
+        QList<std::pair<QString, QString>> browser;
+    };
+    const Case cases[] = {
+        {"missing client values", QString(), {{QStringLiteral("code"), QStringLiteral("c1")}}},
+        {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KDConfig::showFlowPlayAndFullButton(false);
+        auto window = makeWindow(browserAnswering(c.browser));
+        window->setClientID(c.clientID);
+        window->signInYoutube();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(secrets.secrets.isEmpty());
+    }
+}
+
+TEST_F(YoutubeShareWindowTest, CancelledSignInSheetLeavesNoSheetAndNoListener)
+{
+    QUrl page;
+    auto window = makeWindow([&](const QUrl& asked) { page = asked; });
+    window->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isValid(); }, 10000));
+    QDialog* signIn = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("YouTubeSignInSheet") && widget->isVisible())
+            signIn = qobject_cast<QDialog*>(widget);
+    ASSERT_NE(signIn, nullptr);
+    QTest::keyClick(signIn, Qt::Key_Escape);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 5000));
+    EXPECT_FALSE(window->isVisible());
+    // The browser's late answer finds nobody listening.
+    QNetworkAccessManager browser;
+    const QUrl back(QUrlQuery(page).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    QNetworkReply* late = browser.get(QNetworkRequest(QUrl(back.toString() + QStringLiteral("?code=c1"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late->isFinished(); }, 5000));
+    EXPECT_NE(late->error(), QNetworkReply::NoError);
+    delete late;
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/token")).isEmpty());
+}
+
+TEST_F(YoutubeShareWindowTest, CategoryListThatFailsLeavesPublishingImpossible)
+{
+    youtube.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (request.url.path().contains(QLatin1String("videoCategories")))
+            return HttpAnswer::json(403, R"({"error":{"message":"quota"}})");
+        return std::nullopt;
+    };
+    storeAccount();
+    auto window = makeWindow();
+    window->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/youtube/v3/videoCategories")).isEmpty(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->btnPublish()->isEnabled());
+    EXPECT_FALSE(window->categoryPopupBtn()->isEnabled());
+}
+
+TEST_F(YoutubeShareWindowTest, FailedUploadNamesTheErrorAndKeepsTheMovie)
+{
+    youtube.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (request.method == "PUT")
+            return HttpAnswer::json(503, R"({"error":{"message":"Backend Error"}})");
+        return std::nullopt;
+    };
+    auto window = readyWindow();
+    window->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.results.isEmpty(); }, 15000));
+    EXPECT_EQ(messages.results.first().first, QStringLiteral("Youtube"));
+    EXPECT_TRUE(messages.results.first().second.contains(QLatin1String("Backend Error")));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+}
+
+TEST_F(YoutubeShareWindowTest, CancelPausesTheUploadAndAsks)
+{
+    YoutubeShareWindowController* current = nullptr;
+    youtube.onStored = [&](qint64 held) {
+        if (held == 256 * 1024 && current)
+            current->cancelExport();
+    };
+    auto window = readyWindow();
+    current = window.get();
+    window->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.stopQuestion != nullptr; }, 15000));
+    const int sent = youtube.transfers;
+    QTest::qWait(100);
+    EXPECT_EQ(youtube.transfers, sent);
+
+    // No: the upload goes on where it stopped.
+    current = nullptr;
+    std::exchange(messages.stopQuestion, nullptr)(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.openAnswer != nullptr; }, 15000));
+    EXPECT_EQ(youtube.stored, movie);
+
+    // Yes: the upload ends, the sheet closes, nothing is reported and the movie stays.
+    messages.openAnswer = nullptr;
+    auto second = readyWindow();
+    current = second.get();
+    second->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.stopQuestion != nullptr; }, 15000));
+    std::exchange(messages.stopQuestion, nullptr)(true);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(second->isUploading());
+    QTest::qWait(100);
+    EXPECT_EQ(youtube.stored.size(), 256 * 1024);
+    EXPECT_EQ(messages.openAnswer, nullptr);
+    EXPECT_TRUE(messages.results.isEmpty());
+    EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+}
+
+} // namespace
