@@ -22,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class PreferencesWindowController;
 
 class DocumentMenus final : public QObject {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     void fillRecentMenu();
     void closeWindow();
     void updateUndoTitles();
+    void showPreferences();
 
     QMainWindow& window_;
     MyDocumentController& controller_;
@@ -73,4 +75,5 @@ private:
     QActionGroup* effectGroup_ = nullptr;
     // Set once the user agreed to close, so that the close that follows goes through.
     bool closeApproved_ = false;
+    QPointer<PreferencesWindowController> preferences_;
 };
