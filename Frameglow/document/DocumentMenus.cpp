@@ -127,6 +127,9 @@ DocumentMenus::DocumentMenus(QMainWindow& window, MyDocumentController& controll
 
 DocumentMenus::~DocumentMenus()
 {
+    // An open preferences window writes its values back before the menus' window goes.
+    if (preferences_)
+        preferences_->close();
     window_.removeEventFilter(this);
 }
 

@@ -192,6 +192,14 @@ QString mediaPath(const QString& text)
     return QDir::cleanPath(text);
 }
 
+// Whether something other than a plain file stands at the path (a folder, a device, a pipe):
+// reading it as a picture or a movie could block or never end.
+bool isOtherThanFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 // A sound file's path: the text as a path, or, when no file is there, as a local file address
 // ("file:///Music/a.mp3"). Empty when neither names a local file by an absolute path.
 QString soundPath(const QString& text)
@@ -320,6 +328,8 @@ mv::Result<KDQuartzObjectPtr> KDProjectManagerController::getQuartzObjectFromVid
         const QString location = mediaPath(fields.text("MovieLocation"));
         if (location.isEmpty())
             fields.fail(QStringLiteral("the movie is not named by an absolute path"));
+        else if (isOtherThanFile(location))
+            fields.fail(QStringLiteral("the movie's path names something other than a file"));
         movie = std::make_shared<KDQuartzMovie>();
         movie->setMovieLocation(location);
         movie->setTrimStart(fields.seconds("MovieTrimStart"));
@@ -369,6 +379,10 @@ mv::Result<KDQuartzObjectPtr> KDProjectManagerController::getQuartzObjectFromVid
         QString path = mediaPath(text);
         if (path.isEmpty()) {
             fields.fail(QStringLiteral("\"%1\" is not named by an absolute path").arg(key));
+            break;
+        }
+        if (isOtherThanFile(path)) {
+            fields.fail(QStringLiteral("\"%1\" names something other than a file").arg(key));
             break;
         }
 

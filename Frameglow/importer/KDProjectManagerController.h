@@ -4,9 +4,10 @@
 // and title tracks and the video track of a slideshow.
 //
 // The file is outside input. It is read and checked whole before the slideshow changes: a file
-// that is not there, is not a property list, holds a value of the wrong kind, an object with more
-// photos than it consumes, or a media file named by a relative path is refused with a message
-// and the slideshow is left as it was. Sound clips whose file cannot be found are left out;
+// that is not there, is not a property list, or holds a value of the wrong kind, an object with
+// more photos than it consumes, a media file named by a relative path or a photo or movie path
+// at which something other than a file stands, is refused with a message and the slideshow is
+// left as it was. Sound clips whose file cannot be found are left out;
 // photos and movies whose file is gone are kept (a movie's thumbnail is made again). No command
 // of the program reaches the importer yet.
 

@@ -290,6 +290,7 @@ TEST_F(OlderProjectTest, ABrokenOrHostileFileIsRefusedAndChangesNothing)
         {"a photo entry that is a number", "ImageFileAtIndex1", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex1")] = 5; })},
         {"a photo by a relative path", "absolute path", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex0")] = QStringLiteral("../../etc/passwd"); })},
         {"a photo crop that is a text", "CropX", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex0")] = QVariantMap {{QStringLiteral("ImagePath"), photo(7)}, {QStringLiteral("CropX"), QStringLiteral("x")}}; })},
+        {"a photo that is a folder", "something other than a file", changed([this](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex1")] = dir_.path(); })},
         {"a composition named by a path", "QuartzFileName", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("QuartzFileName")] = QStringLiteral("../../../tmp/evil"); })},
         {"a movie by a relative path", "movie", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
              o[QStringLiteral("MovieLocation")] = QStringLiteral("clip10.mov");
