@@ -40,6 +40,7 @@ QDoubleSpinBox* secondsField(QWidget* parent, double minimum, double maximum)
     field->setSingleStep(0.5);
     field->setSuffix(QStringLiteral(" s"));
     field->setKeyboardTracking(true);
+    field->setMaximumWidth(110);
     return field;
 }
 
@@ -115,7 +116,7 @@ void PreferencesWindowController::buildImageTab(QWidget* page)
     tfImageDuration_ = new QLabel(page);
     imageDurationField_ = secondsField(page, kShortestDefaultSeconds, kLongestDefaultSeconds);
     grid->addWidget(tfImageDuration_, 0, 0);
-    grid->addWidget(imageDurationField_, 0, 1);
+    grid->addWidget(imageDurationField_, 0, 1, Qt::AlignLeft);
     tfImageAdjustment_ = new QLabel(page);
     grid->addWidget(tfImageAdjustment_, 1, 0, Qt::AlignTop);
     imageOption_ = new QButtonGroup(page);
@@ -198,7 +199,7 @@ void PreferencesWindowController::buildTitleTab(QWidget* page)
     tfTitleDuration_ = new QLabel(page);
     titleDurationField_ = secondsField(page, kShortestDefaultSeconds, kLongestDefaultSeconds);
     grid->addWidget(tfTitleDuration_, 0, 0);
-    grid->addWidget(titleDurationField_, 0, 1);
+    grid->addWidget(titleDurationField_, 0, 1, Qt::AlignLeft);
     btUseBuildIn_ = new QRadioButton(page);
     btUseCustomFont_ = new QRadioButton(page);
     auto* fontChoice = new QButtonGroup(page);
