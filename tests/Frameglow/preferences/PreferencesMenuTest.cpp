@@ -60,4 +60,17 @@ TEST_F(PreferencesMenuTest, PreferencesOpensOneWindowOverTheDocument)
     preferencesWindows().front()->close();
 }
 
+// The program quits with the window open: what it shows is written all the same.
+TEST_F(PreferencesMenuTest, AnOpenWindowWritesBackWhenTheMenusGo)
+{
+    JYConfig::setEffectOption(3);
+    QAction* item = menus_->action(DocumentMenus::Item::Preferences);
+    item->setVisible(true);
+    item->trigger();
+    ASSERT_EQ(preferencesWindows().size(), 1);
+    preferencesWindows().front()->effectCell(7)->click();
+    menus_.reset();
+    EXPECT_EQ(JYConfig::effectOption(), 8U);
+}
+
 } // namespace
