@@ -4,11 +4,9 @@
 #include <KDImage.h>
 #include <KDQuartzMovie.h>
 #include <PropertyList.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -100,7 +98,10 @@ public:
         bool converted = false;
         const qint64 number = value->toLongLong(&converted);
         if (!isInteger(*value) || !converted || number < least || number > most) {
-            fail(QStringLiteral("\"%1\" is not a whole number from %2 to %3").arg(QLatin1String(key)).arg(least).arg(most));
+            fail(QStringLiteral("\"%1\" is not a whole number from %2 to %3")
+                     .arg(QLatin1String(key))
+                     .arg(least)
+                     .arg(most));
             return least;
         }
         return number;
@@ -223,8 +224,8 @@ bool isCompositionName(const QString& name)
 
 QRectF rectangle(Fields& fields, const char* x, const char* y, const char* width, const char* height)
 {
-    return {fields.optionalNumber(x), fields.optionalNumber(y), fields.optionalNumber(width),
-            fields.optionalNumber(height)};
+    return { fields.optionalNumber(x), fields.optionalNumber(y), fields.optionalNumber(width),
+        fields.optionalNumber(height) };
 }
 
 // The clips, titles and objects of a project, read whole before the slideshow changes.
@@ -237,7 +238,7 @@ struct OlderProject {
 // The items of one track: the count under `countInfo` / `countKey`, items under `format`.
 template <typename Read>
 bool readTrack(const QVariantMap& root, const char* trackKey, const char* countInfo, const char* countKey,
-               const char* format, QString& error, Read read)
+    const char* format, QString& error, Read read)
 {
     Fields fields(root, {}, error);
     if (!fields.has(trackKey))
@@ -400,9 +401,9 @@ mv::Result<KDQuartzObjectPtr> KDProjectManagerController::getQuartzObjectFromVid
             cell->setCropRectWithNoObserver(rectangle(photoFields, "CropX", "CropY", "CropW", "CropH"));
             cell->setInterpolation(interpolation);
             cell->setBeginPosition(rectangle(photoFields, "KenBurnsBeginPositionX", "KenBurnsBeginPositionY",
-                                             "KenBurnsBeginPositionW", "KenBurnsBeginPositionH"));
+                "KenBurnsBeginPositionW", "KenBurnsBeginPositionH"));
             cell->setEndPosition(rectangle(photoFields, "KenBurnsEndPositionX", "KenBurnsEndPositionY",
-                                           "KenBurnsEndPositionW", "KenBurnsEndPositionH"));
+                "KenBurnsEndPositionW", "KenBurnsEndPositionH"));
         }
         object->addImage(cell);
     }
@@ -419,7 +420,8 @@ mv::Result<bool> KDProjectManagerController::openProject(const QString& path, KD
         return mv::fail(QStringLiteral("There is no project file at %1.").arg(path));
     const mv::Result<QVariant> read = mv::readPropertyListFile(path);
     const auto refused = [&path](const QString& why) {
-        return mv::fail(QStringLiteral("%1 is not a project that can be opened: %2.").arg(QFileInfo(path).fileName(), why));
+        return mv::fail(
+            QStringLiteral("%1 is not a project that can be opened: %2.").arg(QFileInfo(path).fileName(), why));
     };
     if (!read)
         return refused(read.error());
@@ -429,33 +431,34 @@ mv::Result<bool> KDProjectManagerController::openProject(const QString& path, KD
 
     OlderProject project;
     QString error;
-    const bool whole =
-        readTrack(root, "AudioTrackInfoKey", "AudioElementCountInfo", "AudioElementCount", "AudioTrackElement%1", error,
-                  [&](const QVariantMap& item, const QString& key) {
-                      KDAudioPtr clip;
-                      if (!take(getAudioObjectFromAudioDictionary(item), clip, error, key))
-                          return false;
-                      if (!clip->file().isEmpty() && QFileInfo(clip->file()).isFile())
-                          project.sounds.push_back(clip);
-                      return true;
-                  })
-        && readTrack(root, "TitleTrackInfoKey", "TitleElementCountInfo", "TitleElementCount", "TitleTrackElement%1", error,
-                     [&](const QVariantMap& item, const QString& key) {
-                         KDTitlePtr title;
-                         if (!take(getTitleFromTitleDictionary(item), title, error, key))
-                             return false;
-                         project.titles.push_back(title);
-                         return true;
-                     })
-        && readTrack(root, "VideoTrackInfoKey", "VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1", error,
-                     [&](const QVariantMap& item, const QString& key) {
-                         KDQuartzObjectPtr object;
-                         const KDQuartzObjectPtr previous = project.objects.empty() ? nullptr : project.objects.back();
-                         if (!take(getQuartzObjectFromVideoTrackDictionary(item, previous), object, error, key))
-                             return false;
-                         project.objects.push_back(object);
-                         return true;
-                     });
+    const bool whole = readTrack(root, "AudioTrackInfoKey", "AudioElementCountInfo", "AudioElementCount",
+                           "AudioTrackElement%1", error,
+                           [&](const QVariantMap& item, const QString& key) {
+                               KDAudioPtr clip;
+                               if (!take(getAudioObjectFromAudioDictionary(item), clip, error, key))
+                                   return false;
+                               if (!clip->file().isEmpty() && QFileInfo(clip->file()).isFile())
+                                   project.sounds.push_back(clip);
+                               return true;
+                           })
+        && readTrack(root, "TitleTrackInfoKey", "TitleElementCountInfo", "TitleElementCount", "TitleTrackElement%1",
+            error,
+            [&](const QVariantMap& item, const QString& key) {
+                KDTitlePtr title;
+                if (!take(getTitleFromTitleDictionary(item), title, error, key))
+                    return false;
+                project.titles.push_back(title);
+                return true;
+            })
+        && readTrack(root, "VideoTrackInfoKey", "VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1",
+            error, [&](const QVariantMap& item, const QString& key) {
+                KDQuartzObjectPtr object;
+                const KDQuartzObjectPtr previous = project.objects.empty() ? nullptr : project.objects.back();
+                if (!take(getQuartzObjectFromVideoTrackDictionary(item, previous), object, error, key))
+                    return false;
+                project.objects.push_back(object);
+                return true;
+            });
     if (!whole)
         return refused(error);
 

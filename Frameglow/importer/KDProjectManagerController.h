@@ -16,10 +16,9 @@
 #include <KDQuartzObject.h>
 #include <KDSlideshow.h>
 #include <KDTitle.h>
-#include <Result.h>
-
 #include <QString>
 #include <QVariantMap>
+#include <Result.h>
 
 class KDProjectManagerController {
 public:

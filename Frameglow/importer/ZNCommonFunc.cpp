@@ -2,15 +2,13 @@
 
 #include <Check.h>
 #include <NotificationCenter.h>
-#include <UserDefaults.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QUrl>
-
+#include <UserDefaults.h>
 #include <cmath>
 #include <limits>
 
@@ -79,26 +77,26 @@ QString ZNCommonFunc::getProjectSavePath()
 
 QString ZNCommonFunc::getExportFilePath()
 {
-    return folderPath(QStringLiteral("exportFilePath"), standardFolder(QStandardPaths::MoviesLocation),
-                      QStringLiteral("Build"));
+    return folderPath(
+        QStringLiteral("exportFilePath"), standardFolder(QStandardPaths::MoviesLocation), QStringLiteral("Build"));
 }
 
 QString ZNCommonFunc::getAutoSavePath()
 {
-    return folderPath(QStringLiteral("tempFilePath"), standardFolder(QStandardPaths::GenericDataLocation),
-                      QStringLiteral("Temp"));
+    return folderPath(
+        QStringLiteral("tempFilePath"), standardFolder(QStandardPaths::GenericDataLocation), QStringLiteral("Temp"));
 }
 
 QString ZNCommonFunc::getRecordVideoFilePath()
 {
     return folderPath(QStringLiteral("recordVideoFilePath"), standardFolder(QStandardPaths::MoviesLocation),
-                      QStringLiteral("RecordVideo"));
+        QStringLiteral("RecordVideo"));
 }
 
 QString ZNCommonFunc::getRecordAudioFilePath()
 {
     return folderPath(QStringLiteral("recordAudioFilePath"), standardFolder(QStandardPaths::MusicLocation),
-                      QStringLiteral("RecordAudio"));
+        QStringLiteral("RecordAudio"));
 }
 
 void ZNCommonFunc::setNormalExitApplication(bool normal)
@@ -120,7 +118,7 @@ QImage ZNCommonFunc::nsImageToCGImageRef(const QImage& image)
 
 QRectF ExpandRectAroundCenter(float dx, float dy, const QRectF& rect)
 {
-    return {rect.x() - dx / 2.0, rect.y() - dy / 2.0, rect.width() + dx, rect.height() + dy};
+    return { rect.x() - dx / 2.0, rect.y() - dy / 2.0, rect.width() + dx, rect.height() + dy };
 }
 
 QBrush CreateImagePattern(const QImage& image)
@@ -186,7 +184,19 @@ void PostReloadNotification()
     mv::NotificationCenter::defaultCenter().post(QStringLiteral("reloadByHandleNotify"));
 }
 
-QString IDVDTargetName() { return QStringLiteral("iDVD"); }
-QString YouTubeTargetName() { return QStringLiteral("YouTube"); }
-QString FacebookTargetName() { return QStringLiteral("FaceBook"); }
-QString HDTargetName() { return QStringLiteral("HD"); }
+QString IDVDTargetName()
+{
+    return QStringLiteral("iDVD");
+}
+QString YouTubeTargetName()
+{
+    return QStringLiteral("YouTube");
+}
+QString FacebookTargetName()
+{
+    return QStringLiteral("FaceBook");
+}
+QString HDTargetName()
+{
+    return QStringLiteral("HD");
+}

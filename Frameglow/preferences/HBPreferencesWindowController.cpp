@@ -1,7 +1,6 @@
 #include "HBPreferencesWindowController.h"
 
 #include <Localization.h>
-
 #include <QBoxLayout>
 #include <QTabBar>
 #include <QTabWidget>
@@ -10,7 +9,11 @@
 namespace {
 
 constexpr const char* kTabLabelKeys[HBPreferencesWindowController::kTabCount] = {
-    "Lan_ImageTabItem", "Lan_MovieTabItem", "Lan_AudioTabItem", "Lan_EffectTabItem", "Lan_TitleTabItem",
+    "Lan_ImageTabItem",
+    "Lan_MovieTabItem",
+    "Lan_AudioTabItem",
+    "Lan_EffectTabItem",
+    "Lan_TitleTabItem",
 };
 
 } // namespace

@@ -16,7 +16,7 @@ void PreferenceColorWell::setColor(const QColor& colour)
 
 QSize PreferenceColorWell::sizeHint() const
 {
-    return {44, 24};
+    return { 44, 24 };
 }
 
 void PreferenceColorWell::paintEvent(QPaintEvent*)
@@ -31,7 +31,7 @@ void PreferenceColorWell::paintEvent(QPaintEvent*)
     for (int y = swatch.top(); y <= swatch.bottom(); y += 6)
         for (int x = swatch.left(); x <= swatch.right(); x += 6)
             painter.fillRect(QRect(x, y, 6, 6).intersected(swatch),
-                             ((x - swatch.left()) / 6 + (y - swatch.top()) / 6) % 2 ? Qt::lightGray : Qt::white);
+                ((x - swatch.left()) / 6 + (y - swatch.top()) / 6) % 2 ? Qt::lightGray : Qt::white);
     painter.fillRect(swatch, color_);
     painter.drawRect(swatch);
     if (hasFocus()) {

@@ -5,7 +5,6 @@
 #include <Localization.h>
 #include <OVQMediaType.h>
 #include <UserDefaults.h>
-
 #include <cmath>
 #include <limits>
 
@@ -13,20 +12,20 @@ namespace PreferenceSettings {
 
 namespace {
 
-constexpr int kEffectRows = 8;
+    constexpr int kEffectRows = 8;
 
-int truncatedPoints(double points)
-{
-    if (!std::isfinite(points) || std::fabs(points) >= std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(std::trunc(points));
-}
+    int truncatedPoints(double points)
+    {
+        if (!std::isfinite(points) || std::fabs(points) >= std::numeric_limits<int>::max())
+            return 0;
+        return static_cast<int>(std::trunc(points));
+    }
 
 } // namespace
 
 QStringList tabIdentifiers()
 {
-    return {kOVQMediaTypeImage, kOVQMediaTypeMovie, kOVQMediaTypeAudio, kOVQMediaTypeEffect, kOVQMediaTypeSubtitle};
+    return { kOVQMediaTypeImage, kOVQMediaTypeMovie, kOVQMediaTypeAudio, kOVQMediaTypeEffect, kOVQMediaTypeSubtitle };
 }
 
 int effectRowForOption(uint64_t option)
@@ -81,12 +80,12 @@ QString chosenFontSizeText(double points)
 QColor toColor(const mv::Rgba& colour)
 {
     return QColor::fromRgbF(static_cast<float>(colour.red), static_cast<float>(colour.green),
-                            static_cast<float>(colour.blue), static_cast<float>(colour.alpha));
+        static_cast<float>(colour.blue), static_cast<float>(colour.alpha));
 }
 
 mv::Rgba toRgba(const QColor& colour)
 {
-    return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    return { colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF() };
 }
 
 PreferenceValues read()

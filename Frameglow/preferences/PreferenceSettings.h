@@ -5,11 +5,9 @@
 // each setting's road is tested without a window.
 
 #include <ColorText.h>
-
 #include <QColor>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <optional>
 

@@ -5,7 +5,6 @@
 #include <CodaraConfig.h>
 #include <Localization.h>
 #include <OVQMediaType.h>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -281,7 +280,8 @@ void PreferencesWindowController::windowDidLoad()
 void PreferencesWindowController::connectValues()
 {
     const auto bindSeconds = [this](QDoubleSpinBox* field, double PreferenceValues::*value) {
-        connect(field, &QDoubleSpinBox::valueChanged, this, [this, value](double seconds) { values_.*value = seconds; });
+        connect(
+            field, &QDoubleSpinBox::valueChanged, this, [this, value](double seconds) { values_.*value = seconds; });
     };
     bindSeconds(imageDurationField_, &PreferenceValues::imageDuration);
     bindSeconds(transDurationField_, &PreferenceValues::transDuration);

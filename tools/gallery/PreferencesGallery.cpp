@@ -3,11 +3,9 @@
 #include <CodaraConfig.h>
 #include <HBPreferencesWindowController.h>
 #include <JYConfig.h>
-#include <UserDefaults.h>
-
 #include <QApplication>
 #include <QTabWidget>
-
+#include <UserDefaults.h>
 #include <memory>
 
 GallerySheet preferencesSheet()
@@ -20,7 +18,7 @@ GallerySheet preferencesSheet()
     JYConfig::setAutoCrop(true);
     JYConfig::setDefaultFontName(QApplication::font().family());
     JYConfig::setDefaultFontSize(50);
-    JYConfig::setDefaultFontColor({1.0, 0.85, 0.2, 1.0});
+    JYConfig::setDefaultFontColor({ 1.0, 0.85, 0.2, 1.0 });
     CodaraConfig::setFadeInOut(true);
     CodaraConfig::setFadeInDuration(3);
     CodaraConfig::setFadeOutDuration(3);
@@ -35,7 +33,7 @@ GallerySheet preferencesSheet()
     window->setAttribute(Qt::WA_DontShowOnScreen);
     window->show();
     QApplication::processEvents();
-    const char* panes[] = {"photos", "movies", "music", "effects", "titles"};
+    const char* panes[] = { "photos", "movies", "music", "effects", "titles" };
     for (int tag = 0; tag < HBPreferencesWindowController::kTabCount; ++tag) {
         window->changeMediaType(tag);
         QApplication::processEvents();

@@ -1,12 +1,10 @@
 #include <KDProjectManagerController.h>
-#include <UserDefaults.h>
-#include <ZNCommonFunc.h>
-
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-
+#include <UserDefaults.h>
+#include <ZNCommonFunc.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +15,12 @@ TEST(CommonFuncTest, TimeTexts)
         double seconds;
         const char* text;
     } cases[] = {
-        {75.5, "1:15:50"}, {0, "0:0:0"}, {59.99, "0:59:99"}, {3600, "60:0:0"}, {0.129, "0:0:12"}, {std::nan(""), "0:0:0"},
+        { 75.5, "1:15:50" },
+        { 0, "0:0:0" },
+        { 59.99, "0:59:99" },
+        { 3600, "60:0:0" },
+        { 0.129, "0:0:12" },
+        { std::nan(""), "0:0:0" },
     };
     for (const auto& entry : cases)
         EXPECT_EQ(ZNCommonFunc::timeToString(entry.seconds), QLatin1String(entry.text)) << entry.seconds;
@@ -30,11 +33,17 @@ TEST(CommonFuncTest, PointsInsideTheMarginAndRectanglesGrownAroundTheirCentre)
         QPointF point;
         bool inside;
     } cases[] = {
-        {{15, 25}, true}, {{105, 65}, true}, {{60, 45}, true}, {{14.9, 45}, false}, {{105.1, 45}, false},
-        {{60, 24.9}, false}, {{60, 65.1}, false},
+        { { 15, 25 }, true },
+        { { 105, 65 }, true },
+        { { 60, 45 }, true },
+        { { 14.9, 45 }, false },
+        { { 105.1, 45 }, false },
+        { { 60, 24.9 }, false },
+        { { 60, 65.1 }, false },
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(ZNCommonFunc::pointInRect(entry.point, rect, 5.0f), entry.inside) << entry.point.x() << "," << entry.point.y();
+        EXPECT_EQ(ZNCommonFunc::pointInRect(entry.point, rect, 5.0f), entry.inside)
+            << entry.point.x() << "," << entry.point.y();
     EXPECT_EQ(ExpandRectAroundCenter(10, 4, rect), QRectF(5, 18, 110, 54));
 }
 
@@ -43,37 +52,46 @@ TEST(CommonFuncTest, UniqueNamesAndPaths)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(UniqueFileName(dir.path(), QStringLiteral("clip"), QStringLiteral("mov")), QStringLiteral("clip"));
-    for (const char* name : {"clip.mov", "clip(1).mov"}) {
+    for (const char* name : { "clip.mov", "clip(1).mov" }) {
         QFile file(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(UniqueFileName(dir.path(), QStringLiteral("clip"), QStringLiteral("mov")), QStringLiteral("clip(2)"));
 
-    EXPECT_EQ(PathOutsideContainer(QStringLiteral("/home/a/Library/Containers/com.x/Data/Movies/m.mov"), QStringLiteral("com.x")),
-              QStringLiteral("/home/a/Movies/m.mov"));
-    EXPECT_EQ(PathOutsideContainer(QStringLiteral("/home/a/Movies/m.mov"), QStringLiteral("com.x")), QStringLiteral("/home/a/Movies/m.mov"));
+    EXPECT_EQ(PathOutsideContainer(
+                  QStringLiteral("/home/a/Library/Containers/com.x/Data/Movies/m.mov"), QStringLiteral("com.x")),
+        QStringLiteral("/home/a/Movies/m.mov"));
+    EXPECT_EQ(PathOutsideContainer(QStringLiteral("/home/a/Movies/m.mov"), QStringLiteral("com.x")),
+        QStringLiteral("/home/a/Movies/m.mov"));
     EXPECT_EQ(EscapedURLString(QStringLiteral("a b/ä?x=1")), QStringLiteral("a%20b/%C3%A4?x=1"));
 
     const QString nested = dir.filePath(QStringLiteral("one/two"));
     EXPECT_TRUE(EnsureFolderExists(nested));
     EXPECT_TRUE(QFileInfo(nested).isDir());
-    EXPECT_EQ(IDVDTargetName() + YouTubeTargetName() + FacebookTargetName() + HDTargetName(), QStringLiteral("iDVDYouTubeFaceBookHD"));
+    EXPECT_EQ(IDVDTargetName() + YouTubeTargetName() + FacebookTargetName() + HDTargetName(),
+        QStringLiteral("iDVDYouTubeFaceBookHD"));
 }
 
 TEST(CommonFuncTest, SelectAllIsControlA)
 {
-    EXPECT_TRUE(ZNCommonFunc::selectAllElement(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"))));
-    EXPECT_TRUE(ZNCommonFunc::selectAllElement(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("A"))));
-    EXPECT_FALSE(ZNCommonFunc::selectAllElement(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))));
-    EXPECT_FALSE(ZNCommonFunc::selectAllElement(QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"))));
+    EXPECT_TRUE(ZNCommonFunc::selectAllElement(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"))));
+    EXPECT_TRUE(ZNCommonFunc::selectAllElement(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("A"))));
+    EXPECT_FALSE(
+        ZNCommonFunc::selectAllElement(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))));
+    EXPECT_FALSE(ZNCommonFunc::selectAllElement(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"))));
 }
 
 TEST(CommonFuncTest, ColourTextsWithoutFourPartsReadWhite)
 {
-    const mv::Rgba colour {0.25, 0.5, 0.75, 1.0};
-    EXPECT_EQ(KDProjectManagerController::rgbaStringFromColor(colour), QStringLiteral("0.250000:0.500000:0.750000:1.000000"));
-    EXPECT_EQ(KDProjectManagerController::colorFromRGBAString(QStringLiteral("0.250000:0.500000:0.750000:1.000000")), colour);
-    for (const char* text : {"0.1:0.2:0.3", "", "1:1:1:1:1"})
+    const mv::Rgba colour { 0.25, 0.5, 0.75, 1.0 };
+    EXPECT_EQ(
+        KDProjectManagerController::rgbaStringFromColor(colour), QStringLiteral("0.250000:0.500000:0.750000:1.000000"));
+    EXPECT_EQ(
+        KDProjectManagerController::colorFromRGBAString(QStringLiteral("0.250000:0.500000:0.750000:1.000000")), colour);
+    for (const char* text : { "0.1:0.2:0.3", "", "1:1:1:1:1" })
         EXPECT_EQ(KDProjectManagerController::colorFromRGBAString(QLatin1String(text)), mv::Rgba::white()) << text;
 }
 

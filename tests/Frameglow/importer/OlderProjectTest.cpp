@@ -4,11 +4,9 @@
 #include <KDQuartzMovie.h>
 #include <KDSlideshow.h>
 #include <PropertyList.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
-
 #include <functional>
 
 namespace {
@@ -16,7 +14,7 @@ namespace {
 QVariantMap track(const char* countInfo, const char* countKey, const char* format, const QVariantList& items)
 {
     QVariantMap result;
-    result.insert(QLatin1String(countInfo), QVariantMap {{QLatin1String(countKey), qint64(items.size())}});
+    result.insert(QLatin1String(countInfo), QVariantMap { { QLatin1String(countKey), qint64(items.size()) } });
     for (qsizetype n = 0; n < items.size(); ++n)
         result.insert(QString::fromLatin1(format).arg(n), items[n]);
     return result;
@@ -25,35 +23,35 @@ QVariantMap track(const char* countInfo, const char* countKey, const char* forma
 QVariantMap project(const QVariantList& sounds, const QVariantList& titles, const QVariantList& objects)
 {
     return {
-        {QStringLiteral("AudioTrackInfoKey"),
-         track("AudioElementCountInfo", "AudioElementCount", "AudioTrackElement%1", sounds)},
-        {QStringLiteral("TitleTrackInfoKey"),
-         track("TitleElementCountInfo", "TitleElementCount", "TitleTrackElement%1", titles)},
-        {QStringLiteral("VideoTrackInfoKey"),
-         track("VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1", objects)},
+        { QStringLiteral("AudioTrackInfoKey"),
+            track("AudioElementCountInfo", "AudioElementCount", "AudioTrackElement%1", sounds) },
+        { QStringLiteral("TitleTrackInfoKey"),
+            track("TitleElementCountInfo", "TitleElementCount", "TitleTrackElement%1", titles) },
+        { QStringLiteral("VideoTrackInfoKey"),
+            track("VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1", objects) },
     };
 }
 
 QVariantMap sound(const QString& path, double start)
 {
-    return {{QStringLiteral("AudioPath"), path}, {QStringLiteral("AudioStart"), start},
-            {QStringLiteral("AudioDuration"), 30.0}, {QStringLiteral("AudioMediaStart"), 2.0},
-            {QStringLiteral("AudioMediaStop"), 12.0}};
+    return { { QStringLiteral("AudioPath"), path }, { QStringLiteral("AudioStart"), start },
+        { QStringLiteral("AudioDuration"), 30.0 }, { QStringLiteral("AudioMediaStart"), 2.0 },
+        { QStringLiteral("AudioMediaStop"), 12.0 } };
 }
 
 QVariantMap title(double start)
 {
-    return {{QStringLiteral("TitlePath"), QStringLiteral("/Library/Titles/Lower Third.qtz")},
-            {QStringLiteral("TitleStart"), start}, {QStringLiteral("TitleDuration"), 5.0},
-            {QStringLiteral("TitleTextArray"), QVariantList {QStringLiteral("Summer"), QStringLiteral("2009")}}};
+    return { { QStringLiteral("TitlePath"), QStringLiteral("/Library/Titles/Lower Third.qtz") },
+        { QStringLiteral("TitleStart"), start }, { QStringLiteral("TitleDuration"), 5.0 },
+        { QStringLiteral("TitleTextArray"), QVariantList { QStringLiteral("Summer"), QStringLiteral("2009") } } };
 }
 
 // An effect object of `needed` photos, its entries paths of photo numbers.
 QVariantMap effect(const QString& name, qint64 needed, const QVariantList& entries, double start)
 {
-    QVariantMap object {{QStringLiteral("QuartzFileName"), name}, {QStringLiteral("NeedImageFileCount"), needed},
-                        {QStringLiteral("ImageFileCount"), qint64(entries.size())},
-                        {QStringLiteral("QuartzObjectStart"), start}, {QStringLiteral("QuartzObjectDuration"), 4.0}};
+    QVariantMap object { { QStringLiteral("QuartzFileName"), name }, { QStringLiteral("NeedImageFileCount"), needed },
+        { QStringLiteral("ImageFileCount"), qint64(entries.size()) }, { QStringLiteral("QuartzObjectStart"), start },
+        { QStringLiteral("QuartzObjectDuration"), 4.0 } };
     for (qsizetype n = 0; n < entries.size(); ++n)
         object.insert(QStringLiteral("ImageFileAtIndex%1").arg(n), entries[n]);
     return object;
@@ -100,9 +98,9 @@ protected:
     };
     Content content() const
     {
-        return {slideshow_.firstAudioTrack()->countOfMedias(), slideshow_.firstTitleTrack()->countOfMedias(),
-                slideshow_.videoTrack()->quartzObjectCount(), slideshow_.videoTrack()->imageCellCount(),
-                photos(*slideshow_.videoTrack())};
+        return { slideshow_.firstAudioTrack()->countOfMedias(), slideshow_.firstTitleTrack()->countOfMedias(),
+            slideshow_.videoTrack()->quartzObjectCount(), slideshow_.videoTrack()->imageCellCount(),
+            photos(*slideshow_.videoTrack()) };
     }
 
     QTemporaryDir dir_;
@@ -114,15 +112,13 @@ protected:
 TEST_F(OlderProjectTest, AProjectFillsTheFirstSoundAndTitleTracksAndTheStoryboard)
 {
     fillSlideshow();
-    const QVariantMap described {
-        {QStringLiteral("ImagePath"), photo(3)},
-        {QStringLiteral("CropX"), 0.1}, {QStringLiteral("CropY"), 0.2}, {QStringLiteral("CropW"), 0.5},
-        {QStringLiteral("CropH"), 0.6}, {QStringLiteral("KenBurnsBeginPositionX"), 0.0},
-        {QStringLiteral("KenBurnsBeginPositionY"), 0.0}, {QStringLiteral("KenBurnsBeginPositionW"), 1.0},
-        {QStringLiteral("KenBurnsBeginPositionH"), 1.0}, {QStringLiteral("KenBurnsEndPositionX"), 0.25},
-        {QStringLiteral("KenBurnsEndPositionY"), 0.25}, {QStringLiteral("KenBurnsEndPositionW"), 0.5},
-        {QStringLiteral("KenBurnsEndPositionH"), 0.5}};
-    QVariantMap zoom = effect(QStringLiteral("Fade"), 1, {described}, 0);
+    const QVariantMap described { { QStringLiteral("ImagePath"), photo(3) }, { QStringLiteral("CropX"), 0.1 },
+        { QStringLiteral("CropY"), 0.2 }, { QStringLiteral("CropW"), 0.5 }, { QStringLiteral("CropH"), 0.6 },
+        { QStringLiteral("KenBurnsBeginPositionX"), 0.0 }, { QStringLiteral("KenBurnsBeginPositionY"), 0.0 },
+        { QStringLiteral("KenBurnsBeginPositionW"), 1.0 }, { QStringLiteral("KenBurnsBeginPositionH"), 1.0 },
+        { QStringLiteral("KenBurnsEndPositionX"), 0.25 }, { QStringLiteral("KenBurnsEndPositionY"), 0.25 },
+        { QStringLiteral("KenBurnsEndPositionW"), 0.5 }, { QStringLiteral("KenBurnsEndPositionH"), 0.5 } };
+    QVariantMap zoom = effect(QStringLiteral("Fade"), 1, { described }, 0);
     zoom.insert(QStringLiteral("KenBurnsInterpolation"), qint64(2));
     QVariantMap styled = title(8);
     styled.insert(QStringLiteral("TitleFontName"), QStringLiteral("DejaVu Serif"));
@@ -133,12 +129,13 @@ TEST_F(OlderProjectTest, AProjectFillsTheFirstSoundAndTitleTracksAndTheStoryboar
     QVariantMap halfPlaced = title(0);
     halfPlaced.insert(QStringLiteral("TitleXPosition"), 0.75);
 
-    const QString path = write(project(
-        {sound(music_, 1), sound(dir_.filePath(QStringLiteral("gone.mp3")), 40),
-         sound(QUrl::fromLocalFile(music_).toString(), 60)},
-        {halfPlaced, styled},
-        {zoom, effect(QStringLiteral("Fade"), 2, {photo(3), photo(4)}, 4), effect(QStringLiteral("Wipe"), 2, {photo(4), photo(5)}, 8),
-         effect(QStringLiteral("ZoomIn"), 1, {photo(5)}, 12), effect(QStringLiteral("ZoomIn"), 1, {photo(5)}, 16)}));
+    const QString path = write(project({ sound(music_, 1), sound(dir_.filePath(QStringLiteral("gone.mp3")), 40),
+                                           sound(QUrl::fromLocalFile(music_).toString(), 60) },
+        { halfPlaced, styled },
+        { zoom, effect(QStringLiteral("Fade"), 2, { photo(3), photo(4) }, 4),
+            effect(QStringLiteral("Wipe"), 2, { photo(4), photo(5) }, 8),
+            effect(QStringLiteral("ZoomIn"), 1, { photo(5) }, 12),
+            effect(QStringLiteral("ZoomIn"), 1, { photo(5) }, 16) }));
     const mv::Result<bool> read = KDProjectManagerController::openProject(path, slideshow_);
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
 
@@ -156,7 +153,7 @@ TEST_F(OlderProjectTest, AProjectFillsTheFirstSoundAndTitleTracksAndTheStoryboar
     ASSERT_EQ(titles->countOfMedias(), 2);
     const KDTitlePtr plain = titles->titleAtIndex(0);
     EXPECT_EQ(plain->quartzName(), QStringLiteral("Lower Third"));
-    EXPECT_EQ(plain->textArray(), (QStringList {QStringLiteral("Summer"), QStringLiteral("2009")}));
+    EXPECT_EQ(plain->textArray(), (QStringList { QStringLiteral("Summer"), QStringLiteral("2009") }));
     EXPECT_EQ(plain->position(), QPointF());
     EXPECT_EQ(plain->fontColor(), std::nullopt);
     const KDTitlePtr fancy = titles->titleAtIndex(1);
@@ -164,7 +161,7 @@ TEST_F(OlderProjectTest, AProjectFillsTheFirstSoundAndTitleTracksAndTheStoryboar
     EXPECT_EQ(fancy->duration(), 5);
     EXPECT_EQ(fancy->fontName(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(fancy->fontSize(), 48U);
-    EXPECT_EQ(fancy->fontColor(), (mv::Rgba {1.0, 0.5, 0.0, 1.0}));
+    EXPECT_EQ(fancy->fontColor(), (mv::Rgba { 1.0, 0.5, 0.0, 1.0 }));
     EXPECT_EQ(fancy->position(), QPointF(0.25, -0.5));
 
     // A one-photo object is the Ken Burns motion whatever its name; the transitions share the
@@ -190,15 +187,15 @@ TEST_F(OlderProjectTest, AMovieWhosePictureIsGoneGetsANewThumbnail)
     // The clip's picture is the thumbnail file the program made, since removed.
     const QString thumbnail = KDQuartzMovie::thumbnailPathForMovie(movie);
     QFile::remove(thumbnail);
-    QVariantMap clip = effect(QStringLiteral("Movie"), 1, {thumbnail}, 0);
+    QVariantMap clip = effect(QStringLiteral("Movie"), 1, { thumbnail }, 0);
     clip.insert(QStringLiteral("MovieLocation"), movie);
     clip.insert(QStringLiteral("MovieTrimStart"), 1.5);
     clip.insert(QStringLiteral("MovieTrimStop"), 8.0);
     clip.insert(QStringLiteral("MovieRealTrackStart"), 0.0);
     clip.insert(QStringLiteral("MovieVolumeMute"), true);
     // The transition after it names the same picture: it shares the clip's cell.
-    const QVariantMap fade = effect(QStringLiteral("Fade"), 2, {thumbnail, photo(1)}, 6);
-    ASSERT_TRUE(KDProjectManagerController::openProject(write(project({}, {}, {clip, fade})), slideshow_).ok());
+    const QVariantMap fade = effect(QStringLiteral("Fade"), 2, { thumbnail, photo(1) }, 6);
+    ASSERT_TRUE(KDProjectManagerController::openProject(write(project({}, {}, { clip, fade })), slideshow_).ok());
 
     const KDVideoTrackPtr video = slideshow_.videoTrack();
     ASSERT_EQ(video->quartzObjectCount(), 2);
@@ -217,10 +214,10 @@ TEST_F(OlderProjectTest, AMovieWhosePictureIsGoneGetsANewThumbnail)
 TEST_F(OlderProjectTest, AFileWithoutTheTracksEmptiesThem)
 {
     fillSlideshow();
-    const mv::Result<bool> read =
-        KDProjectManagerController::openProject(write(QVariantMap {{QStringLiteral("Other"), 1}}), slideshow_);
+    const mv::Result<bool> read
+        = KDProjectManagerController::openProject(write(QVariantMap { { QStringLiteral("Other"), 1 } }), slideshow_);
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    EXPECT_EQ(content(), (Content {0, 0, 0, 0, ""}));
+    EXPECT_EQ(content(), (Content { 0, 0, 0, 0, "" }));
 }
 
 // A file that is not there, is cut short or holds values of the wrong kind, or names media by
@@ -229,7 +226,8 @@ TEST_F(OlderProjectTest, ABrokenOrHostileFileIsRefusedAndChangesNothing)
 {
     fillSlideshow();
     const Content before = content();
-    const QVariantMap good = project({sound(music_, 0)}, {title(0)}, {effect(QStringLiteral("Fade"), 2, {photo(7), photo(8)}, 0)});
+    const QVariantMap good
+        = project({ sound(music_, 0) }, { title(0) }, { effect(QStringLiteral("Fade"), 2, { photo(7), photo(8) }, 0) });
     const auto changed = [&](const std::function<void(QVariantMap&, QVariantMap&, QVariantMap&)>& change) {
         QVariantMap root = good;
         QVariantMap audio = root[QStringLiteral("AudioTrackInfoKey")].toMap();
@@ -250,14 +248,16 @@ TEST_F(OlderProjectTest, ABrokenOrHostileFileIsRefusedAndChangesNothing)
     QVariantMap wrongTrack = good;
     wrongTrack[QStringLiteral("TitleTrackInfoKey")] = QStringLiteral("titles");
     QVariantMap shortTrack = good;
-    shortTrack[QStringLiteral("VideoTrackInfoKey")] =
-        track("VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1", {});
+    shortTrack[QStringLiteral("VideoTrackInfoKey")]
+        = track("VideoElementCountInfo", "VideoElementCount", "VideoTrackElement%1", {});
     QVariantMap counted = shortTrack[QStringLiteral("VideoTrackInfoKey")].toMap();
-    counted[QStringLiteral("VideoElementCountInfo")] = QVariantMap {{QStringLiteral("VideoElementCount"), qint64(3)}};
+    counted[QStringLiteral("VideoElementCountInfo")]
+        = QVariantMap { { QStringLiteral("VideoElementCount"), qint64(3) } };
     shortTrack[QStringLiteral("VideoTrackInfoKey")] = counted;
     QVariantMap negativeCount = good;
     QVariantMap negativeAudio = negativeCount[QStringLiteral("AudioTrackInfoKey")].toMap();
-    negativeAudio[QStringLiteral("AudioElementCountInfo")] = QVariantMap {{QStringLiteral("AudioElementCount"), qint64(-1)}};
+    negativeAudio[QStringLiteral("AudioElementCountInfo")]
+        = QVariantMap { { QStringLiteral("AudioElementCount"), qint64(-1) } };
     negativeCount[QStringLiteral("AudioTrackInfoKey")] = negativeAudio;
 
     QByteArray whole = mv::writePropertyList(good, mv::PlistFormat::Xml).value();
@@ -273,36 +273,64 @@ TEST_F(OlderProjectTest, ABrokenOrHostileFileIsRefusedAndChangesNothing)
         const char* names;
         QString path;
     } cases[] = {
-        {"no file", "no project file", dir_.filePath(QStringLiteral("missing.plist"))},
-        {"a folder", "no project file", dir_.path()},
-        {"cut in half", "not a readable", truncated},
-        {"a list at the root", "does not hold a dictionary", write(QVariantList {good})},
-        {"a track that is a text", "TitleTrackInfoKey", write(wrongTrack)},
-        {"fewer objects than counted", "VideoTrackElement0", write(shortTrack)},
-        {"a negative count", "AudioElementCount", write(negativeCount)},
-        {"a start that is a text", "AudioStart", changed([](QVariantMap& s, QVariantMap&, QVariantMap&) { s[QStringLiteral("AudioStart")] = QStringLiteral("1"); })},
-        {"a negative start", "QuartzObjectStart", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("QuartzObjectStart")] = -4.0; })},
-        {"a sound that ends before it starts", "used part", changed([](QVariantMap& s, QVariantMap&, QVariantMap&) { s[QStringLiteral("AudioMediaStop")] = 1.0; })},
-        {"a title line that is a number", "TitleTextArray", changed([](QVariantMap&, QVariantMap& t, QVariantMap&) { t[QStringLiteral("TitleTextArray")] = QVariantList {QStringLiteral("a"), 2}; })},
-        {"a missing title duration", "TitleDuration", changed([](QVariantMap&, QVariantMap& t, QVariantMap&) { t.remove(QStringLiteral("TitleDuration")); })},
-        {"more photos than the object takes", "ImageFileCount", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileCount")] = qint64(3); o[QStringLiteral("ImageFileAtIndex2")] = photo(9); })},
-        {"an object that takes no photo", "NeedImageFileCount", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("NeedImageFileCount")] = qint64(0); o[QStringLiteral("ImageFileCount")] = qint64(0); })},
-        {"a photo entry that is a number", "ImageFileAtIndex1", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex1")] = 5; })},
-        {"a photo by a relative path", "absolute path", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex0")] = QStringLiteral("../../etc/passwd"); })},
-        {"a photo crop that is a text", "CropX", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex0")] = QVariantMap {{QStringLiteral("ImagePath"), photo(7)}, {QStringLiteral("CropX"), QStringLiteral("x")}}; })},
-        {"a photo that is a folder", "something other than a file", changed([this](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex1")] = dir_.path(); })},
-        {"a composition named by a path", "QuartzFileName", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("QuartzFileName")] = QStringLiteral("../../../tmp/evil"); })},
-        {"a movie by a relative path", "movie", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+        { "no file", "no project file", dir_.filePath(QStringLiteral("missing.plist")) },
+        { "a folder", "no project file", dir_.path() },
+        { "cut in half", "not a readable", truncated },
+        { "a list at the root", "does not hold a dictionary", write(QVariantList { good }) },
+        { "a track that is a text", "TitleTrackInfoKey", write(wrongTrack) },
+        { "fewer objects than counted", "VideoTrackElement0", write(shortTrack) },
+        { "a negative count", "AudioElementCount", write(negativeCount) },
+        { "a start that is a text", "AudioStart", changed([](QVariantMap& s, QVariantMap&, QVariantMap&) {
+             s[QStringLiteral("AudioStart")] = QStringLiteral("1");
+         }) },
+        { "a negative start", "QuartzObjectStart", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+             o[QStringLiteral("QuartzObjectStart")] = -4.0;
+         }) },
+        { "a sound that ends before it starts", "used part",
+            changed([](QVariantMap& s, QVariantMap&, QVariantMap&) { s[QStringLiteral("AudioMediaStop")] = 1.0; }) },
+        { "a title line that is a number", "TitleTextArray", changed([](QVariantMap&, QVariantMap& t, QVariantMap&) {
+             t[QStringLiteral("TitleTextArray")] = QVariantList { QStringLiteral("a"), 2 };
+         }) },
+        { "a missing title duration", "TitleDuration",
+            changed([](QVariantMap&, QVariantMap& t, QVariantMap&) { t.remove(QStringLiteral("TitleDuration")); }) },
+        { "more photos than the object takes", "ImageFileCount",
+            changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+                o[QStringLiteral("ImageFileCount")] = qint64(3);
+                o[QStringLiteral("ImageFileAtIndex2")] = photo(9);
+            }) },
+        { "an object that takes no photo", "NeedImageFileCount",
+            changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+                o[QStringLiteral("NeedImageFileCount")] = qint64(0);
+                o[QStringLiteral("ImageFileCount")] = qint64(0);
+            }) },
+        { "a photo entry that is a number", "ImageFileAtIndex1",
+            changed([](QVariantMap&, QVariantMap&, QVariantMap& o) { o[QStringLiteral("ImageFileAtIndex1")] = 5; }) },
+        { "a photo by a relative path", "absolute path", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+             o[QStringLiteral("ImageFileAtIndex0")] = QStringLiteral("../../etc/passwd");
+         }) },
+        { "a photo crop that is a text", "CropX", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+             o[QStringLiteral("ImageFileAtIndex0")] = QVariantMap { { QStringLiteral("ImagePath"), photo(7) },
+                 { QStringLiteral("CropX"), QStringLiteral("x") } };
+         }) },
+        { "a photo that is a folder", "something other than a file",
+            changed([this](QVariantMap&, QVariantMap&, QVariantMap& o) {
+                o[QStringLiteral("ImageFileAtIndex1")] = dir_.path();
+            }) },
+        { "a composition named by a path", "QuartzFileName", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
+             o[QStringLiteral("QuartzFileName")] = QStringLiteral("../../../tmp/evil");
+         }) },
+        { "a movie by a relative path", "movie", changed([](QVariantMap&, QVariantMap&, QVariantMap& o) {
              o[QStringLiteral("MovieLocation")] = QStringLiteral("clip10.mov");
              o[QStringLiteral("MovieTrimStart")] = 0.0;
              o[QStringLiteral("MovieTrimStop")] = 1.0;
              o[QStringLiteral("MovieRealTrackStart")] = 0.0;
-         })},
+         }) },
     };
     for (const auto& entry : cases) {
         const mv::Result<bool> read = KDProjectManagerController::openProject(entry.path, slideshow_);
         EXPECT_FALSE(read.ok()) << entry.input;
-        EXPECT_TRUE(read.error().contains(QLatin1String(entry.names))) << entry.input << ": " << read.error().toStdString();
+        EXPECT_TRUE(read.error().contains(QLatin1String(entry.names)))
+            << entry.input << ": " << read.error().toStdString();
         EXPECT_EQ(content(), before) << entry.input << ": " << read.error().toStdString();
     }
 }

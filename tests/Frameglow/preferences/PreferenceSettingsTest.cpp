@@ -2,10 +2,8 @@
 #include <JYConfig.h>
 #include <PreferenceSettings.h>
 #include <UserDefaults.h>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,8 +17,8 @@ protected:
 TEST_F(PreferenceSettingsTest, EachSettingIsReadFromItsStoreAndWrittenBackToIt)
 {
     using V = PreferenceValues;
-    const mv::Rgba teal {0.0, 0.5, 0.5, 1.0};
-    const mv::Rgba halfRed {1.0, 0.0, 0.0, 0.5};
+    const mv::Rgba teal { 0.0, 0.5, 0.5, 1.0 };
+    const mv::Rgba halfRed { 1.0, 0.0, 0.0, 0.5 };
     const struct {
         const char* setting;
         std::function<void()> store;
@@ -28,54 +26,73 @@ TEST_F(PreferenceSettingsTest, EachSettingIsReadFromItsStoreAndWrittenBackToIt)
         std::function<void(V&)> change;
         std::function<bool()> stored;
     } cases[] = {
-        {"photo duration", [] { JYConfig::setImageDefaultDuration(6.5); }, [](const V& v) { return v.imageDuration == 6.5; },
-         [](V& v) { v.imageDuration = 2.25; }, [] { return JYConfig::imageDefaultDuration() == 2.25; }},
-        {"transition duration", [] { JYConfig::setTransitionDefaultDuration(1.5); },
-         [](const V& v) { return v.transDuration == 1.5; }, [](V& v) { v.transDuration = 3; },
-         [] { return JYConfig::transitionDefaultDuration() == 3; }},
-        {"title duration", [] { JYConfig::setTitleDefaultDuration(10); }, [](const V& v) { return v.titleDuration == 10; },
-         [](V& v) { v.titleDuration = 7.5; }, [] { return JYConfig::titleDefaultDuration() == 7.5; }},
-        {"fade switch", [] { CodaraConfig::setFadeInOut(true); }, [](const V& v) { return v.fadeInOut; },
-         [](V& v) { v.fadeInOut = false; }, [] { return !CodaraConfig::fadeInOut(); }},
-        {"fade-in", [] { CodaraConfig::setFadeInDuration(1.25); }, [](const V& v) { return v.fadeInDuration == 1.25; },
-         [](V& v) { v.fadeInDuration = 4; }, [] { return CodaraConfig::fadeInDuration() == 4; }},
-        {"fade-out", [] { CodaraConfig::setFadeOutDuration(2); }, [](const V& v) { return v.fadeOutDuration == 2; },
-         [](V& v) { v.fadeOutDuration = 0.5; }, [] { return CodaraConfig::fadeOutDuration() == 0.5; }},
-        {"effect option: row 4 is option 5", [] { JYConfig::setEffectOption(5); }, [](const V& v) { return v.effectRow == 4; },
-         [](V& v) { v.effectRow = 7; }, [] { return JYConfig::effectOption() == 8; }},
-        {"effect option: the first row is 1", [] { JYConfig::setEffectOption(8); }, [](const V& v) { return v.effectRow == 7; },
-         [](V& v) { v.effectRow = 0; }, [] { return JYConfig::effectOption() == 1; }},
-        {"automatic crop on is row 1", [] { JYConfig::setAutoCrop(true); }, [](const V& v) { return v.imageOptionRow == 1; },
-         [](V& v) { v.imageOptionRow = 0; }, [] { return !JYConfig::autoCrop(); }},
-        {"automatic crop off is row 0", [] { JYConfig::setAutoCrop(false); }, [](const V& v) { return v.imageOptionRow == 0; },
-         [](V& v) { v.imageOptionRow = 1; }, [] { return JYConfig::autoCrop(); }},
-        {"title font name", [] { JYConfig::setDefaultFontName(QStringLiteral("No Such Font Family")); },
-         [](const V& v) { return v.effectFontName == QStringLiteral("No Such Font Family"); },
-         [](V& v) { v.effectFontName = QStringLiteral("DejaVu Serif"); },
-         [] { return JYConfig::defaultFontName() == QStringLiteral("DejaVu Serif"); }},
+        { "photo duration", [] { JYConfig::setImageDefaultDuration(6.5); },
+            [](const V& v) { return v.imageDuration == 6.5; }, [](V& v) { v.imageDuration = 2.25; },
+            [] { return JYConfig::imageDefaultDuration() == 2.25; } },
+        { "transition duration", [] { JYConfig::setTransitionDefaultDuration(1.5); },
+            [](const V& v) { return v.transDuration == 1.5; }, [](V& v) { v.transDuration = 3; },
+            [] { return JYConfig::transitionDefaultDuration() == 3; } },
+        { "title duration", [] { JYConfig::setTitleDefaultDuration(10); },
+            [](const V& v) { return v.titleDuration == 10; }, [](V& v) { v.titleDuration = 7.5; },
+            [] { return JYConfig::titleDefaultDuration() == 7.5; } },
+        { "fade switch", [] { CodaraConfig::setFadeInOut(true); }, [](const V& v) { return v.fadeInOut; },
+            [](V& v) { v.fadeInOut = false; }, [] { return !CodaraConfig::fadeInOut(); } },
+        { "fade-in", [] { CodaraConfig::setFadeInDuration(1.25); }, [](const V& v) { return v.fadeInDuration == 1.25; },
+            [](V& v) { v.fadeInDuration = 4; }, [] { return CodaraConfig::fadeInDuration() == 4; } },
+        { "fade-out", [] { CodaraConfig::setFadeOutDuration(2); }, [](const V& v) { return v.fadeOutDuration == 2; },
+            [](V& v) { v.fadeOutDuration = 0.5; }, [] { return CodaraConfig::fadeOutDuration() == 0.5; } },
+        { "effect option: row 4 is option 5", [] { JYConfig::setEffectOption(5); },
+            [](const V& v) { return v.effectRow == 4; }, [](V& v) { v.effectRow = 7; },
+            [] { return JYConfig::effectOption() == 8; } },
+        { "effect option: the first row is 1", [] { JYConfig::setEffectOption(8); },
+            [](const V& v) { return v.effectRow == 7; }, [](V& v) { v.effectRow = 0; },
+            [] { return JYConfig::effectOption() == 1; } },
+        { "automatic crop on is row 1", [] { JYConfig::setAutoCrop(true); },
+            [](const V& v) { return v.imageOptionRow == 1; }, [](V& v) { v.imageOptionRow = 0; },
+            [] { return !JYConfig::autoCrop(); } },
+        { "automatic crop off is row 0", [] { JYConfig::setAutoCrop(false); },
+            [](const V& v) { return v.imageOptionRow == 0; }, [](V& v) { v.imageOptionRow = 1; },
+            [] { return JYConfig::autoCrop(); } },
+        { "title font name", [] { JYConfig::setDefaultFontName(QStringLiteral("No Such Font Family")); },
+            [](const V& v) { return v.effectFontName == QStringLiteral("No Such Font Family"); },
+            [](V& v) { v.effectFontName = QStringLiteral("DejaVu Serif"); },
+            [] { return JYConfig::defaultFontName() == QStringLiteral("DejaVu Serif"); } },
         // The point size itself goes back, not the whole number the window shows.
-        {"title font size", [] { JYConfig::setDefaultFontSize(36.6f); },
-         [](const V& v) { return static_cast<float>(v.effectFontSize) == 36.6f; }, [](V&) {},
-         [] { return JYConfig::defaultFontSize() == 36.6f; }},
-        {"title colour", [&] { JYConfig::setDefaultFontColor(teal); }, [&](const V& v) { return v.titleColor == teal; },
-         [&](V& v) { v.titleColor = halfRed; }, [&] { return JYConfig::defaultFontColor() == halfRed; }},
-        {"custom font", [] { JYConfig::setUseCustomFont(true); }, [](const V& v) { return v.useCustomFont; },
-         [](V& v) { v.useCustomFont = false; }, [] { return !JYConfig::useCustomFont(); }},
-        {"subtitle file preferred", [] { JYConfig::setPreferSrtSubtitleFile(true); }, [](const V& v) { return v.preferSrt; },
-         [](V& v) { v.preferSrt = false; }, [] { return !JYConfig::preferSrtSubtitleFile(); }},
-        {"subtitle file looked for", [] { JYConfig::setAutoCheckSrtSubtitleFile(false); },
-         [](const V& v) { return !v.autoCheckSrt; }, [](V& v) { v.autoCheckSrt = true; },
-         [] { return JYConfig::autoCheckSrtSubtitleFile(); }},
-        {"movie font", [] { CodaraConfig::setSubtitleFontName(QStringLiteral("Courier")); },
-         [](const V& v) { return v.movieFontName == QStringLiteral("Courier"); },
-         [](V& v) { v.movieFontName = QStringLiteral("Serif"); v.movieFontSize = 22.5; },
-         [] { return CodaraConfig::subtitleFontName() == QStringLiteral("Serif") && CodaraConfig::subtitleFontSize() == 22.5f; }},
-        {"movie colour", [] { CodaraConfig::setSubtitleFontColor(Qt::yellow); },
-         [](const V& v) { return v.movieColor == QColor(Qt::yellow); }, [](V& v) { v.movieColor = Qt::cyan; },
-         [] { return CodaraConfig::subtitleFontColor() == QColor(Qt::cyan); }},
-        {"selected tab", [] { mv::UserDefaults::standard().setString(QStringLiteral("selectMedia"), QStringLiteral("audio")); },
-         [](const V& v) { return v.selectedTab == QStringLiteral("audio"); }, [](V& v) { v.selectedTab = QStringLiteral("effect"); },
-         [] { return mv::UserDefaults::standard().stringForKey(QStringLiteral("selectMedia")) == QStringLiteral("effect"); }},
+        { "title font size", [] { JYConfig::setDefaultFontSize(36.6f); },
+            [](const V& v) { return static_cast<float>(v.effectFontSize) == 36.6f; }, [](V&) {},
+            [] { return JYConfig::defaultFontSize() == 36.6f; } },
+        { "title colour", [&] { JYConfig::setDefaultFontColor(teal); },
+            [&](const V& v) { return v.titleColor == teal; }, [&](V& v) { v.titleColor = halfRed; },
+            [&] { return JYConfig::defaultFontColor() == halfRed; } },
+        { "custom font", [] { JYConfig::setUseCustomFont(true); }, [](const V& v) { return v.useCustomFont; },
+            [](V& v) { v.useCustomFont = false; }, [] { return !JYConfig::useCustomFont(); } },
+        { "subtitle file preferred", [] { JYConfig::setPreferSrtSubtitleFile(true); },
+            [](const V& v) { return v.preferSrt; }, [](V& v) { v.preferSrt = false; },
+            [] { return !JYConfig::preferSrtSubtitleFile(); } },
+        { "subtitle file looked for", [] { JYConfig::setAutoCheckSrtSubtitleFile(false); },
+            [](const V& v) { return !v.autoCheckSrt; }, [](V& v) { v.autoCheckSrt = true; },
+            [] { return JYConfig::autoCheckSrtSubtitleFile(); } },
+        { "movie font", [] { CodaraConfig::setSubtitleFontName(QStringLiteral("Courier")); },
+            [](const V& v) { return v.movieFontName == QStringLiteral("Courier"); },
+            [](V& v) {
+                v.movieFontName = QStringLiteral("Serif");
+                v.movieFontSize = 22.5;
+            },
+            [] {
+                return CodaraConfig::subtitleFontName() == QStringLiteral("Serif")
+                    && CodaraConfig::subtitleFontSize() == 22.5f;
+            } },
+        { "movie colour", [] { CodaraConfig::setSubtitleFontColor(Qt::yellow); },
+            [](const V& v) { return v.movieColor == QColor(Qt::yellow); }, [](V& v) { v.movieColor = Qt::cyan; },
+            [] { return CodaraConfig::subtitleFontColor() == QColor(Qt::cyan); } },
+        { "selected tab",
+            [] { mv::UserDefaults::standard().setString(QStringLiteral("selectMedia"), QStringLiteral("audio")); },
+            [](const V& v) { return v.selectedTab == QStringLiteral("audio"); },
+            [](V& v) { v.selectedTab = QStringLiteral("effect"); },
+            [] {
+                return mv::UserDefaults::standard().stringForKey(QStringLiteral("selectMedia"))
+                    == QStringLiteral("effect");
+            } },
     };
     for (const auto& entry : cases) {
         SetUp();
@@ -111,7 +128,7 @@ TEST_F(PreferenceSettingsTest, UnsetValuesStayUnsetAndOddOnesReadAsTheDefault)
     PreferenceSettings::write(values);
     EXPECT_EQ(JYConfig::effectOption(), 12U);
 
-    for (const QVariant& stored : {QVariant(QStringLiteral("../image")), QVariant(QStringLiteral("")), QVariant(3)}) {
+    for (const QVariant& stored : { QVariant(QStringLiteral("../image")), QVariant(QStringLiteral("")), QVariant(3) }) {
         mv::UserDefaults::standard().setObject(QStringLiteral("selectMedia"), stored);
         EXPECT_EQ(PreferenceSettings::read().selectedTab, QStringLiteral("image")) << stored.toString().toStdString();
     }
@@ -121,7 +138,7 @@ TEST(PreferenceRulesTest, RowsAndFontTexts)
 {
     for (uint64_t option = 1; option <= 8; ++option)
         EXPECT_EQ(PreferenceSettings::effectOptionForRow(PreferenceSettings::effectRowForOption(option)), option);
-    for (uint64_t option : {uint64_t {0}, uint64_t {9}, JYConfig::kEffectOptionNotSet})
+    for (uint64_t option : { uint64_t { 0 }, uint64_t { 9 }, JYConfig::kEffectOptionNotSet })
         EXPECT_EQ(PreferenceSettings::effectRowForOption(option), -1) << option;
     EXPECT_EQ(PreferenceSettings::effectOptionForRow(-1), std::nullopt);
     EXPECT_EQ(PreferenceSettings::effectOptionForRow(8), std::nullopt);

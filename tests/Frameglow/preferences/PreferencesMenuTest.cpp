@@ -3,7 +3,6 @@
 #include <DocumentMenus.h>
 #include <HBPreferencesWindowController.h>
 #include <JYConfig.h>
-
 #include <QAction>
 #include <QMainWindow>
 #include <QPointer>

@@ -1,7 +1,6 @@
 // Test entry point of the preferences window and the older project importer: a QApplication on
 // the main thread, so that windows can be shown.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

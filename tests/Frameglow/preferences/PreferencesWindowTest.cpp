@@ -2,8 +2,6 @@
 #include <HBPreferencesWindowController.h>
 #include <JYConfig.h>
 #include <PreferenceColorWell.h>
-#include <UserDefaults.h>
-
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
@@ -15,7 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-
+#include <UserDefaults.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,7 +156,7 @@ TEST_F(PreferencesWindowTest, FontsAndColoursGoWhereTheTabSays)
 
     EXPECT_EQ(JYConfig::defaultFontName(), chosen.family());
     EXPECT_EQ(JYConfig::defaultFontSize(), 20.5f);
-    EXPECT_EQ(JYConfig::defaultFontColor(), (mv::Rgba {1, 0, 0, 1}));
+    EXPECT_EQ(JYConfig::defaultFontColor(), (mv::Rgba { 1, 0, 0, 1 }));
     EXPECT_TRUE(JYConfig::useCustomFont());
     EXPECT_EQ(CodaraConfig::subtitleFontName(), chosen.family());
 }
@@ -169,7 +167,7 @@ TEST_F(PreferencesWindowTest, TheTabButtonsMarkOneTabAndIgnoreOtherTags)
     window->changeMediaType(2);
     EXPECT_EQ(window->selectedTabIdentifier(), QStringLiteral("audio"));
     EXPECT_TRUE(window->audioItem()->isChecked());
-    for (const int tag : {-1, 5, 99}) {
+    for (const int tag : { -1, 5, 99 }) {
         window->updateButtonStateByTag(tag);
         window->changeMediaType(tag);
         EXPECT_TRUE(window->audioItem()->isChecked()) << tag;
