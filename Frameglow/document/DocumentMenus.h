@@ -8,7 +8,7 @@
 // since a new project may replace the document object. Delete, Select All and Synchronize
 // Duration are enabled as the document answers when their menu opens and when their shortcut
 // is pressed. About, Preferences, Help and the uploads are hidden while the program does not
-// have their windows.
+// have their windows. Preferences opens one preferences window above the document's window.
 
 #include "MyDocumentController.h"
 
