@@ -3,6 +3,7 @@
 #include "RecentProjects.h"
 
 #include <EditorAvailability.h>
+#include <HBPreferencesWindowController.h>
 
 #include <KDSkin.h>
 #include <Localization.h>
@@ -126,6 +127,9 @@ DocumentMenus::DocumentMenus(QMainWindow& window, MyDocumentController& controll
 
 DocumentMenus::~DocumentMenus()
 {
+    // An open preferences window writes its values back before the menus' window goes.
+    if (preferences_)
+        preferences_->close();
     window_.removeEventFilter(this);
 }
 
@@ -410,8 +414,10 @@ void DocumentMenus::run(Item item)
         if (document)
             document->accessFaceBookSupport();
         break;
-    case Item::About:
     case Item::Preferences:
+        showPreferences();
+        break;
+    case Item::About:
     case Item::Help:
     case Item::Cut:
     case Item::Copy:
@@ -419,6 +425,17 @@ void DocumentMenus::run(Item item)
         break;
     }
     updateWindowState();
+}
+
+// One preferences window at a time, above the document's window; it writes its values back and
+// goes away when it closes, and the next opening reads them anew.
+void DocumentMenus::showPreferences()
+{
+    if (!preferences_)
+        preferences_ = HBPreferencesWindowController::windowController(&window_);
+    preferences_->show();
+    preferences_->raise();
+    preferences_->activateWindow();
 }
 
 bool DocumentMenus::eventFilter(QObject* watched, QEvent* event)

@@ -8,7 +8,7 @@
 // since a new project may replace the document object. Delete, Select All and Synchronize
 // Duration are enabled as the document answers when their menu opens and when their shortcut
 // is pressed. About, Preferences, Help and the uploads are hidden while the program does not
-// have their windows.
+// have their windows. Preferences opens one preferences window above the document's window.
 
 #include "MyDocumentController.h"
 
@@ -22,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class PreferencesWindowController;
 
 class DocumentMenus final : public QObject {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     void fillRecentMenu();
     void closeWindow();
     void updateUndoTitles();
+    void showPreferences();
 
     QMainWindow& window_;
     MyDocumentController& controller_;
@@ -73,4 +75,5 @@ private:
     QActionGroup* effectGroup_ = nullptr;
     // Set once the user agreed to close, so that the close that follows goes through.
     bool closeApproved_ = false;
+    QPointer<PreferencesWindowController> preferences_;
 };

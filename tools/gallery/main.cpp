@@ -27,6 +27,7 @@
 #include "KenBurnsGallery.h"
 #include "RecordWindowGallery.h"
 #include "UploadGallery.h"
+#include "PreferencesGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -322,6 +323,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("QMRecordWindowController"), recordWindowSheet);
     sheets.emplace_back(QStringLiteral("EditorOpening"), editorOpeningSheet);
     appendUploadSheets(sheets);
+    sheets.emplace_back(QStringLiteral("PreferencesWindowController"), preferencesSheet);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
