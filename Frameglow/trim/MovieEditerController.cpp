@@ -6,11 +6,14 @@
 #include "MEPopUpButton.h"
 #include "TrimRules.h"
 
+#include <KDConfig.h>
 #include <KDEditScope.h>
 #include <KDSkin.h>
 #include <Localization.h>
 #include <QMMediaInfoManager.h>
+#include <ScreenSpace.h>
 #include <VRCommon.h>
+#include <VRConverWin.h>
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -161,6 +164,9 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
 
 MovieEditerController::~MovieEditerController()
 {
+    if (VRConverWin::convertWin() && VRConverWin::convertWin()->converView()
+        && VRConverWin::convertWin()->converView()->convertWinViewDataSource() == this)
+        VRConverWin::destrayConverWin();
     windowUndo_.removeAllActions();
     player_->setDelegate(nullptr);
     trimView_->model().setDelegate(nullptr);
@@ -255,6 +261,8 @@ void MovieEditerController::beginLoad(const QString& path)
     setWindowTitle(QFileInfo(path).fileName());
     isEditting_ = true;
     closing_ = false;
+    // A clip left without trimming does not make the next one ask before closing.
+    needSave_ = false;
     windowUndo_.removeAllActions();
 }
 
@@ -301,7 +309,7 @@ void MovieEditerController::setQuartzMovie(const KDQuartzMoviePtr& movie)
     player_->setInitRotation(movie->rotation());
     player_->setSubtitleIndex(movie->subtitleIndex());
     player_->setAudioIndex(movie->soundIndex());
-    player_->setPlayFile(movie->movieLocation());
+    player_->setPlayFile(movie->movieLocation(), movieInfo_);
     rotation_ = movie->rotation();
 
     const double length = lengthSeconds();
@@ -497,6 +505,25 @@ void MovieEditerController::playerBlankSpaceKeyDown(QMPlayer*)
     else
         player_->play();
     refreshPlayButton();
+}
+
+void MovieEditerController::playerMouseDown(QMPlayer*)
+{
+    if (VRConverWin::convertWin())
+        playerExitFullMode();
+    else
+        playerEnterFullMode();
+}
+
+void MovieEditerController::playerEnterFullMode()
+{
+    VRConverWin::showConverWinWithFrame(ScreenSpace::toGlobal(KDConfig::flowRect()), this, this,
+                                        player_->isRunning());
+}
+
+void MovieEditerController::playerExitFullMode()
+{
+    VRConverWin::destrayConverWin();
 }
 
 void MovieEditerController::loop()
@@ -898,6 +925,9 @@ void MovieEditerController::closeEditor()
     model.setRightPosition(1.0F);
     removeSoundController();
     player_->blackScreen();
+    if (VRConverWin::convertWin() && VRConverWin::convertWin()->converView()
+        && VRConverWin::convertWin()->converView()->convertWinViewDataSource() == this)
+        playerExitFullMode();
     closing_ = true;
     done(QDialog::Accepted);
     hide();
@@ -947,7 +977,7 @@ void MovieEditerController::colourEdition()
     }
     for (MEPopUpButton* button : {btnSubtitles_, btnSound_}) {
         button->cell().setBackgroundColor(kLabelBackground);
-        button->resize(150, 22);
+        button->resize(110, 22);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <KDTrimView.h>
 #include <QMPlayer.h>
 #include <UndoManager.h>
+#include <VRConverWinView.h>
 
 #include <QDialog>
 
@@ -31,7 +32,9 @@ class QToolButton;
 class MovieEditerController : public QDialog,
                               public MovieTrimEditorPort,
                               public KDTrimViewDelegate,
-                              public QMPlayerDelegate {
+                              public QMPlayerDelegate,
+                              public VRConvertWinViewDataSource,
+                              public VRConvertWinViewDelegate {
     Q_OBJECT
 public:
     // The document's undo manager, asked for at each commit (none: the commit is not undoable).
@@ -125,6 +128,11 @@ public:
     void playerDidFinished(QMPlayer* player) override;
     void playerDidRunedBeyondStopTime(QMPlayer* player) override;
     void playerBlankSpaceKeyDown(QMPlayer* player) override;
+    // A click on the player shows or takes away the floating overlay (with no controls of the
+    // editor's own).
+    void playerMouseDown(QMPlayer* player) override;
+    void playerEnterFullMode();
+    void playerExitFullMode();
 
     // The commit's undo: gives item `index` of `track` the trims, duration and volume of `saved`,
     // registering the reverse first.

@@ -40,7 +40,7 @@ void QMPlayer::setInitRotation(int degrees)
     update();
 }
 
-void QMPlayer::setPlayFile(const QString& path)
+void QMPlayer::setPlayFile(const QString& path, std::shared_ptr<const QMMediaInfoManager> info)
 {
     pauseRunning();
     stopped_ = false;
@@ -55,12 +55,13 @@ void QMPlayer::setPlayFile(const QString& path)
         decoder_->close();
         return;
     }
-    const QMMediaInfoManager info(path);
-    lengthUs_ = std::max<int64_t>(0, info.duration());
-    hasVideo_ = info.hasVideo();
-    isMusic_ = info.hasAudio() && !info.hasVideo();
+    if (!info)
+        info = QMMediaInfoManager::mediaInfoManagerForFile(path);
+    lengthUs_ = std::max<int64_t>(0, info->duration());
+    hasVideo_ = info->hasVideo();
+    isMusic_ = info->hasAudio() && !info->hasVideo();
     decoder_->setVolume(volume_);
-    decoder_->open({path, static_cast<int>(audioIndex_), static_cast<int>(subtitleIndex_), info.hasAudio()});
+    decoder_->open({path, static_cast<int>(audioIndex_), static_cast<int>(subtitleIndex_), info->hasAudio()});
     if (hasVideo_)
         decoder_->showFrameAt(0, true, generation_);
     if (lengthUs_ > 0 && delegate_)

@@ -20,6 +20,7 @@ class PlayerDecoder;
 struct DecodedFrame;
 } // namespace qmplayer
 
+class QMMediaInfoManager;
 class QMPlayer;
 
 // Every callback comes on the main thread; the defaults do nothing.
@@ -51,8 +52,9 @@ public:
     void setInitRotation(int degrees);
     void setSubtitleIndex(int64_t streamIndex) { subtitleIndex_ = streamIndex; }
     void setAudioIndex(int64_t streamIndex) { audioIndex_ = streamIndex; }
-    // Opens the file (an empty path closes it); the first frame follows when decoded.
-    void setPlayFile(const QString& path);
+    // Opens the file (an empty path closes it); the first frame follows when decoded. The
+    // file's length and streams are read first, or taken from `info` when the caller has them.
+    void setPlayFile(const QString& path, std::shared_ptr<const QMMediaInfoManager> info = nullptr);
     QString playFile() const { return path_; }
 
     // The marks: play reports passing `stopUs` once per pass while responding to it.

@@ -21,6 +21,7 @@
 #include "DurationPanelGallery.h"
 #include "ProgramMenusGallery.h"
 #include "TitleClipGallery.h"
+#include "TrimEditorGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -310,6 +311,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("TLSettingWindowController"), durationPanelSheet);
     appendProgramMenusSheets(sheets);
     sheets.emplace_back(QStringLiteral("TLTitleView"), titleClipSheet);
+    appendTrimEditorSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
