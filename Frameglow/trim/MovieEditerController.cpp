@@ -243,6 +243,8 @@ void MovieEditerController::resizeEvent(QResizeEvent* event)
 void MovieEditerController::editMovie(const KDVideoTrackPtr& videoTrack, int64_t index, const KDQuartzMoviePtr& movie,
                                       double connectedDuration)
 {
+    if (!movie)
+        return;
     setIndex(index);
     setVideoTrack(videoTrack);
     setConnectedDuration(connectedDuration);
@@ -307,7 +309,7 @@ void MovieEditerController::setQuartzMovie(const KDQuartzMoviePtr& movie)
     actualDuration_ = movieInfo_ ? static_cast<double>(movieInfo_->duration()) : 0.0;
 
     player_->setInitRotation(movie->rotation());
-    player_->setSubtitleIndex(movie->subtitleIndex());
+    player_->setSubtitleIndex(std::max<int64_t>(-1, movie->subtitleIndex()));
     player_->setAudioIndex(movie->soundIndex());
     player_->setPlayFile(movie->movieLocation(), movieInfo_);
     rotation_ = movie->rotation();
@@ -327,9 +329,10 @@ void MovieEditerController::setQuartzMovie(const KDQuartzMoviePtr& movie)
     const std::optional<int> subtitle =
         trim::subtitleSelection(subtitleStreams, movie->subtitleIndex(), srtSubtitleFile_);
     btnSubtitles_->setCurrentIndex(subtitle.value_or(0));
+    subtitleItemShown_ = btnSubtitles_->currentIndex();
     if (!srtSubtitleFile_.isEmpty())
         player_->loadPluginSubtitle(srtSubtitleFile_);
-    else if (movie->subtitleIndex() == -1)
+    else if (movie->subtitleIndex() < 0)
         player_->changeSubtitle(-1);
     setButtonTitles(btnSubtitles_);
 
@@ -411,12 +414,23 @@ void MovieEditerController::changeSubtitle()
         player_->loadPluginSubtitle(QString());
         break;
     case trim::SubtitleChoice::Kind::PlugIn: {
+        // Cancelling the panel changes nothing: the pop-up goes back to what it showed.
+        const int before = subtitleItemShown_;
         auto* panel = new QFileDialog(this);
         panel->setAttribute(Qt::WA_DeleteOnClose);
+        auto chosen = std::make_shared<bool>(false);
+        connect(panel, &QFileDialog::rejected, this, [this, before, chosen] {
+            if (*chosen)
+                return;
+            btnSubtitles_->setCurrentIndex(before);
+            subtitleItemShown_ = before;
+        });
         panel->setWindowModality(Qt::WindowModal);
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setNameFilter(QStringLiteral("SubRip (*.srt *.SRT)"));
-        connect(panel, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        connect(panel, &QFileDialog::fileSelected, this, [this, chosen](const QString& path) {
+            *chosen = true;
+            subtitleItemShown_ = btnSubtitles_->currentIndex();
             srtSubtitleFile_ = path;
             player_->loadPluginSubtitle(path);
             needSave_ = true;
@@ -425,6 +439,7 @@ void MovieEditerController::changeSubtitle()
         return;
     }
     }
+    subtitleItemShown_ = btnSubtitles_->currentIndex();
     needSave_ = trim::needSaveAfterSubtitle(choice, quartzMovie_->subtitleIndex(), quartzMovie_->pluginSubtitle(),
                                             needSave_);
 }

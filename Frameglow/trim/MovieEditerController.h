@@ -229,6 +229,8 @@ protected:
     int64_t startframeTime_ = 0;
     int64_t stopframeTime_ = 0;
     bool closing_ = false;
+    // The subtitle item chosen last, that a cancelled file panel goes back to.
+    int subtitleItemShown_ = 0;
 };
 
 // The program's edition of the movie trim editor.

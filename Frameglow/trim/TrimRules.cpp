@@ -99,7 +99,8 @@ std::optional<int> subtitleSelection(const QList<int>& streamIndexes, int64_t cl
     const auto count = static_cast<int>(streamIndexes.size());
     if (!clipPluginSubtitle.isEmpty())
         return count + 1;
-    if (clipSubtitleIndex == -1)
+    // Any negative number plays no subtitles (a clip that never chose keeps -2).
+    if (clipSubtitleIndex < 0)
         return count;
     const auto found = streamIndexes.indexOf(static_cast<int>(clipSubtitleIndex));
     if (found < 0)
@@ -137,7 +138,7 @@ bool needSaveAfterSubtitle(const SubtitleChoice& choice, int64_t clipSubtitleInd
     case SubtitleChoice::Kind::Stream:
         return choice.streamIndex != clipSubtitleIndex || !clipPluginSubtitle.isEmpty();
     case SubtitleChoice::Kind::None:
-        if (clipSubtitleIndex == -1 && clipPluginSubtitle.isEmpty())
+        if (clipSubtitleIndex < 0 && clipPluginSubtitle.isEmpty())
             return needSave;
         return true;
     case SubtitleChoice::Kind::PlugIn:

@@ -77,7 +77,8 @@ inline const QString kNoSound = QStringLiteral("No sound");
 
 // The subtitle pop-up: the file's subtitle names, then "No subtitle", then "Plug-in subtitles".
 QStringList subtitleItems(const QStringList& subtitleNames);
-// The item a clip opens with; nothing when its stream is not among the file's.
+// The item a clip opens with: "No subtitle" for any negative stream number; nothing when its
+// stream is not among the file's.
 std::optional<int> subtitleSelection(const QList<int>& streamIndexes, int64_t clipSubtitleIndex,
                                      const QString& clipPluginSubtitle);
 // The sound pop-up's items ("No sound" alone when the file has none) and selection.

@@ -15,6 +15,7 @@
 #include <VRCommon.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -143,6 +144,38 @@ TEST_F(MovieEditorTest, OffersTheFilesStreamsAndCommitsTheChoices)
     EXPECT_EQ(movie->soundIndex(), 2) << "the second sound stream of the file";
     EXPECT_EQ(movie->subtitleIndex(), 3);
     EXPECT_TRUE(movie->pluginSubtitle().isEmpty());
+}
+
+TEST_F(MovieEditorTest, TheSubtitleFilePanelChangesNothingWhenCancelled)
+{
+    load(trimmedia::movieWithStreams(), 0.0, 10.0);
+    movie->setSubtitleIndex(-2);
+    editor->setQuartzMovie(movie);
+    EXPECT_EQ(editor->subtitleButton()->currentText(), trim::kNoSubtitle) << "a clip that never chose plays none";
+
+    const int plugIn = editor->subtitleButton()->findText(trim::kPlugInSubtitles);
+    editor->subtitleButton()->setCurrentIndex(plugIn);
+    editor->changeSubtitle();
+    auto* panel = editor->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    panel->reject();
+    EXPECT_EQ(editor->subtitleButton()->currentText(), trim::kNoSubtitle);
+    EXPECT_FALSE(editor->needSave());
+    commit();
+    EXPECT_TRUE(movie->pluginSubtitle().isEmpty());
+    EXPECT_EQ(movie->subtitleIndex(), -1);
+    QTest::qWait(10);
+
+    editor->subtitleButton()->setCurrentIndex(plugIn);
+    editor->changeSubtitle();
+    panel = editor->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    emit panel->fileSelected(QStringLiteral("/tmp/chosen.srt"));
+    panel->close();
+    EXPECT_EQ(editor->srtSubtitleFile(), QStringLiteral("/tmp/chosen.srt"));
+    EXPECT_TRUE(editor->needSave());
+    commit();
+    EXPECT_EQ(movie->pluginSubtitle(), QStringLiteral("/tmp/chosen.srt"));
 }
 
 TEST_F(MovieEditorTest, AnExternalSubtitleFileSurvivesAVolumeCommit)

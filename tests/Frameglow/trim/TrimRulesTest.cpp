@@ -102,6 +102,7 @@ TEST(TrimRulesTest, SubtitlePopUpListsStreamsThenTheTwoChoices)
     const Case cases[] = {
         {"external file wins", 5, "/x.srt", 3},
         {"no subtitle", -1, "", 2},
+        {"a clip that never chose", -2, "", 2},
         {"second stream", 5, "", 1},
         {"a stream the file lacks", 9, "", std::nullopt},
     };
@@ -123,6 +124,7 @@ TEST(TrimRulesTest, SubtitleChoicesAndTheirChanges)
     EXPECT_TRUE(needSaveAfterSubtitle(stream, 3, "", false));
     const SubtitleChoice none = subtitleChoice(2, streams);
     EXPECT_FALSE(needSaveAfterSubtitle(none, -1, "", false));
+    EXPECT_FALSE(needSaveAfterSubtitle(none, -2, "", false));
     EXPECT_TRUE(needSaveAfterSubtitle(none, -1, "", true)) << "nothing to drop leaves the flag";
     EXPECT_TRUE(needSaveAfterSubtitle(none, 3, "", false));
 }
