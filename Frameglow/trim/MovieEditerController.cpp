@@ -258,14 +258,30 @@ void MovieEditerController::runModal()
     exec();
 }
 
-void MovieEditerController::beginLoad(const QString& path)
+void MovieEditerController::beginLoad(const QString& path, std::function<void()> finish)
 {
     setWindowTitle(QFileInfo(path).fileName());
     isEditting_ = true;
     closing_ = false;
+    loaded_ = false;
     // A clip left without trimming does not make the next one ask before closing.
     needSave_ = false;
     windowUndo_.removeAllActions();
+    movieInfo_.reset();
+    player_->setPlayFile(QString());
+    player_->blackScreen();
+    controlBox_->setEnabled(false);
+    cuttingBox_->setEnabled(false);
+    trimView_->setEnabled(false);
+    probe_.probe(path, [this, finish = std::move(finish)](std::shared_ptr<const QMMediaInfoManager> info) {
+        movieInfo_ = std::move(info);
+        finish();
+        controlBox_->setEnabled(true);
+        cuttingBox_->setEnabled(true);
+        trimView_->setEnabled(true);
+        loaded_ = true;
+        emit clipLoaded();
+    });
 }
 
 int64_t MovieEditerController::hundredthsOf(float fraction) const
@@ -304,8 +320,14 @@ void MovieEditerController::setQuartzMovie(const KDQuartzMoviePtr& movie)
     quartzMovie_ = movie;
     if (!movie)
         return;
-    beginLoad(movie->movieLocation());
-    movieInfo_ = QMMediaInfoManager::mediaInfoManagerForFile(movie->movieLocation());
+    beginLoad(movie->movieLocation(), [this] { finishMovieLoad(); });
+}
+
+void MovieEditerController::finishMovieLoad()
+{
+    const KDQuartzMoviePtr movie = quartzMovie_;
+    if (!movie)
+        return;
     actualDuration_ = movieInfo_ ? static_cast<double>(movieInfo_->duration()) : 0.0;
 
     player_->setInitRotation(movie->rotation());
@@ -931,6 +953,7 @@ void MovieEditerController::windowClose()
 
 void MovieEditerController::closeEditor()
 {
+    probe_.cancel();
     isEditting_ = false;
     player_->pause();
     player_->setPlayFile(QString());

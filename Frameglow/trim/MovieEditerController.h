@@ -9,6 +9,7 @@
 // its own layout and colours. Main thread only.
 
 #include "EditorPorts.h"
+#include "MediaInfoProbe.h"
 
 #include <KDTrimView.h>
 #include <QMPlayer.h>
@@ -53,8 +54,10 @@ public:
     void setVideoTrack(const KDVideoTrackPtr& track) { videoTrack_ = track; }
     void setConnectedDuration(double seconds) { connectedDuration_ = seconds; }
     double connectedDuration() const { return connectedDuration_; }
-    // Loads the clip into the window.
+    // Loads the clip into the window. The file is read on a thread; the window shows the clip
+    // (and `isLoaded` answers YES) once its length and streams are known.
     void setQuartzMovie(const KDQuartzMoviePtr& movie);
+    bool isLoaded() const { return loaded_; }
     KDQuartzMoviePtr quartzMovie() const { return quartzMovie_; }
     void runModal();
 
@@ -140,6 +143,8 @@ public:
                              int64_t index);
 
 signals:
+    // The clip's file has been read and the window shows the clip.
+    void clipLoaded();
     // The closing prompt is up (tests answer it).
     void closePromptShown(QWidget* prompt);
 
@@ -164,8 +169,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-    // Shared by both editors' loads.
-    void beginLoad(const QString& path);
+    // Shared by both editors' loads: the window's title and state, then the file is read and
+    // `finish` runs with what it holds.
+    void beginLoad(const QString& path, std::function<void()> finish);
+    void finishMovieLoad();
     void loadHandlesAndMarks(double startSeconds, double stopSeconds, double lengthSeconds);
     void registerTrimUndo();
     void restorePositions(float left, float right, float current, int64_t startUs, int64_t stopUs);
@@ -216,7 +223,7 @@ protected:
     int64_t index_ = 0;
     KDVideoTrackPtr videoTrack_;
     KDQuartzMoviePtr quartzMovie_;
-    std::shared_ptr<QMMediaInfoManager> movieInfo_;
+    std::shared_ptr<const QMMediaInfoManager> movieInfo_;
     double actualDuration_ = 0;
     double connectedDuration_ = 0;
     double volume_ = 256.0;
@@ -229,6 +236,8 @@ protected:
     int64_t startframeTime_ = 0;
     int64_t stopframeTime_ = 0;
     bool closing_ = false;
+    bool loaded_ = false;
+    MediaInfoProbe probe_;
     // The subtitle item chosen last, that a cancelled file panel goes back to.
     int subtitleItemShown_ = 0;
 };

@@ -21,6 +21,8 @@ MusicTrimWindowController::MusicTrimWindowController(UndoSource documentUndo, Lo
 
 void MusicTrimWindowController::editMusic(const KDTrackPtr& audioTrack, int64_t index, const KDAudioPtr& clip)
 {
+    if (!clip)
+        return;
     setPlayObject(clip);
     setIndex(index);
     setAudioTrack(audioTrack);
@@ -37,9 +39,16 @@ void MusicTrimWindowController::setPlayObject(const KDAudioPtr& clip)
     playObject_ = clip;
     if (!clip)
         return;
-    beginLoad(clip->file());
+    beginLoad(clip->file(), [this] { finishMusicLoad(); });
+}
+
+void MusicTrimWindowController::finishMusicLoad()
+{
+    const KDAudioPtr clip = playObject_;
+    if (!clip)
+        return;
     actualDuration_ = clip->actualDuration() * 1'000'000.0;
-    player_->setPlayFile(clip->file());
+    player_->setPlayFile(clip->file(), movieInfo_);
     // The labels show this clip from the start, not the texts of the one before.
     loadHandlesAndMarks(clip->soundStart(), clip->soundStop(), clip->actualDuration());
     const KDTrimModel& model = trimView_->model();

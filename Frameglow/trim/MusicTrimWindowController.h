@@ -31,6 +31,8 @@ protected:
     double clipVolume() const override;
 
 private:
+    void finishMusicLoad();
+
     KDAudioPtr playObject_;
     KDTrackPtr audioTrack_;
 };

@@ -85,6 +85,8 @@ GallerySheet movieEditorSheet()
     editor.setVideoTrack(track);
     editor.setConnectedDuration(1.0);
     editor.setQuartzMovie(movie);
+    if (!QTest::qWaitFor([&] { return editor.isLoaded(); }, 10000))
+        std::fprintf(stderr, "montavio-gallery: the movie trim editor did not read its clip\n");
     editor.show();
     waitForFrame(*editor.player());
     sheet.add(QStringLiteral("a clip trimmed to 2.0 .. 9.5 s"), editor);
@@ -114,6 +116,8 @@ GallerySheet musicEditorSheet()
     editor.setPlayObject(clip);
     editor.setIndex(index);
     editor.setAudioTrack(track);
+    if (!QTest::qWaitFor([&] { return editor.isLoaded(); }, 10000))
+        std::fprintf(stderr, "montavio-gallery: the music trim editor did not read its clip\n");
     editor.show();
     QApplication::processEvents();
     sheet.add(QStringLiteral("a song playing 5 .. 20 s of 60 s"), editor);

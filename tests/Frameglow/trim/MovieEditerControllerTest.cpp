@@ -53,8 +53,16 @@ protected:
         editor->setIndex(0);
         editor->setVideoTrack(track);
         editor->setConnectedDuration(connected);
-        editor->setQuartzMovie(movie);
+        reload();
         return movie;
+    }
+
+    // Loads the clip again and waits until its file has been read.
+    void reload()
+    {
+        editor->setQuartzMovie(movie);
+        EXPECT_FALSE(editor->isLoaded()) << "the file is read off the main thread";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isLoaded(); }, 10000));
     }
 
     void commit()
@@ -115,7 +123,7 @@ TEST_F(MovieEditorTest, HandlesCannotEncloseLessThanTheConnectedDuration)
     editor->trimView()->model().setRightPosition(0.3F);
     EXPECT_NEAR(handles().rightPosition() - handles().leftPosition(), handleAt(5.0), 1e-4);
 
-    editor->setQuartzMovie(movie);
+    reload();
     commit();
     EXPECT_DOUBLE_EQ(movie->duration(), 1.0) << "marks at the minimum span leave the clip 1 s of its own";
 }
@@ -150,7 +158,7 @@ TEST_F(MovieEditorTest, TheSubtitleFilePanelChangesNothingWhenCancelled)
 {
     load(trimmedia::movieWithStreams(), 0.0, 10.0);
     movie->setSubtitleIndex(-2);
-    editor->setQuartzMovie(movie);
+    reload();
     EXPECT_EQ(editor->subtitleButton()->currentText(), trim::kNoSubtitle) << "a clip that never chose plays none";
 
     const int plugIn = editor->subtitleButton()->findText(trim::kPlugInSubtitles);
@@ -182,7 +190,7 @@ TEST_F(MovieEditorTest, AnExternalSubtitleFileSurvivesAVolumeCommit)
 {
     load(trimmedia::movieWithStreams(), 0.0, 10.0);
     movie->setPluginSubtitle(QStringLiteral("/tmp/outside.srt"));
-    editor->setQuartzMovie(movie);
+    reload();
     EXPECT_EQ(editor->subtitleButton()->currentText(), trim::kPlugInSubtitles);
     editor->mute();
     EXPECT_EQ(editor->volume(), 0.0);

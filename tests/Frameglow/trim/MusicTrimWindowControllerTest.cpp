@@ -8,6 +8,7 @@
 #include <KDAudioTrack.h>
 #include <UndoManager.h>
 
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ protected:
         editor.setPlayObject(clip);
         editor.setIndex(index);
         editor.setAudioTrack(track);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isLoaded(); }, 10000));
     }
 
     void commit(MusicTrimWindowController& editor)
