@@ -4,6 +4,7 @@
 #include "TrimMedia.h"
 
 #include <KDTimeView.h>
+#include <KDVolumeWindow.h>
 #include <MEPopUpButton.h>
 #include <MovieEditerController.h>
 #include <TrimRules.h>
@@ -200,6 +201,23 @@ TEST_F(MovieEditorTest, AnExternalSubtitleFileSurvivesAVolumeCommit)
     EXPECT_EQ(movie->pluginSubtitle(), QStringLiteral("/tmp/outside.srt"));
     editor->mute();
     EXPECT_EQ(editor->volume(), 256.0);
+}
+
+TEST(PlainMovieEditorTest, TheMuteButtonOpensAndClosesTheVolumePopUpOverIt)
+{
+    MovieEditerController editor([] { return nullptr; });
+    editor.show();
+    editor.mute();
+    KDVolumeWindow* popUp = editor.soundControlView();
+    ASSERT_TRUE(popUp->isVisible());
+    const QRect button(editor.muteButton()->mapToGlobal(QPoint(0, 0)), editor.muteButton()->size());
+    EXPECT_EQ(popUp->geometry().bottom() + 1, button.top());
+    EXPECT_EQ(popUp->geometry().center().x(), button.center().x());
+    editor.mute();
+    EXPECT_FALSE(popUp->isVisible());
+    editor.mute();
+    emit popUp->resignedKey(popUp);
+    EXPECT_FALSE(popUp->isVisible()) << "closed when it stops being the active window";
 }
 
 TEST_F(MovieEditorTest, RotationMarksAChangeOnlyWhenItDiffersFromTheClip)
