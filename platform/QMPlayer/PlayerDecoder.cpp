@@ -2,7 +2,10 @@
 
 #include <QMAudioDevice.h>
 #include <QMAudioParam.h>
+#include <QMMediaInfoManager.h>
 #include <QMReadFile.h>
+
+#include <algorithm>
 
 namespace qmplayer {
 
@@ -57,8 +60,9 @@ private:
     QMAudioParam format_;
 };
 
-PlayerDecoder::PlayerDecoder(FrameReady frameReady)
+PlayerDecoder::PlayerDecoder(FrameReady frameReady, Opened opened)
     : frameReady_(std::move(frameReady))
+    , opened_(std::move(opened))
     , worker_([this](const std::stop_token& stop) { run(stop); })
 {
 }
@@ -183,9 +187,16 @@ void PlayerDecoder::run(const std::stop_token& stop)
     }
 }
 
-void PlayerDecoder::doOpen(const OpenOptions& options)
+void PlayerDecoder::doOpen(const OpenOptions& given)
 {
     doClose();
+    OpenOptions options = given;
+    if (options.probe) {
+        const QMMediaInfoManager info(options.path);
+        options.withSound = info.hasAudio();
+        if (opened_)
+            opened_({std::max<int64_t>(0, info.duration()), info.hasVideo(), info.hasAudio(), options.generation});
+    }
     auto video = std::make_unique<QMReadFile>();
     video->setDisableAudio(true);
     video->setSubtitleIndex(options.subtitleIndex);

@@ -35,13 +35,26 @@ struct OpenOptions {
     int audioIndex = -1;
     int subtitleIndex = -1;
     bool withSound = true;
+    // Read the file's length and streams first (the caller did not) and report them.
+    bool probe = false;
+    uint64_t generation = 0;
+};
+
+// What a probing open found.
+struct OpenedFile {
+    int64_t lengthUs = 0;
+    bool hasVideo = false;
+    bool hasAudio = false;
+    uint64_t generation = 0;
 };
 
 class PlayerDecoder {
 public:
     using FrameReady = std::function<void(DecodedFrame)>;
+    using Opened = std::function<void(OpenedFile)>;
 
-    explicit PlayerDecoder(FrameReady frameReady);
+    // Both are called on the worker's thread.
+    PlayerDecoder(FrameReady frameReady, Opened opened);
     // Stops the sound and joins the worker.
     ~PlayerDecoder();
     PlayerDecoder(const PlayerDecoder&) = delete;
@@ -79,6 +92,7 @@ private:
     bool readFrame(DecodedFrame& frame);
 
     FrameReady frameReady_;
+    Opened opened_;
     std::atomic<int> volume_ {256};
 
     std::mutex mutex_;

@@ -21,10 +21,14 @@ QMPlayer::QMPlayer(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     ticker_.setInterval(kTickMs);
     connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
-    decoder_ = std::make_unique<qmplayer::PlayerDecoder>([this](qmplayer::DecodedFrame frame) {
-        QMetaObject::invokeMethod(
-            this, [this, frame = std::move(frame)] { frameArrived(frame); }, Qt::QueuedConnection);
-    });
+    decoder_ = std::make_unique<qmplayer::PlayerDecoder>(
+        [this](qmplayer::DecodedFrame frame) {
+            QMetaObject::invokeMethod(
+                this, [this, frame = std::move(frame)] { frameArrived(frame); }, Qt::QueuedConnection);
+        },
+        [this](qmplayer::OpenedFile file) {
+            QMetaObject::invokeMethod(this, [this, file] { fileOpened(file); }, Qt::QueuedConnection);
+        });
 }
 
 QMPlayer::~QMPlayer()
@@ -55,19 +59,39 @@ void QMPlayer::setPlayFile(const QString& path, std::shared_ptr<const QMMediaInf
         decoder_->close();
         return;
     }
-    if (!info)
-        info = QMMediaInfoManager::mediaInfoManagerForFile(path);
-    lengthUs_ = std::max<int64_t>(0, info->duration());
-    hasVideo_ = info->hasVideo();
-    isMusic_ = info->hasAudio() && !info->hasVideo();
     decoder_->setVolume(volume_);
-    decoder_->open({path, static_cast<int>(audioIndex_), static_cast<int>(subtitleIndex_), info->hasAudio()});
+    qmplayer::OpenOptions options {path, static_cast<int>(audioIndex_), static_cast<int>(subtitleIndex_), true,
+                                   !info, ++openGeneration_};
+    if (!info) {
+        lengthUs_ = 0;
+        hasVideo_ = isMusic_ = false;
+        decoder_->open(options);
+        decoder_->showFrameAt(0, true, generation_);
+        return;
+    }
+    options.withSound = info->hasAudio();
+    decoder_->open(options);
+    takeFileFacts(info->duration(), info->hasVideo(), info->hasAudio());
     if (hasVideo_)
         decoder_->showFrameAt(0, true, generation_);
+}
+
+void QMPlayer::fileOpened(const qmplayer::OpenedFile& file)
+{
+    if (file.generation != openGeneration_)
+        return;
+    takeFileFacts(file.lengthUs, file.hasVideo, file.hasAudio);
+}
+
+void QMPlayer::takeFileFacts(int64_t lengthUs, bool hasVideo, bool hasAudio)
+{
+    lengthUs_ = std::max<int64_t>(0, lengthUs);
+    hasVideo_ = hasVideo;
+    isMusic_ = hasAudio && !hasVideo;
     if (lengthUs_ > 0 && delegate_)
         delegate_->playerBecomePlayAble(this);
     else if (delegate_)
-        delegate_->playerErrorDidHappened(this, QStringLiteral("The file cannot be played: %1").arg(path));
+        delegate_->playerErrorDidHappened(this, QStringLiteral("The file cannot be played: %1").arg(path_));
 }
 
 void QMPlayer::setStartTime(int64_t startUs, int64_t stopUs)

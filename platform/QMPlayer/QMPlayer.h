@@ -18,6 +18,7 @@
 namespace qmplayer {
 class PlayerDecoder;
 struct DecodedFrame;
+struct OpenedFile;
 } // namespace qmplayer
 
 class QMMediaInfoManager;
@@ -53,7 +54,8 @@ public:
     void setSubtitleIndex(int64_t streamIndex) { subtitleIndex_ = streamIndex; }
     void setAudioIndex(int64_t streamIndex) { audioIndex_ = streamIndex; }
     // Opens the file (an empty path closes it); the first frame follows when decoded. The
-    // file's length and streams are read first, or taken from `info` when the caller has them.
+    // file's length and streams are taken from `info` when the caller has them; otherwise the
+    // worker reads them, and the length is 0 until the delegate hears playerBecomePlayAble.
     void setPlayFile(const QString& path, std::shared_ptr<const QMMediaInfoManager> info = nullptr);
     QString playFile() const { return path_; }
 
@@ -110,6 +112,8 @@ protected:
 private:
     void tick();
     void frameArrived(const qmplayer::DecodedFrame& frame);
+    void fileOpened(const qmplayer::OpenedFile& file);
+    void takeFileFacts(int64_t lengthUs, bool hasVideo, bool hasAudio);
     int64_t playEndUs() const;
     int64_t clockUs() const;
     void startClockAt(int64_t timeUs);
@@ -134,7 +138,9 @@ private:
     int64_t currentUs_ = 0;
     int64_t frameTimeUs_ = 0;
     int64_t nextFrameUs_ = 0;
+    // Frames and opens answer the request they were made for; older answers are dropped.
     uint64_t generation_ = 0;
+    uint64_t openGeneration_ = 0;
     bool running_ = false;
     bool stopped_ = false;
     bool loop_ = false;

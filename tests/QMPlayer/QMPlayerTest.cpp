@@ -45,9 +45,11 @@ int frameNumber(const QImage& frame)
 }
 
 struct Reports : QMPlayerDelegate {
+    void playerBecomePlayAble(QMPlayer*) override { ++playable; }
     void playerDidFinished(QMPlayer*) override { ++finished; }
     void playerDidRunedBeyondStopTime(QMPlayer*) override { ++beyondStop; }
     void playerInProgress(QMPlayer*, double) override { ++progress; }
+    int playable = 0;
     int finished = 0;
     int beyondStop = 0;
     int progress = 0;
@@ -60,6 +62,8 @@ protected:
         player.setDelegate(&reports);
         player.resize(64, 48);
         player.setPlayFile(numberedMovie());
+        EXPECT_EQ(player.length(), 0) << "the file is read on the player's worker";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reports.playable == 1; }, 5000));
     }
     void TearDown() override { player.setDelegate(nullptr); }
 
