@@ -6,7 +6,6 @@ KDVolumeSlider::KDVolumeSlider(QWidget* parent)
     : QSlider(Qt::Vertical, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void KDVolumeSlider::mouseMoveEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "KDVolumeSlider.h"
 #include "KDVolumeWindow.h"
 #include "MEPopUpButton.h"
+#include "TrimClosePrompt.h"
 #include "TrimRules.h"
 
 #include <KDConfig.h>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -28,8 +28,6 @@ namespace {
 
 constexpr QSize kWindowSize {720, 520};
 constexpr int kVolumeMaximum = 512;
-const QColor kLabelBackground(50, 49, 49);
-const QColor kLabelText(190, 194, 197);
 
 QToolButton* skinButton(QWidget* parent, const char* tooltipKey, const char* normal, const char* pressed,
                         bool checkable = false)
@@ -923,31 +921,12 @@ void MovieEditerController::windowClose()
         closeEditor();
         return;
     }
-    auto* prompt = new QMessageBox(this);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowModality(Qt::WindowModal);
-    prompt->setWindowTitle(mv::localizedString(QStringLiteral("Lan_MovieTrim_CloseTitle")));
-    prompt->setText(mv::localizedString(QStringLiteral("Lan_MovieTrim_CloseTitle")));
-    prompt->setInformativeText(mv::localizedString(QStringLiteral("Lan_No_Cut")));
-    QPushButton* trimButton = prompt->addButton(mv::localizedString(QStringLiteral("Lan_Trim")), QMessageBox::AcceptRole);
-    QPushButton* noTrimButton =
-        prompt->addButton(mv::localizedString(QStringLiteral("Lan_NoTrim")), QMessageBox::DestructiveRole);
-    prompt->addButton(mv::localizedString(QStringLiteral("Lan_Cancel")), QMessageBox::RejectRole);
-    prompt->setDefaultButton(trimButton);
-    connect(prompt, &QMessageBox::finished, this, [this, prompt, trimButton, noTrimButton] {
-        QAbstractButton* answer = prompt->clickedButton();
-        // Handled after the prompt has gone.
-        QMetaObject::invokeMethod(
-            this,
-            [this, commit = answer == trimButton, leave = answer == trimButton || answer == noTrimButton] {
-                if (commit)
-                    cutMovie();
-                if (leave)
-                    closeEditor();
-            },
-            Qt::QueuedConnection);
+    QMessageBox* prompt = showTrimClosePrompt(this, [this](TrimCloseAnswer answer) {
+        if (answer == TrimCloseAnswer::Trim)
+            cutMovie();
+        if (answer != TrimCloseAnswer::Cancel)
+            closeEditor();
     });
-    prompt->open();
     emit closePromptShown(prompt);
 }
 
@@ -991,57 +970,20 @@ void MovieEditerController::reject()
     windowClose();
 }
 
-// ---- the edition ----
-
-HBMovieEditerController::HBMovieEditerController(UndoSource documentUndo, QWidget* parent)
-    : HBMovieEditerController(std::move(documentUndo), Look {2, true, false}, parent)
-{
-}
-
-HBMovieEditerController::HBMovieEditerController(UndoSource documentUndo, Look look, QWidget* parent)
-    : MovieEditerController(std::move(documentUndo), look, parent)
-{
-    colourEdition();
-    layoutControls();
-}
+// ---- the edition's look, shared by the movie and music editions ----
 
 void MovieEditerController::colourEdition()
 {
     for (QLabel* label : {beginTime_, endTime_, currentTime_}) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, kLabelBackground);
-        palette.setColor(QPalette::WindowText, kLabelText);
+        palette.setColor(QPalette::Window, kEditionBackground);
+        palette.setColor(QPalette::WindowText, kEditionText);
         label->setPalette(palette);
     }
     for (MEPopUpButton* button : {btnSubtitles_, btnSound_}) {
-        button->cell().setBackgroundColor(kLabelBackground);
+        button->cell().setBackgroundColor(kEditionBackground);
         button->resize(110, 22);
     }
-}
-
-void HBMovieEditerController::mute()
-{
-    setVolume(trim::toggledMuteVolume(volume_));
-}
-
-QRectF HBMovieEditerController::playerFrame() const
-{
-    return trim::editionPlayerFrame(QSizeF(size()));
-}
-
-QRectF HBMovieEditerController::trimViewFrame() const
-{
-    return trim::editionTrimViewFrame(QSizeF(size()));
-}
-
-QColor HBMovieEditerController::popupButtonTitleColor() const
-{
-    return look_.music ? QColor(Qt::black) : kLabelText;
-}
-
-void HBMovieEditerController::layoutControls()
-{
-    layoutEdition();
 }
 
 void MovieEditerController::layoutEdition()
@@ -1084,10 +1026,4 @@ void MovieEditerController::layoutEdition()
         btnSound_->setGeometry(trim::flipped(
             QRectF(2 + btnSubtitles_->width(), 6, btnSound_->width(), btnSound_->height()), h));
     }
-}
-
-std::unique_ptr<MovieTrimEditorPort> makeMovieTrimEditor(MovieEditerController::UndoSource documentUndo,
-                                                         QWidget* parent)
-{
-    return std::make_unique<HBMovieEditerController>(std::move(documentUndo), parent);
 }

@@ -149,7 +149,11 @@ signals:
     void closePromptShown(QWidget* prompt);
 
 protected:
-    // The music editor's constructor: a label mode and no stream pop-ups of its own.
+    // The edition's label and pop-up colours.
+    static constexpr QColor kEditionBackground {50, 49, 49};
+    static constexpr QColor kEditionText {190, 194, 197};
+
+    // The editions' and the music editor's constructor.
     struct Look {
         int timeCount = 1;
         bool edition = false;
@@ -241,24 +245,3 @@ protected:
     // The subtitle item chosen last, that a cancelled file panel goes back to.
     int subtitleItemShown_ = 0;
 };
-
-// The program's edition of the movie trim editor.
-class HBMovieEditerController : public MovieEditerController {
-    Q_OBJECT
-public:
-    explicit HBMovieEditerController(UndoSource documentUndo, QWidget* parent = nullptr);
-
-    void mute() override;
-
-protected:
-    HBMovieEditerController(UndoSource documentUndo, Look look, QWidget* parent);
-    QRectF playerFrame() const override;
-    QRectF trimViewFrame() const override;
-    QColor popupButtonTitleColor() const override;
-    void layoutControls() override;
-};
-
-// The movie trim editor the edit tool bar opens, asking `documentUndo` for the current
-// document's undo manager at each commit; its windows are children of `parent`.
-std::unique_ptr<MovieTrimEditorPort> makeMovieTrimEditor(MovieEditerController::UndoSource documentUndo,
-                                                         QWidget* parent = nullptr);

@@ -4,7 +4,7 @@
 #include <KDVolumeSlider.h>
 #include <KDVolumeWindow.h>
 #include <MEPopUpButton.h>
-#include <MovieEditerController.h>
+#include <HBMovieEditerController.h>
 #include <MusicTrimWindowController.h>
 
 #include <KDAudioTrack.h>

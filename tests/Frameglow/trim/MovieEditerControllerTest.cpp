@@ -6,7 +6,7 @@
 #include <KDTimeView.h>
 #include <KDVolumeWindow.h>
 #include <MEPopUpButton.h>
-#include <MovieEditerController.h>
+#include <HBMovieEditerController.h>
 #include <TrimRules.h>
 
 #include <KDQuartzMovie.h>
