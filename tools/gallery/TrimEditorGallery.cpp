@@ -98,6 +98,19 @@ GallerySheet movieEditorSheet()
     QTest::qWait(300);
     QApplication::processEvents();
     sheet.add(QStringLiteral("play-head in the middle, subtitles on"), editor);
+
+    QWidget* prompt = nullptr;
+    QObject::connect(&editor, &MovieEditerController::closePromptShown, &editor,
+                     [&prompt](QWidget* shown) { prompt = shown; });
+    editor.useCurrentPositionAsMediaStart();
+    editor.windowClose();
+    QApplication::processEvents();
+    if (prompt) {
+        prompt->setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.add(QStringLiteral("closing after a change"), *prompt);
+        prompt->close();
+    }
+    QApplication::processEvents();
     editor.closeEditor();
     return sheet;
 }
