@@ -293,6 +293,12 @@ void QMPlayer::paintEvent(QPaintEvent*)
 void QMPlayer::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (!absoluteEditor_) {
+        if (running_)
+            pause();
+        else
+            play();
+    }
     if (delegate_)
         delegate_->playerMouseDown(this);
     event->accept();

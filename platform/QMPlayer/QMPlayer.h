@@ -46,7 +46,7 @@ public:
     QMPlayerDelegate* delegate() const { return delegate_; }
     void setDelegate(QMPlayerDelegate* delegate) { delegate_ = delegate; }
     bool isAbsoluteEditor() const { return absoluteEditor_; }
-    // An editor's player: a click reports to the delegate instead of toggling play.
+    // An editor's player: a click only reports to the delegate; otherwise it also plays or pauses.
     void setIsAbsoluteEditor(bool absolute) { absoluteEditor_ = absolute; }
 
     // Choices for the next setPlayFile.
