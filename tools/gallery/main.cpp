@@ -28,6 +28,7 @@
 #include "RecordWindowGallery.h"
 #include "UploadGallery.h"
 #include "PreferencesGallery.h"
+#include "TrimEditorGallery.h"
 
 #include <KDConstHeightView.h>
 #include <KDConstWidthView.h>
@@ -324,6 +325,7 @@ int main(int argc, char** argv)
     sheets.emplace_back(QStringLiteral("EditorOpening"), editorOpeningSheet);
     appendUploadSheets(sheets);
     sheets.emplace_back(QStringLiteral("PreferencesWindowController"), preferencesSheet);
+    appendTrimEditorSheets(sheets);
     int failures = 0;
     for (const auto& [name, make] : sheets) {
         const GallerySheet sheet = make();
