@@ -5,12 +5,13 @@ bool isWindowAvailable(ProgramWindow window)
     switch (window) {
     case ProgramWindow::KenBurnsEditor:
     case ProgramWindow::TitleEditor:
-    case ProgramWindow::MovieTrimEditor:
-    case ProgramWindow::MusicTrimEditor:
     case ProgramWindow::RecordingWindow:
     case ProgramWindow::YouTubeUpload:
     case ProgramWindow::FacebookUpload:
+    case ProgramWindow::MovieTrimEditor:
+    case ProgramWindow::MusicTrimEditor:
     case ProgramWindow::Preferences:
+        return true;
     case ProgramWindow::AboutPanel:
     case ProgramWindow::HelpBook:
         return false;

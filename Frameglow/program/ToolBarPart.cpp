@@ -140,11 +140,15 @@ ToolBarPart::ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documen
 {
     bar_ = std::make_unique<HBMiddleToolViewController>(MiddleToolViewController::Ports {
         preview_.get(), timeline_.get(), browser_.get(), &videoFacts_, projectPort(), slideshow_, std::move(editors)});
+    recording_ = std::make_unique<RecordingWindowOpener>(
+        [this]() -> QWidget* { return window_ ? window_->window() : nullptr; },
+        [this](const QString& path) { bar_->recordWindowControllerCaptureSucceed(path); });
 }
 
 ToolBarPart::~ToolBarPart()
 {
     preview_->setTarget(nullptr);
+    recording_.reset();
     bar_.reset();
 }
 
@@ -171,6 +175,10 @@ EditProjectPort ToolBarPart::projectPort()
     port.insertAudio = [this](const QString& path, double trackStart, int64_t trackIndex) {
         if (timelinePart_)
             timelinePart_->import().timelineInsertAudio(path, trackStart, trackIndex);
+    };
+    port.openRecordingWindow = [this] {
+        if (recording_)
+            recording_->soundRecord();
     };
     port.undoManager = [this]() -> mv::UndoManager* {
         Document* document = documents_.currentDocument();

@@ -9,6 +9,7 @@
 
 #include <EditPortAdapters.h>
 #include <MiddleToolViewController.h>
+#include <RecordingWindowOpener.h>
 #include <TimelineViewControllerDelegate.h>
 
 #include <QPointer>
@@ -70,4 +71,6 @@ private:
     QPointer<QWidget> playerBox_;
     MainWindowController* window_ = nullptr;
     std::unique_ptr<HBMiddleToolViewController> bar_;
+    // The recording window, opened by the record button; it goes before the bar.
+    std::unique_ptr<RecordingWindowOpener> recording_;
 };

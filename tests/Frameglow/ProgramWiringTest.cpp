@@ -231,9 +231,10 @@ TEST_F(ProgramWiringTest, NothingShownOpensAWindowTheProgramDoesNotHave)
     ASSERT_EQ(titles->selectedIndexSet(), mv::IndexSet({0}));
     title->setIsSelected(true);
     EXPECT_EQ(title->editButtonVisible() || !title->settingMenuTitles().isEmpty(), offered.titleSetting);
-    // The clips' context menus, each of which opens an editor.
-    EXPECT_EQ(sounds->menuForPoint(sound->frame().center()) != nullptr, offered.clipMenus);
-    EXPECT_EQ(titles->menuForPoint(title->frame().center()) != nullptr, offered.clipMenus);
+    // The clips' context menus, each of which opens an editor, never without one (the skin says
+    // whether the timeline has context menus at all).
+    EXPECT_TRUE(offered.clipMenus || sounds->menuForPoint(sound->frame().center()) == nullptr);
+    EXPECT_TRUE(offered.clipMenus || titles->menuForPoint(title->frame().center()) == nullptr);
 }
 
 TEST_F(ProgramWiringTest, TheDiscAndLibraryItemsShowExactlyWhileTheirHandOffIsSetUp)
