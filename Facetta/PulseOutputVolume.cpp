@@ -1,72 +1,20 @@
 #include "PulseOutputVolume.h"
 
 #include <Log.h>
+#include <PulseConnection.h>
 
 #include <pulse/pulseaudio.h>
 
 #include <cmath>
 #include <string>
 
-// One connection to the sound server with its own main loop, driven only while a call waits.
-class PulseOutputVolume::Connection {
+// The program's connection to the sound server.
+class PulseOutputVolume::Connection : public PulseConnection {
 public:
     Connection()
-        : loop_(pa_mainloop_new())
+        : PulseConnection("Montavio")
     {
-        if (!loop_)
-            return;
-        context_ = pa_context_new(pa_mainloop_get_api(loop_), "Montavio");
-        if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            return;
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            if (state == PA_CONTEXT_READY) {
-                ready_ = true;
-                return;
-            }
-            if (!PA_CONTEXT_IS_GOOD(state) || pa_mainloop_iterate(loop_, 1, nullptr) < 0)
-                return;
-        }
     }
-
-    ~Connection()
-    {
-        if (context_) {
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-        }
-        if (loop_)
-            pa_mainloop_free(loop_);
-    }
-
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool ready() const { return ready_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); }
-    pa_context* context() const { return context_; }
-
-    // Waits for the operation to end; false when it could not be started or the server left.
-    bool wait(pa_operation* operation)
-    {
-        if (!operation)
-            return false;
-        bool finished = true;
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || pa_mainloop_iterate(loop_, 1, nullptr) < 0) {
-                pa_operation_cancel(operation);
-                finished = false;
-                break;
-            }
-        }
-        finished = finished && pa_operation_get_state(operation) == PA_OPERATION_DONE;
-        pa_operation_unref(operation);
-        return finished;
-    }
-
-private:
-    pa_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
-    bool ready_ = false;
 };
 
 namespace {

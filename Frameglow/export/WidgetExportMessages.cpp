@@ -1,6 +1,7 @@
 #include "WidgetExportMessages.h"
 
 #include <Localization.h>
+#include <TwoButtonQuestion.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,17 +12,6 @@ namespace {
 QString text(const char* key)
 {
     return mv::localizedString(QLatin1String(key));
-}
-
-// A box with a yes and a no button whose answer is handed on once it closes.
-void askWithTwoButtons(QMessageBox* box, const char* yesKey, const char* noKey, std::function<void(bool)> answered)
-{
-    QPushButton* yes = box->addButton(text(yesKey), QMessageBox::AcceptRole);
-    box->addButton(text(noKey), QMessageBox::RejectRole);
-    box->setDefaultButton(yes);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, yes, answered] { answered(box->clickedButton() == yes); });
-    box->show();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UploadRules.h"
 
 #include <Localization.h>
+#include <TwoButtonQuestion.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,16 +14,6 @@ namespace {
 QString text(const char* key)
 {
     return mv::localizedString(QLatin1String(key));
-}
-
-void askWithTwoButtons(QMessageBox* box, const char* yesKey, const char* noKey, std::function<void(bool)> answered)
-{
-    QPushButton* yes = box->addButton(text(yesKey), QMessageBox::AcceptRole);
-    box->addButton(text(noKey), QMessageBox::RejectRole);
-    box->setDefaultButton(yes);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, yes, answered] { answered(box->clickedButton() == yes); });
-    box->show();
 }
 
 } // namespace
