@@ -1,0 +1,100 @@
+// The program's window with its own editors, as a user reaches them: a photo's menu opens the Ken
+// Burns editor in the preview's place and Done gives the place back; a title opens its editor
+// over the preview, and what is typed there is one step of the document.
+#include "ProgramWindowFixture.h"
+
+#include <GFTimelinePlayerView.h>
+#include <HBTimelineViewController.h>
+#include <KDKenBurnsButton.h>
+#include <KDKenBurnsView.h>
+#include <KDSubtitleEditerWindow.h>
+#include <KDTitle.h>
+#include <KDTitleTrack.h>
+#include <TLTimeLineView.h>
+#include <ZNSubTitleEditWindowController.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using ProgramRealEditorsTest = ProgramWindowTest;
+
+// The visible top-level window of class `T`, if any.
+template <class T>
+T* shownWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = dynamic_cast<T*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The child of `parent` of class `T` (the editors' views are plain widgets, without meta-objects).
+template <class T>
+T* childOf(QWidget* parent)
+{
+    for (QWidget* widget : parent->findChildren<QWidget*>()) {
+        if (auto* child = dynamic_cast<T*>(widget))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ProgramRealEditorsTest, APhotosMenuOpensTheKenBurnsEditorInThePreviewsPlaceAndDoneGivesItBack)
+{
+    const QStringList photos = writePhotos(2);
+    timeline().controller().timelineVideoTrackAddMedias(photos, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slideshow()->videoTrack()->quartzObjectCount() > 0; }, 10000));
+    window_->window()->show();
+    TLTimeLineView& root = *timeline().controller().timelineView();
+
+    timeline().controller().timelineEditImageAtIndex(0, 0);
+    auto* editor = childOf<KDKenBurnsView>(window_->playerBox());
+    ASSERT_NE(editor, nullptr) << "the editor lies in the player box";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(preview().view()->isVisible());
+    EXPECT_FALSE(root.deleteAble());
+    EXPECT_FALSE(toolBar().bar().playButton()->isEnabled());
+
+    ASSERT_NE(editor->doneButton(), nullptr);
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview().view()->isVisible(); }, 5000)) << "the preview is back";
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(root.deleteAble());
+    EXPECT_TRUE(toolBar().bar().playButton()->isEnabled());
+    EXPECT_TRUE(preview().controller().player()->canUpdate());
+}
+
+TEST_F(ProgramRealEditorsTest, ATitleOpensItsEditorOverThePreviewAndTheTypedLineIsOneUndoStep)
+{
+    window_->window()->show();
+    ASSERT_TRUE(activate(window_->window()));
+    timeline().import().timelineAddSubTitles({QStringLiteral("Banner")}, 1.0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slideshow()->titleTrackAtIndex(0)->countOfMedias() == 1; }, 10000));
+    auto title = std::dynamic_pointer_cast<KDTitle>(slideshow()->titleTrackAtIndex(0)->mediaAtIndex(0));
+    ASSERT_NE(title, nullptr);
+    const QString before = title->mainText();
+    QCoreApplication::processEvents();
+    document().undoManager().removeAllActions();
+
+    timeline().controller().timelineEditSubtitleAtIndex(0, 0);
+    KDSubtitleEditerWindow* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownWindow<KDSubtitleEditerWindow>()) != nullptr; }, 5000));
+    const QRect over(preview().view()->mapToGlobal(QPoint(0, 0)), preview().view()->size());
+    EXPECT_EQ(window->geometry().size(), over.size()) << "the editor lies exactly over the preview";
+    auto* field = childOf<QLineEdit>(window);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(activate(window));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Summer"));
+    EXPECT_EQ(title->mainText(), QStringLiteral("Summer"));
+
+    toolBar().closeSubtitleEditor();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    document().undoManager().undo();
+    EXPECT_EQ(title->mainText(), before);
+}
