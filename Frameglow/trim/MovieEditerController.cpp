@@ -446,6 +446,9 @@ void MovieEditerController::changeSubtitle()
             subtitleItemShown_ = before;
         });
         panel->setWindowModality(Qt::WindowModal);
+        // A movie's subtitle file usually lies beside it.
+        if (const QFileInfo movie(quartzMovie_->movieLocation()); !movie.filePath().isEmpty())
+            panel->setDirectory(movie.absolutePath());
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setNameFilter(QStringLiteral("SubRip (*.srt *.SRT)"));
         connect(panel, &QFileDialog::fileSelected, this, [this, chosen](const QString& path) {
