@@ -3,7 +3,7 @@
 #include "KDConfig.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
-#include "WidgetUploadMessages.h"
+#include "UploadMessages.h"
 
 #include <Localization.h>
 #include <Log.h>
@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,12 +35,9 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent)
 }
 
 FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Parts parts, UploadParts uploadParts)
-    : ExportWindowController(parent, std::move(parts))
+    : UploadShareSheet(parent, std::move(parts), uploadParts.messages, kSettingViewHeight, kBuildingViewHeight)
     , uploadParts_(std::move(uploadParts))
 {
-    if (!uploadParts_.messages)
-        ownUploadMessages_ = std::make_unique<WidgetUploadMessages>(parent);
-    uploadMessages_ = uploadParts_.messages ? uploadParts_.messages : ownUploadMessages_.get();
     if (!uploadParts_.endpoints)
         uploadParts_.endpoints = UploadSettings::facebookEndpoints();
     if (!uploadParts_.applicationID)
@@ -49,31 +45,18 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     setObjectName(QStringLiteral("FaceBookUploadingWin"));
     setMinimumWidth(460);
 
-    delete layout();
-    buildingView_ = new QWidget(this);
-    auto* building = new QVBoxLayout(buildingView_);
-    auto* buildingButtons = new QHBoxLayout;
-    buildingButtons->addWidget(leaveTimeTip(), 1);
-    buildingButtons->addWidget(cancelButton());
-    building->addWidget(progressText());
-    building->addWidget(progressIndicator());
-    building->addLayout(buildingButtons);
-    cancelButton()->disconnect(this);
-    connect(cancelButton(), &QPushButton::clicked, this, &FaceBookShareWindowController::cancelExport);
-
-    settingView_ = new QWidget(this);
-    curUserName_ = new QLabel(settingView_);
-    changeUser_ = new QPushButton(settingView_);
-    titleField_ = new QLineEdit(settingView_);
-    descStrTextView_ = new QPlainTextEdit(settingView_);
+    curUserName_ = new QLabel(settingView());
+    changeUser_ = new QPushButton(settingView());
+    titleField_ = new QLineEdit(settingView());
+    descStrTextView_ = new QPlainTextEdit(settingView());
     descStrTextView_->setTabChangesFocus(true);
     descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    btnPublish_ = new QPushButton(settingView_);
+    btnPublish_ = new QPushButton(settingView());
     btnPublish_->setDefault(true);
-    btnClose_ = new QPushButton(settingView_);
-    userNameLabel_ = new QLabel(settingView_);
-    titleLabel_ = new QLabel(settingView_);
-    descriptionLabel_ = new QLabel(settingView_);
+    btnClose_ = new QPushButton(settingView());
+    userNameLabel_ = new QLabel(settingView());
+    titleLabel_ = new QLabel(settingView());
+    descriptionLabel_ = new QLabel(settingView());
     auto* account = new QHBoxLayout;
     account->addWidget(curUserName_, 1);
     account->addWidget(changeUser_);
@@ -85,19 +68,15 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     buttons->addStretch(1);
     buttons->addWidget(btnClose_);
     buttons->addWidget(btnPublish_);
-    auto* setting = new QVBoxLayout(settingView_);
+    auto* setting = new QVBoxLayout(settingView());
     setting->addLayout(form);
     setting->addLayout(buttons);
 
-    views_ = new QStackedLayout(this);
-    views_->addWidget(settingView_);
-    views_->addWidget(buildingView_);
-    views_->setCurrentWidget(settingView_);
-    setFixedHeight(kSettingViewHeight);
+    showDetailsFirst();
 
-    connect(btnPublish_, &QPushButton::clicked, this, &FaceBookShareWindowController::publish);
+    connect(btnPublish_, &QPushButton::clicked, this, &UploadShareSheet::publish);
     connect(changeUser_, &QPushButton::clicked, this, &FaceBookShareWindowController::logOut);
-    connect(btnClose_, &QPushButton::clicked, this, &FaceBookShareWindowController::cancelSheet);
+    connect(btnClose_, &QPushButton::clicked, this, &UploadShareSheet::cancelSheet);
     initLanguage();
     initTitleDescription();
     clearUserInfo();
@@ -154,7 +133,7 @@ void FaceBookShareWindowController::facebookDidLogined(const QVariantMap& result
 void FaceBookShareWindowController::loginFailedTip(const QString& error)
 {
     if (error != Facebook::kUserDenied)
-        uploadMessages_->showLoginFailed(error);
+        uploadMessages().showLoginFailed(error);
     KDConfig::showFlowPlayAndFullButton(true);
 }
 
@@ -197,34 +176,6 @@ void FaceBookShareWindowController::logOut()
 }
 
 // ---- publish, build, upload -------------------------------------------------------------------
-
-void FaceBookShareWindowController::publish()
-{
-    buildStarted_ = true;
-    gotoBuildingView();
-    runBuilder();
-}
-
-void FaceBookShareWindowController::gotoBuildingView()
-{
-    views_->setCurrentWidget(buildingView_);
-    setFixedHeight(kBuildingViewHeight);
-    buildingView_->setFocus();
-}
-
-void FaceBookShareWindowController::reject()
-{
-    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
-    if (!buildStarted_)
-        cancelSheet();
-}
-
-void FaceBookShareWindowController::cancelSheet()
-{
-    cancel();
-    if (!buildStarted_)
-        KDConfig::showFlowPlayAndFullButton(true);
-}
 
 void FaceBookShareWindowController::renderSucceed(const QString& path)
 {
@@ -288,26 +239,15 @@ void FaceBookShareWindowController::endUpload()
 
 void FaceBookShareWindowController::uploadFinishTips(const QString& error)
 {
-    uploadMessages_->showUploadResult(QStringLiteral("FaceBook"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
+    uploadMessages().showUploadResult(QStringLiteral("FaceBook"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
 }
 
 // ---- cancel -----------------------------------------------------------------------------------
 
-void FaceBookShareWindowController::cancelExport()
-{
-    if (!uploadPhase_) {
-        ExportWindowController::cancelExport();
-        return;
-    }
-    cancelButton()->setEnabled(false);
-    cancelUpload();
-    cancelButton()->setEnabled(true);
-}
-
 void FaceBookShareWindowController::cancelUpload()
 {
     QPointer<FaceBookShareWindowController> self(this);
-    uploadMessages_->askToStopUpload([self](bool stop) {
+    uploadMessages().askToStopUpload([self](bool stop) {
         MV_LOG_INFO("returnCode = {}", stop ? 1 : 0);
         if (!self || !stop || !self->uploadPhase_)
             return;

@@ -5,7 +5,7 @@
 // remaining time. Cancel asks before it stops the upload; the end closes the sheet and reports
 // success or the error. A failed upload leaves the movie where it is.
 
-#include "ExportWindowController.h"
+#include "UploadShareSheet.h"
 
 #include <Facebook.h>
 
@@ -16,10 +16,8 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedLayout;
-class UploadMessages;
 
-class FaceBookShareWindowController : public ExportWindowController, public FacebookDelegate {
+class FaceBookShareWindowController : public UploadShareSheet, public FacebookDelegate {
     Q_OBJECT
 
 public:
@@ -48,22 +46,13 @@ public:
     void facebookUploadFailed(const QString& error) override;
 
     // ---- actions ----
-    void publish();
     void logOut();
-    void cancelExport();
-    void cancelSheet();
-    void reject() override;
-    void cancelUpload();
-    // Shows the building view in place of the settings view.
-    void gotoBuildingView();
 
     void showFaceBook();
     void uploadToFaceBook(const std::optional<QByteArray>& movie);
     void renderSucceed(const QString& path) override;
 
     // ---- controls ----
-    QWidget* settingView() const { return settingView_; }
-    QWidget* buildingView() const { return buildingView_; }
     QLabel* curUserName() const { return curUserName_; }
     QPushButton* changeUser() const { return changeUser_; }
     QLineEdit* titleField() const { return titleField_; }
@@ -71,6 +60,9 @@ public:
     QPushButton* btnPublish() const { return btnPublish_; }
     bool isUploading() const { return uploadPhase_; }
     Facebook* client() const { return fb_.get(); }
+
+protected:
+    void cancelUpload() override;
 
 private:
     void makeClient();
@@ -83,16 +75,7 @@ private:
     void endUpload();
 
     UploadParts uploadParts_;
-    UploadMessages* uploadMessages_ = nullptr;
-    std::unique_ptr<UploadMessages> ownUploadMessages_;
     std::unique_ptr<Facebook> fb_;
-    QDateTime beginUpload_;
-    bool buildStarted_ = false;
-    bool uploadPhase_ = false;
-
-    QStackedLayout* views_ = nullptr;
-    QWidget* settingView_ = nullptr;
-    QWidget* buildingView_ = nullptr;
     QLabel* curUserName_ = nullptr;
     QPushButton* changeUser_ = nullptr;
     QLineEdit* titleField_ = nullptr;

@@ -5,7 +5,7 @@
 #include "SignInSheet.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
-#include "WidgetUploadMessages.h"
+#include "UploadMessages.h"
 
 #include <Localization.h>
 #include <Log.h>
@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -57,57 +56,40 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent)
 }
 
 YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Parts parts, UploadParts uploadParts)
-    : ExportWindowController(parent, std::move(parts))
+    : UploadShareSheet(parent, std::move(parts), uploadParts.messages, kSettingViewHeight, kBuildingViewHeight)
     , uploadParts_(std::move(uploadParts))
 {
     if (!uploadParts_.service)
         uploadParts_.service = &youTubeService();
-    if (!uploadParts_.messages)
-        ownUploadMessages_ = std::make_unique<WidgetUploadMessages>(parent);
-    uploadMessages_ = uploadParts_.messages ? uploadParts_.messages : ownUploadMessages_.get();
     if (!uploadParts_.openLink)
         uploadParts_.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
     windowForSheet_ = parent;
     setObjectName(QStringLiteral("YouTubeUploadingWin"));
     setMinimumWidth(480);
 
-    // The build sheet's controls become the building view; the settings view is shown first.
-    delete layout();
-    buildingView_ = new QWidget(this);
-    auto* building = new QVBoxLayout(buildingView_);
-    auto* buildingButtons = new QHBoxLayout;
-    buildingButtons->addWidget(leaveTimeTip(), 1);
-    buildingButtons->addWidget(cancelButton());
-    building->addWidget(progressText());
-    building->addWidget(progressIndicator());
-    building->addLayout(buildingButtons);
-    cancelButton()->disconnect(this);
-    connect(cancelButton(), &QPushButton::clicked, this, &YoutubeShareWindowController::cancelExport);
-
-    settingView_ = new QWidget(this);
-    y2bLoginedName_ = new QLabel(settingView_);
-    btnChangeUser_ = new QPushButton(settingView_);
-    categoryPopupBtn_ = new QComboBox(settingView_);
-    auto* indicator = new QProgressBar(settingView_);
+    y2bLoginedName_ = new QLabel(settingView());
+    btnChangeUser_ = new QPushButton(settingView());
+    categoryPopupBtn_ = new QComboBox(settingView());
+    auto* indicator = new QProgressBar(settingView());
     indicator->setRange(0, 0);
     indicator->setMaximumWidth(60);
     indicator->setTextVisible(false);
     updateCagegoryIndicator_ = indicator;
-    titleField_ = new QLineEdit(settingView_);
-    keyWordField_ = new QLineEdit(settingView_);
-    descStrTextView_ = new QPlainTextEdit(settingView_);
+    titleField_ = new QLineEdit(settingView());
+    keyWordField_ = new QLineEdit(settingView());
+    descStrTextView_ = new QPlainTextEdit(settingView());
     descStrTextView_->setTabChangesFocus(true);
     descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    isPrivateBtn_ = new QCheckBox(settingView_);
-    messageField_ = new QLabel(settingView_);
-    btnPublish_ = new QPushButton(settingView_);
+    isPrivateBtn_ = new QCheckBox(settingView());
+    messageField_ = new QLabel(settingView());
+    btnPublish_ = new QPushButton(settingView());
     btnPublish_->setDefault(true);
-    btnCancelSheet_ = new QPushButton(settingView_);
-    userNameLabel_ = new QLabel(settingView_);
-    categoryLabel_ = new QLabel(settingView_);
-    titleLabel_ = new QLabel(settingView_);
-    keywordsLabel_ = new QLabel(settingView_);
-    descriptionLabel_ = new QLabel(settingView_);
+    btnCancelSheet_ = new QPushButton(settingView());
+    userNameLabel_ = new QLabel(settingView());
+    categoryLabel_ = new QLabel(settingView());
+    titleLabel_ = new QLabel(settingView());
+    keywordsLabel_ = new QLabel(settingView());
+    descriptionLabel_ = new QLabel(settingView());
 
     auto* account = new QHBoxLayout;
     account->addWidget(y2bLoginedName_, 1);
@@ -126,19 +108,15 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     buttons->addWidget(messageField_, 1);
     buttons->addWidget(btnCancelSheet_);
     buttons->addWidget(btnPublish_);
-    auto* setting = new QVBoxLayout(settingView_);
+    auto* setting = new QVBoxLayout(settingView());
     setting->addLayout(form);
     setting->addLayout(buttons);
 
-    views_ = new QStackedLayout(this);
-    views_->addWidget(settingView_);
-    views_->addWidget(buildingView_);
-    views_->setCurrentWidget(settingView_);
-    setFixedHeight(kSettingViewHeight);
+    showDetailsFirst();
 
-    connect(btnPublish_, &QPushButton::clicked, this, &YoutubeShareWindowController::publish);
+    connect(btnPublish_, &QPushButton::clicked, this, &UploadShareSheet::publish);
     connect(btnChangeUser_, &QPushButton::clicked, this, &YoutubeShareWindowController::changeUserName);
-    connect(btnCancelSheet_, &QPushButton::clicked, this, &YoutubeShareWindowController::cancelSheet);
+    connect(btnCancelSheet_, &QPushButton::clicked, this, &UploadShareSheet::cancelSheet);
     windowDidLoad();
 }
 
@@ -305,34 +283,6 @@ void YoutubeShareWindowController::fetchVideoCategories()
 
 // ---- publish, build, upload -------------------------------------------------------------------
 
-void YoutubeShareWindowController::publish()
-{
-    buildStarted_ = true;
-    gotoBuildingView();
-    runBuilder();
-}
-
-void YoutubeShareWindowController::gotoBuildingView()
-{
-    views_->setCurrentWidget(buildingView_);
-    setFixedHeight(kBuildingViewHeight);
-    buildingView_->setFocus();
-}
-
-void YoutubeShareWindowController::reject()
-{
-    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
-    if (!buildStarted_)
-        cancelSheet();
-}
-
-void YoutubeShareWindowController::cancelSheet()
-{
-    cancel();
-    if (!buildStarted_)
-        KDConfig::showFlowPlayAndFullButton(true);
-}
-
 void YoutubeShareWindowController::renderSucceed(const QString&)
 {
     // The build thread: the movie is written; the upload starts on the main thread.
@@ -416,13 +366,13 @@ void YoutubeShareWindowController::uploadEnded(mv::Result<QString> videoIdentifi
 
 void YoutubeShareWindowController::uploadFinishTips(const QString& error)
 {
-    uploadMessages_->showUploadResult(QStringLiteral("Youtube"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
+    uploadMessages().showUploadResult(QStringLiteral("Youtube"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
 }
 
 void YoutubeShareWindowController::openLink(const QUrl& address)
 {
     const auto open = uploadParts_.openLink;
-    uploadMessages_->offerToOpen(address, [open, address](bool browse) {
+    uploadMessages().offerToOpen(address, [open, address](bool browse) {
         if (browse)
             open(address);
     });
@@ -430,23 +380,12 @@ void YoutubeShareWindowController::openLink(const QUrl& address)
 
 // ---- cancel -----------------------------------------------------------------------------------
 
-void YoutubeShareWindowController::cancelExport()
-{
-    if (!uploadPhase_) {
-        ExportWindowController::cancelExport();
-        return;
-    }
-    cancelButton()->setEnabled(false);
-    cancelUpload();
-    cancelButton()->setEnabled(true);
-}
-
 void YoutubeShareWindowController::cancelUpload()
 {
     if (uploadFileTicket_)
         uploadFileTicket_->pause();
     QPointer<YoutubeShareWindowController> self(this);
-    uploadMessages_->askToStopUpload([self](bool stop) {
+    uploadMessages().askToStopUpload([self](bool stop) {
         if (!self || !self->uploadFileTicket_)
             return;
         if (!stop) {

@@ -6,7 +6,7 @@
 // and offers the new video's watch page, or names the error. A failed upload leaves the movie
 // where it is.
 
-#include "ExportWindowController.h"
+#include "UploadShareSheet.h"
 
 #include <YouTubeService.h>
 
@@ -21,11 +21,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedLayout;
 class SignInSheet;
-class UploadMessages;
 
-class YoutubeShareWindowController : public ExportWindowController {
+class YoutubeShareWindowController : public UploadShareSheet {
     Q_OBJECT
 
 public:
@@ -64,15 +62,7 @@ public:
     void fetchVideoCategories();
 
     // ---- actions ----
-    void publish();
     void changeUserName();
-    void cancelExport();
-    // The settings view's Cancel: closes the sheet.
-    void cancelSheet();
-    void reject() override;
-    void cancelUpload();
-    // Shows the building view in place of the settings view.
-    void gotoBuildingView();
 
     void uploadToY2B();
     void uploadVideoFile();
@@ -80,8 +70,6 @@ public:
     void renderSucceed(const QString& path) override;
 
     // ---- controls ----
-    QWidget* settingView() const { return settingView_; }
-    QWidget* buildingView() const { return buildingView_; }
     QWidget* mainView() const { return const_cast<YoutubeShareWindowController*>(this); }
     QLabel* y2bLoginedName() const { return y2bLoginedName_; }
     QComboBox* categoryPopupBtn() const { return categoryPopupBtn_; }
@@ -94,6 +82,9 @@ public:
     QLabel* messageField() const { return messageField_; }
     bool isUploading() const { return uploadFileTicket_ != nullptr; }
 
+protected:
+    void cancelUpload() override;
+
 private:
     void windowDidLoad();
     void initLanguage();
@@ -105,20 +96,11 @@ private:
     void openLink(const QUrl& address);
 
     UploadParts uploadParts_;
-    UploadMessages* uploadMessages_ = nullptr;
-    std::unique_ptr<UploadMessages> ownUploadMessages_;
     QString clientID_;
     QString clientSecret_;
     QPointer<QWidget> windowForSheet_;
     QPointer<SignInSheet> signInSheet_;
     QPointer<upload::ResumableUpload> uploadFileTicket_;
-    QDateTime beginUpload_;
-    bool buildStarted_ = false;
-    bool uploadPhase_ = false;
-
-    QStackedLayout* views_ = nullptr;
-    QWidget* settingView_ = nullptr;
-    QWidget* buildingView_ = nullptr;
     QLabel* y2bLoginedName_ = nullptr;
     QPushButton* btnChangeUser_ = nullptr;
     QComboBox* categoryPopupBtn_ = nullptr;

@@ -1,0 +1,86 @@
+#include "UploadShareSheet.h"
+
+#include "WidgetUploadMessages.h"
+
+#include <KDConfig.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+UploadShareSheet::UploadShareSheet(QWidget* parent, Parts parts, UploadMessages* messages, int settingViewHeight,
+                                   int buildingViewHeight)
+    : ExportWindowController(parent, std::move(parts))
+    , settingViewHeight_(settingViewHeight)
+    , buildingViewHeight_(buildingViewHeight)
+{
+    if (!messages)
+        ownUploadMessages_ = std::make_unique<WidgetUploadMessages>(parent);
+    uploadMessages_ = messages ? messages : ownUploadMessages_.get();
+
+    // The build sheet's controls become the building view; the details view is shown first.
+    delete layout();
+    buildingView_ = new QWidget(this);
+    auto* building = new QVBoxLayout(buildingView_);
+    auto* buildingButtons = new QHBoxLayout;
+    buildingButtons->addWidget(leaveTimeTip(), 1);
+    buildingButtons->addWidget(cancelButton());
+    building->addWidget(progressText());
+    building->addWidget(progressIndicator());
+    building->addLayout(buildingButtons);
+    cancelButton()->disconnect(this);
+    connect(cancelButton(), &QPushButton::clicked, this, &UploadShareSheet::cancelExport);
+    settingView_ = new QWidget(this);
+}
+
+UploadShareSheet::~UploadShareSheet() = default;
+
+void UploadShareSheet::showDetailsFirst()
+{
+    views_ = new QStackedLayout(this);
+    views_->addWidget(settingView_);
+    views_->addWidget(buildingView_);
+    views_->setCurrentWidget(settingView_);
+    setFixedHeight(settingViewHeight_);
+}
+
+void UploadShareSheet::publish()
+{
+    buildStarted_ = true;
+    gotoBuildingView();
+    runBuilder();
+}
+
+void UploadShareSheet::gotoBuildingView()
+{
+    views_->setCurrentWidget(buildingView_);
+    setFixedHeight(buildingViewHeight_);
+    buildingView_->setFocus();
+}
+
+void UploadShareSheet::reject()
+{
+    if (!buildStarted_)
+        cancelSheet();
+}
+
+void UploadShareSheet::cancelSheet()
+{
+    cancel();
+    if (!buildStarted_)
+        KDConfig::showFlowPlayAndFullButton(true);
+}
+
+void UploadShareSheet::cancelExport()
+{
+    if (!uploadPhase_) {
+        ExportWindowController::cancelExport();
+        return;
+    }
+    cancelButton()->setEnabled(false);
+    cancelUpload();
+    cancelButton()->setEnabled(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the YouTube and Facebook windows share over the build sheet: the details view they open
+// on, the building view that the build sheet's own controls become, publishing (build, then
+// upload), and how Escape, the details' Cancel and the building view's Cancel end them.
+
+#include "ExportWindowController.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+class QStackedLayout;
+class UploadMessages;
+
+class UploadShareSheet : public ExportWindowController {
+    Q_OBJECT
+
+public:
+    // `messages` answers the window's questions (none: message boxes over `parent`); the details
+    // view is `settingViewHeight` high, the building view `buildingViewHeight`.
+    UploadShareSheet(QWidget* parent, Parts parts, UploadMessages* messages, int settingViewHeight,
+                     int buildingViewHeight);
+    ~UploadShareSheet() override;
+
+    // Builds the movie; the upload follows when the build has written it.
+    void publish();
+    // The building view's Cancel: the build sheet's own while building, the upload's question
+    // while uploading.
+    void cancelExport();
+    // The details' Cancel: closes the sheet.
+    void cancelSheet();
+    // Escape closes the details as their Cancel does; building and uploading end through Cancel.
+    void reject() override;
+    // Shows the building view in place of the details.
+    void gotoBuildingView();
+
+    QWidget* settingView() const { return settingView_; }
+    QWidget* buildingView() const { return buildingView_; }
+
+protected:
+    // Asks whether to stop the upload under way, and stops it when told so.
+    virtual void cancelUpload() = 0;
+    // Once the subclass has filled the details view: both views go into the window, the details
+    // shown.
+    void showDetailsFirst();
+    UploadMessages& uploadMessages() const { return *uploadMessages_; }
+
+    QDateTime beginUpload_;
+    bool buildStarted_ = false;
+    bool uploadPhase_ = false;
+
+private:
+    std::unique_ptr<UploadMessages> ownUploadMessages_;
+    UploadMessages* uploadMessages_ = nullptr;
+    const int settingViewHeight_;
+    const int buildingViewHeight_;
+    QStackedLayout* views_ = nullptr;
+    QWidget* settingView_ = nullptr;
+    QWidget* buildingView_ = nullptr;
+};
