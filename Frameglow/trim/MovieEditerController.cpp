@@ -596,24 +596,25 @@ void MovieEditerController::handMarksToPlayer(bool stopMoved)
         player_->setResponseTrimStopTime(true);
 }
 
-void MovieEditerController::gotoPreviousSecond()
+std::optional<bool> MovieEditerController::steppedHandle() const
 {
     if (player_->isRunning())
-        return;
-    KDTrimModel& model = trimView_->model();
-    const int state = model.state();
+        return std::nullopt;
+    const int state = trimView_->model().state();
     if (state != KDTrimModel::kStateLeft && state != KDTrimModel::kStateRight)
-        return;
-    const bool start = state == KDTrimModel::kStateLeft;
-    int64_t& mark = start ? startframeTime_ : stopframeTime_;
-    mark = trim::stepBack(mark, player_->isPlayingMusic(), start);
-    player_->seekTime(mark);
+        return std::nullopt;
+    return state == KDTrimModel::kStateLeft;
+}
+
+void MovieEditerController::handleFollowsPlayer(bool start)
+{
+    KDTrimModel& model = trimView_->model();
     if (start) {
         model.setLeftPosition(static_cast<float>(player_->position()));
-        mark = markFromHandle(model.leftPosition());
+        startframeTime_ = markFromHandle(model.leftPosition());
     } else {
         model.setRightPosition(static_cast<float>(player_->position()));
-        mark = markFromHandle(model.rightPosition());
+        stopframeTime_ = markFromHandle(model.rightPosition());
     }
     handMarksToPlayer(!start);
     beginTime_->setText(timeText(hundredthsOf(model.leftPosition())));
@@ -621,15 +622,24 @@ void MovieEditerController::gotoPreviousSecond()
     needSave_ = true;
 }
 
+void MovieEditerController::gotoPreviousSecond()
+{
+    const std::optional<bool> handle = steppedHandle();
+    if (!handle)
+        return;
+    const bool start = *handle;
+    int64_t& mark = start ? startframeTime_ : stopframeTime_;
+    mark = trim::stepBack(mark, player_->isPlayingMusic(), start);
+    player_->seekTime(mark);
+    handleFollowsPlayer(start);
+}
+
 void MovieEditerController::gotoNextFrame()
 {
-    if (player_->isRunning())
+    const std::optional<bool> handle = steppedHandle();
+    if (!handle)
         return;
-    KDTrimModel& model = trimView_->model();
-    const int state = model.state();
-    if (state != KDTrimModel::kStateLeft && state != KDTrimModel::kStateRight)
-        return;
-    const bool start = state == KDTrimModel::kStateLeft;
+    const bool start = *handle;
     int64_t& mark = start ? startframeTime_ : stopframeTime_;
     if (!start)
         player_->setPlayStartTime(-1, -1);
@@ -639,17 +649,7 @@ void MovieEditerController::gotoNextFrame()
     } else {
         player_->gotoNextFrame();
     }
-    if (start) {
-        model.setLeftPosition(static_cast<float>(player_->position()));
-        mark = markFromHandle(model.leftPosition());
-    } else {
-        model.setRightPosition(static_cast<float>(player_->position()));
-        mark = markFromHandle(model.rightPosition());
-    }
-    handMarksToPlayer(!start);
-    beginTime_->setText(timeText(hundredthsOf(model.leftPosition())));
-    endTime_->setText(timeText(hundredthsOf(model.rightPosition() - model.leftPosition())));
-    needSave_ = true;
+    handleFollowsPlayer(start);
 }
 
 void MovieEditerController::leftMost()

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class KDTimeView;
@@ -181,6 +182,11 @@ protected:
     void registerTrimUndo();
     void restorePositions(float left, float right, float current, int64_t startUs, int64_t stopUs);
     void handMarksToPlayer(bool stopMoved);
+    // The handle the frame and second steps move: the start (true) or the stop one; none while
+    // playing or without a chosen handle.
+    std::optional<bool> steppedHandle() const;
+    // The moved handle takes the player's position, and its mark, the texts and the player follow.
+    void handleFollowsPlayer(bool start);
 
     double lengthSeconds() const { return actualDuration_ / 1'000'000.0; }
     int64_t hundredthsOf(float fraction) const;
