@@ -10,10 +10,12 @@
 #include <KDSubtitleEditerWindow.h>
 #include <KDTitle.h>
 #include <KDTitleTrack.h>
+#include <QMRecordWindowController.h>
 #include <TLTimeLineView.h>
 #include <ZNSubTitleEditWindowController.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -97,4 +99,19 @@ TEST_F(ProgramRealEditorsTest, ATitleOpensItsEditorOverThePreviewAndTheTypedLine
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
     document().undoManager().undo();
     EXPECT_EQ(title->mainText(), before);
+}
+
+TEST_F(ProgramRealEditorsTest, TheRecordButtonOpensTheRecordingWindowInPlaceOfTheMainWindowAndClosingBringsItBack)
+{
+    window_->window()->show();
+    EditBarButton* record = toolBar().bar().soundRecordButton();
+    ASSERT_TRUE(record->isVisibleTo(window_->window())) << "the record button shows once the window is there";
+    QTest::mouseClick(record, Qt::LeftButton);
+    RecordWindow* recording = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (recording = shownWindow<RecordWindow>()) != nullptr; }, 5000));
+    EXPECT_FALSE(window_->window()->isVisible());
+
+    QTest::mouseClick(recording->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->window()->isVisible(); }, 10000));
+    EXPECT_FALSE(recording->isVisible());
 }
