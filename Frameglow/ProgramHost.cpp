@@ -116,6 +116,7 @@ void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&
     QWidget* window = QApplication::activeWindow();
     auto* sheet = new YoutubeShareWindowController(window);
     keepSheet(sheet, output);
+    sheet->setUploadEnded(output.ended);
     sheet->setClientID(clientID);
     sheet->setClientSecret(clientSecret);
     sheet->setWindowForSheet(window);
@@ -125,7 +126,9 @@ void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&
 void ProgramOutputHost::shareToFacebook(const MovieOutput& output)
 {
     // The window signs in as it is made and shows itself once the user is signed in.
-    keepSheet(new FaceBookShareWindowController(QApplication::activeWindow()), output);
+    auto* sheet = new FaceBookShareWindowController(QApplication::activeWindow());
+    keepSheet(sheet, output);
+    sheet->setUploadEnded(output.ended);
 }
 
 ProgramDocumentHost::ProgramDocumentHost()

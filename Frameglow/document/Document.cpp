@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 
 Document::Document(SlideshowArrayPtr slideshows, Parts parts)
     : slideshows_(std::move(slideshows))
@@ -256,12 +257,17 @@ void Document::doShare(Upload upload)
     auto& held = upload == Upload::YouTube ? youtubeUpload_ : facebookUpload_;
     held.reset();
     held = std::make_unique<TemporaryFile>(path);
+    // The window may outlive the document: the call reaches it only while it is there.
+    auto ended = [alive = QPointer<QObject>(&mainThreadContext_), this, upload] {
+        if (alive)
+            uploadEnded(upload);
+    };
     if (upload == Upload::YouTube) {
-        const MovieOutput output {slideshows_, path, youtubeUploadSize(), QStringLiteral("mp4"), kExportQuality};
+        const MovieOutput output {slideshows_, path, youtubeUploadSize(), QStringLiteral("mp4"), kExportQuality, ended};
         MV_LOG_INFO("Youtube temporary file:{}", path.toStdString());
         parts_.output->shareToYoutube(output, clientID(), clientSecret());
     } else {
-        const MovieOutput output {slideshows_, path, facebookUploadSize(), QStringLiteral("mp4"), kExportQuality};
+        const MovieOutput output {slideshows_, path, facebookUploadSize(), QStringLiteral("mp4"), kExportQuality, ended};
         parts_.output->shareToFacebook(output);
     }
 }

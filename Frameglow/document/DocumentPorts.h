@@ -63,6 +63,9 @@ struct MovieOutput {
     QSize size;
     QString format;
     int quality = 0;
+    // Uploads only: called on the main thread once the upload window is done with the movie
+    // (uploaded, failed or stopped), so that the temporary movie can go.
+    std::function<void()> ended;
 };
 
 // The output windows: the build sheet and the upload windows.
@@ -76,8 +79,7 @@ public:
                                  const QString& fileName) = 0;
     virtual void buildToDisc(const MovieOutput& output) = 0;
     virtual void exportToMediaLibrary(const MovieOutput& output) = 0;
-    // The upload windows tell the document when they end (Document::uploadEnded), which removes
-    // the temporary movie.
+    // The upload windows call the output's `ended` when they are done with the movie.
     virtual void shareToYoutube(const MovieOutput& output, const QString& clientID, const QString& clientSecret) = 0;
     virtual void shareToFacebook(const MovieOutput& output) = 0;
 };

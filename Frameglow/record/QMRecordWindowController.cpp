@@ -3,6 +3,7 @@
 #include "RecordWindowRules.h"
 
 #include <CaptureCategory.h>
+#include <KDConfig.h>
 #include <KDConstHeightView.h>
 #include <KDSkin.h>
 #include <Log.h>
@@ -252,7 +253,8 @@ void QMRecordWindowController::soundDeviceChanged(QAction* item)
             return;
         }
         if (delegate_->recordWindowControllerIsInvalidDate(this)) {
-            system_->openUrl(QUrl(kAudioletDownloadAddress));
+            const auto site = KDConfig::prefsValueForKey(kAudioletDownloadSiteKey);
+            system_->openUrl(audioletDownloadAddress(site ? site->toString() : QString()));
         } else {
             // A package missing from the program's resources opens nothing.
             const QString package = system_->installerPackagePath();

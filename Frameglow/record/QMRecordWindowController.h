@@ -54,9 +54,6 @@ private:
     QPushButton* closeButton_;
 };
 
-// The maker's download address of the installer: host and scheme of our choosing, the path fixed.
-inline const QString kAudioletDownloadAddress = QStringLiteral("https://www.montavio.org/downloads/Audiolet.pkg");
-
 class QMRecordWindowController final : public QObject,
                                        public QMCaptureDelegate,
                                        public QMCaptureSucceedDelegate,

@@ -53,3 +53,16 @@ QRectF screenCropRect(const QRectF& frame)
         width = static_cast<double>(whole + (4 - whole % 4));
     return {frame.x(), frame.y(), width, height};
 }
+
+QUrl audioletDownloadAddress(const QString& site)
+{
+    QUrl address(site.trimmed());
+    if (!address.isValid() || address.host().isEmpty())
+        address = QUrl(kDefaultAudioletDownloadSite);
+    QUrl result;
+    result.setScheme(address.scheme());
+    result.setHost(address.host());
+    result.setPort(address.port());
+    result.setPath(QStringLiteral("/downloads/Audiolet.pkg"));
+    return result;
+}

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 
@@ -39,6 +40,13 @@ struct DeviceMenuState {
     friend bool operator==(const DeviceMenuState&, const DeviceMenuState&) = default;
 };
 DeviceMenuState initialDeviceMenu(bool loopbackInstalled, int64_t storedIndex);
+
+// The maker's download address of the Audiolet installer: the scheme, host and port of `site`
+// (the "AudioletDownloadSite" setting; ours when it is empty or has no host) with the fixed path
+// "/downloads/Audiolet.pkg".
+inline const QString kAudioletDownloadSiteKey = QStringLiteral("AudioletDownloadSite");
+inline const QString kDefaultAudioletDownloadSite = QStringLiteral("https://www.montavio.org");
+QUrl audioletDownloadAddress(const QString& site);
 
 // The capture device an item stands for: the loopback for the computer's sound, else the title.
 QString deviceNameForItem(const QString& title);

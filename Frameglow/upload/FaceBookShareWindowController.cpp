@@ -235,6 +235,7 @@ void FaceBookShareWindowController::endUpload()
 {
     uploadPhase_ = false;
     closeWindow();
+    uploadIsOver();
 }
 
 void FaceBookShareWindowController::uploadFinishTips(const QString& error)

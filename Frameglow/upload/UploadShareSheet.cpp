@@ -11,6 +11,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 UploadShareSheet::UploadShareSheet(QWidget* parent, Parts parts, UploadMessages* messages, int settingViewHeight,
                                    int buildingViewHeight)
     : ExportWindowController(parent, std::move(parts))
@@ -65,6 +67,12 @@ void UploadShareSheet::reject()
 {
     if (!buildStarted_)
         cancelSheet();
+}
+
+void UploadShareSheet::uploadIsOver()
+{
+    if (auto ended = std::exchange(uploadEnded_, nullptr))
+        ended();
 }
 
 void UploadShareSheet::cancelSheet()

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
 
 class QStackedLayout;
@@ -34,6 +35,10 @@ public:
     // Shows the building view in place of the details.
     void gotoBuildingView();
 
+    // Called once when the upload is over (uploaded, failed or stopped): the movie is no longer
+    // needed.
+    void setUploadEnded(std::function<void()> ended) { uploadEnded_ = std::move(ended); }
+
     QWidget* settingView() const { return settingView_; }
     QWidget* buildingView() const { return buildingView_; }
 
@@ -44,12 +49,15 @@ protected:
     // shown.
     void showDetailsFirst();
     UploadMessages& uploadMessages() const { return *uploadMessages_; }
+    // The upload is over: the movie's owner hears it once.
+    void uploadIsOver();
 
     QDateTime beginUpload_;
     bool buildStarted_ = false;
     bool uploadPhase_ = false;
 
 private:
+    std::function<void()> uploadEnded_;
     std::unique_ptr<UploadMessages> ownUploadMessages_;
     UploadMessages* uploadMessages_ = nullptr;
     const int settingViewHeight_;

@@ -354,6 +354,7 @@ void YoutubeShareWindowController::uploadEnded(mv::Result<QString> videoIdentifi
     uploadPhase_ = false;
     progressIndicator()->setValue(0);
     closeWindow();
+    uploadIsOver();
     const QString error = videoIdentifier ? QString() : videoIdentifier.error();
     const QUrl address = videoIdentifier ? UploadRules::watchAddress(videoIdentifier.value()) : QUrl();
     post([this, error, address] {
@@ -396,5 +397,6 @@ void YoutubeShareWindowController::cancelUpload()
         self->uploadFileTicket_ = nullptr;
         self->uploadPhase_ = false;
         self->closeWindow();
+        self->uploadIsOver();
     });
 }

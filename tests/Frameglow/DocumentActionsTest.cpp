@@ -110,15 +110,20 @@ TEST_F(DocumentTest, UploadMoviesLiveInThePrivateFolderUntilTheUploadEnds)
         EXPECT_EQ(output_.last.path, expected);
         EXPECT_FALSE(QFile::exists(expected));
         touch(expected); // the upload window's movie
-        document().uploadEnded(c.upload);
+        ASSERT_TRUE(output_.last.ended);
+        output_.last.ended();
         EXPECT_FALSE(QFile::exists(expected));
     }
+    // An upload window that ends after its document has gone calls into nothing.
+    document().buildMovieAtIndex(4);
+    const auto lateEnd = output_.last.ended;
     // A movie still uploading when the document goes is removed with it.
     document().buildMovieAtIndex(3);
     touch(output_.last.path);
     const QString pending = output_.last.path;
     controller_.reset();
     EXPECT_FALSE(QFile::exists(pending));
+    lateEnd();
 }
 
 TEST_F(DocumentTest, TheEffectOptionDefaultsOnlyWhenNoneIsStored)

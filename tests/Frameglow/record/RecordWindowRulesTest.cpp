@@ -54,6 +54,21 @@ TEST(RecordWindowRulesTest, DeviceMenuOffersTheComputersSoundOnlyWithTheLoopback
     EXPECT_EQ(deviceNameForItem(kMicrophoneItemTitle), kMicrophoneDeviceName);
 }
 
+TEST(RecordWindowRulesTest, InstallerDownloadKeepsTheSitesHostAndTheFixedPath)
+{
+    const struct {
+        const char* site;
+        const char* address;
+    } cases[] = {
+        {"", "https://www.montavio.org/downloads/Audiolet.pkg"},
+        {"https://downloads.example.net/", "https://downloads.example.net/downloads/Audiolet.pkg"},
+        {"http://mirror.example:8080/a/b?c=d#e", "http://mirror.example:8080/downloads/Audiolet.pkg"},
+        {"not an address", "https://www.montavio.org/downloads/Audiolet.pkg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(audioletDownloadAddress(QString::fromUtf8(c.site)), QUrl(QString::fromUtf8(c.address))) << c.site;
+}
+
 TEST(RecordWindowRulesTest, ScreenRegionWidthIsAMultipleOfFour)
 {
     EXPECT_EQ(screenCropRect(QRectF(10, 20, 401.7, 300.2)), QRectF(10, 20, 404, 300));

@@ -3,6 +3,7 @@
 #include "RecordingWindowOpener.h"
 
 #include <CaptureCategory.h>
+#include <KDConfig.h>
 #include <Setwell.h>
 #include <UserDefaults.h>
 #include <VRAudioWaveView.h>
@@ -124,7 +125,7 @@ private:
 class Owner final : public QMRecordWindowControllerDelegate {
 public:
     bool recordWindowControllerSupportAudiolet(QMRecordWindowController*) override { return supported; }
-    bool recordWindowControllerIsInvalidDate(QMRecordWindowController*) override { return false; }
+    bool recordWindowControllerIsInvalidDate(QMRecordWindowController*) override { return invalidDate; }
     void recordWindowControllerDidNotSupportAudiolet(QMRecordWindowController*) override { ++refusals; }
     void recordWindowControllerCaptureSucceed(QMRecordWindowController*, const QString& path) override
     {
@@ -132,6 +133,7 @@ public:
         files.push_back(path);
     }
     bool supported = true;
+    bool invalidDate = false;
     int refusals = 0;
     std::vector<QString> files;
 };
@@ -202,6 +204,19 @@ TEST_F(RecordWindowTest, RefusedDeviceChoiceChangesNothing)
     EXPECT_TRUE(controller->deviceItem(1)->isChecked());
     EXPECT_FALSE(controller->deviceItem(2)->isChecked());
     EXPECT_EQ(mv::UserDefaults::standard().integerForKey(kAudioDeviceIndexKey), 1);
+    EXPECT_EQ(inputDevice(*controller), kMicrophoneDeviceName);
+}
+
+TEST_F(RecordWindowTest, InstallerItemOpensTheDownloadFromTheSetSite)
+{
+    auto controller = open(false, 1);
+    owner_.invalidDate = true;
+    KDConfig::setPrefsValue(QVariant(QStringLiteral("http://mirror.example:8080/other/path")), kAudioletDownloadSiteKey);
+    controller->deviceItem(2)->trigger();
+    ASSERT_EQ(system_->opened.size(), 1u);
+    EXPECT_EQ(system_->opened[0], QUrl(QStringLiteral("http://mirror.example:8080/downloads/Audiolet.pkg")));
+    // Choosing the installer changes no device.
+    EXPECT_TRUE(controller->deviceItem(1)->isChecked());
     EXPECT_EQ(inputDevice(*controller), kMicrophoneDeviceName);
 }
 

@@ -52,6 +52,7 @@ TEST_F(FaceBookShareWindowTest, SignedInUserPublishesTheBuiltMovie)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~facebook_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 1);
 }
 
 TEST_F(FaceBookShareWindowTest, NameMissingFromTheAnswerReadsUnknowAndPublishingStaysPossible)
@@ -91,6 +92,7 @@ TEST_F(FaceBookShareWindowTest, FailedUploadNamesTheErrorAndKeepsTheMovie)
     EXPECT_TRUE(messages.results.first().second.contains(QLatin1String("sign in again")));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~facebook_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 1);
 }
 
 TEST_F(FaceBookShareWindowTest, StopQuestionLetsTheUploadGoOnOrStopsIt)
@@ -121,6 +123,7 @@ TEST_F(FaceBookShareWindowTest, StopQuestionLetsTheUploadGoOnOrStopsIt)
     QTest::qWait(100);
     EXPECT_LT(graph.stored.size(), movie.size());
     EXPECT_TRUE(messages.results.isEmpty());
+    EXPECT_EQ(uploadsEnded, 2);
 }
 
 TEST_F(FaceBookShareWindowTest, ChangingTheUserClosesTheSheetUntilTheNewSignIn)

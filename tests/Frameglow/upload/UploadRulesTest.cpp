@@ -64,8 +64,9 @@ TEST(UploadRulesTest, AnswersOfTheOutsideWorld)
 
 TEST(UploadRulesTest, ProgressAndTimeTexts)
 {
-    EXPECT_EQ(formatText(QStringLiteral("Uploading: %ld%%, %@ left"), {QStringLiteral("25"), QStringLiteral("%")}),
-              QStringLiteral("Uploading: 25%, % left"));
+    EXPECT_EQ(formatText(QStringLiteral("%ld%%, %@ left"), {QStringLiteral("25"), QStringLiteral("9 s")}),
+              QStringLiteral("25%, 9 s left"));
+    EXPECT_EQ(uploadingText(37), QStringLiteral("Uploading: 37%"));
     EXPECT_EQ(formatText(QStringLiteral("%@ of %@"), {QStringLiteral("%@"), QStringLiteral("b")}), QStringLiteral("%@ of b"));
     // A quarter after 10 s: 10 s gone, 30 s to go.
     const QString quarter = timeText(0.25, 10);

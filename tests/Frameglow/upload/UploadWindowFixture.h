@@ -6,7 +6,7 @@
 #include "../ExportFixture.h"
 #include "FakeHttpServer.h"
 
-#include <ExportWindowController.h>
+#include <UploadShareSheet.h>
 #include <KDConfig.h>
 #include <KDImage.h>
 #include <KDQuartzObject.h>
@@ -111,8 +111,9 @@ protected:
         return parts;
     }
 
-    void giveMovie(ExportWindowController& sheet, const QString& name)
+    void giveMovie(UploadShareSheet& sheet, const QString& name)
     {
+        sheet.setUploadEnded([this] { ++uploadsEnded; });
         sheet.setSlideshows(slideshows);
         sheet.setExportFilePath(moviePath(name));
         sheet.setExportFormat(QStringLiteral("mp4"));
@@ -121,6 +122,8 @@ protected:
     }
 
     QString moviePath(const QString& name) const { return dir.filePath(name); }
+    // How often a window said it was done with its movie.
+    int uploadsEnded = 0;
 
     // The browser on the sign-in page: back to the loopback address with `answer` and the state.
     std::function<void(const QUrl&)> browserAnswering(QList<std::pair<QString, QString>> answer)

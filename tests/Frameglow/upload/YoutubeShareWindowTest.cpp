@@ -81,6 +81,7 @@ TEST_F(YoutubeShareWindowTest, SignedInAccountPublishesTheBuiltMovieAndIsOffered
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 1);
 
     messages.openAnswer(true);
     EXPECT_EQ(opened, QList<QUrl> {messages.offered});
@@ -190,6 +191,7 @@ TEST_F(YoutubeShareWindowTest, FailedUploadNamesTheErrorAndKeepsTheMovie)
     EXPECT_TRUE(messages.results.first().second.contains(QLatin1String("Backend Error")));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 1);
 }
 
 TEST_F(YoutubeShareWindowTest, CancelPausesTheUploadAndAsks)
@@ -206,6 +208,7 @@ TEST_F(YoutubeShareWindowTest, CancelPausesTheUploadAndAsks)
     const int sent = youtube.transfers;
     QTest::qWait(100);
     EXPECT_EQ(youtube.transfers, sent);
+    EXPECT_EQ(uploadsEnded, 0);
 
     // No: the upload goes on where it stopped.
     current = nullptr;
@@ -227,6 +230,7 @@ TEST_F(YoutubeShareWindowTest, CancelPausesTheUploadAndAsks)
     EXPECT_EQ(messages.openAnswer, nullptr);
     EXPECT_TRUE(messages.results.isEmpty());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 2);
 }
 
 } // namespace
