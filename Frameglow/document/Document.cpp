@@ -217,7 +217,7 @@ void Document::doExportToFolder(DocumentRules::OutputAction action)
                                                    .arg(mediaFolder, disc ? QStringLiteral("iDVD") : QStringLiteral("iTunes"),
                                                         displayName(), QStringLiteral("mov")));
     const MovieOutput output {slideshows_, path, disc ? iDVDExportSize() : iTunesExportSize(), QStringLiteral("mov"),
-                              kExportQuality};
+                              kExportQuality, {}};
     if (disc)
         parts_.output->buildToDisc(output);
     else
