@@ -272,13 +272,25 @@ void QMCapture::startOutput()
     startOutputToFile(tempURL());
 }
 
+QString QMCapture::recordingName(const QLocale& locale, const QDateTime& when)
+{
+    // The locale's short time with its seconds: two recordings of one minute get two files.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(QLatin1Char('s'))) {
+        const qsizetype minutes = timeFormat.lastIndexOf(QLatin1Char('m'));
+        if (minutes >= 0)
+            timeFormat.insert(minutes + 1, QStringLiteral(":ss"));
+        else
+            timeFormat += QStringLiteral(":ss");
+    }
+    QString name = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name;
+}
+
 QString QMCapture::tempURL() const
 {
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
-    QString name = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(now.time(), QLocale::ShortFormat);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString name = recordingName(QLocale(), QDateTime::currentDateTime());
     const CaptureFileType type = videoEnable_ || !audioEnable_ ? CaptureFileType::QuickTimeMovie : CaptureFileType::AppleM4A;
     return QDir(RecordDirectory()).filePath(name + QLatin1Char('.') + preferredExtension(type));
 }

@@ -14,6 +14,8 @@
 
 #include <CaptureSession.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QObject>
 #include <QRectF>
 #include <QTimer>
@@ -70,8 +72,10 @@ public:
 
     void startOutputToFile(const QString& path);
     void startOutput();
-    // A new file in the record folder named by the date and time (locale's medium formats).
+    // A new file in the record folder named by the date and time (recordingName).
     QString tempURL() const;
+    // The locale's short date and its short time with seconds, slashes turned into dashes.
+    static QString recordingName(const QLocale& locale, const QDateTime& when);
     void stopOutput();
 
     // The level meter.

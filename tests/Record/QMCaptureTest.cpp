@@ -4,6 +4,9 @@
 
 #include <CaptureCategory.h>
 
+#include <QDateTime>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -138,6 +141,18 @@ TEST(QMCaptureTest, OutputsAreTheOnesARecordingNeeds)
     EXPECT_TRUE(capture.tempURL().endsWith(".m4a"));
     capture.setVideoEnable(true);
     EXPECT_TRUE(capture.tempURL().endsWith(".mov"));
+}
+
+TEST(QMCaptureTest, RecordingNamesTellSecondsApartAndHoldNoFolder)
+{
+    const QDateTime first(QDate(2026, 12, 17), QTime(16, 5, 6));
+    for (const char* name : {"en_US", "de_DE", "C"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString one = QMCapture::recordingName(locale, first);
+        EXPECT_NE(one, QMCapture::recordingName(locale, first.addSecs(1))) << name << " " << one.toStdString();
+        EXPECT_FALSE(one.contains(QLatin1Char('/'))) << one.toStdString();
+    }
+    EXPECT_TRUE(QMCapture::recordingName(QLocale(QStringLiteral("en_US")), first).contains(QLatin1String("4:05:06")));
 }
 
 class LoopbackSwitchTest : public testing::Test {
