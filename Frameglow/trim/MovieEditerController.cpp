@@ -680,15 +680,20 @@ void MovieEditerController::rightMost()
     endTime_->setText(currentTime_->text());
 }
 
-void MovieEditerController::useCurrentPositionAsMediaStart()
+float MovieEditerController::beginMarkAtPlayHead()
 {
     registerTrimUndo();
     if (player_->isRunning()) {
         player_->pause();
         refreshPlayButton();
     }
+    return trimView_->model().currentPosition();
+}
+
+void MovieEditerController::useCurrentPositionAsMediaStart()
+{
+    const float current = beginMarkAtPlayHead();
     KDTrimModel& model = trimView_->model();
-    const float current = model.currentPosition();
     model.setLeftPosition(current);
     model.setCurrentPosition(current);
     startframeTime_ = markFromHandle(model.leftPosition());
@@ -701,13 +706,8 @@ void MovieEditerController::useCurrentPositionAsMediaStart()
 
 void MovieEditerController::useCurrentPositionAsMediaStop()
 {
-    registerTrimUndo();
-    if (player_->isRunning()) {
-        player_->pause();
-        refreshPlayButton();
-    }
+    const float current = beginMarkAtPlayHead();
     KDTrimModel& model = trimView_->model();
-    const float current = model.currentPosition();
     model.setRightPosition(current);
     model.setCurrentPosition(current);
     stopframeTime_ = markFromHandle(model.rightPosition());

@@ -180,6 +180,8 @@ protected:
     void finishMovieLoad();
     void loadHandlesAndMarks(double startSeconds, double stopSeconds, double lengthSeconds);
     void registerTrimUndo();
+    // A mark at the play-head begins: one undo step, the player paused. The play-head's position.
+    float beginMarkAtPlayHead();
     void restorePositions(float left, float right, float current, int64_t startUs, int64_t stopUs);
     void handMarksToPlayer(bool stopMoved);
     // The handle the frame and second steps move: the start (true) or the stop one; none while
