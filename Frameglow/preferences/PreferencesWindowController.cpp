@@ -51,6 +51,14 @@ QFont fontOf(const QString& name, double points)
     return font;
 }
 
+// A tab's rows: its labels and their controls a clear gap apart.
+QGridLayout* tabGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(12);
+    return grid;
+}
+
 } // namespace
 
 PreferencesWindowController* PreferencesWindowController::windowController(QWidget* parent)
@@ -111,7 +119,7 @@ void PreferencesWindowController::awakeFromNib()
 
 void PreferencesWindowController::buildImageTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    auto* grid = tabGrid(page);
     tfImageDuration_ = new QLabel(page);
     imageDurationField_ = secondsField(page, kShortestDefaultSeconds, kLongestDefaultSeconds);
     grid->addWidget(tfImageDuration_, 0, 0);
@@ -131,7 +139,7 @@ void PreferencesWindowController::buildImageTab(QWidget* page)
 
 void PreferencesWindowController::buildMovieTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    auto* grid = tabGrid(page);
     tfMovieSubtitle_ = new QLabel(page);
     grid->addWidget(tfMovieSubtitle_, 0, 0, 1, 3);
     tfMovieFontName_ = new QLabel(page);
@@ -156,7 +164,7 @@ void PreferencesWindowController::buildMovieTab(QWidget* page)
 
 void PreferencesWindowController::buildAudioTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    auto* grid = tabGrid(page);
     btSoundFade_ = new QCheckBox(page);
     grid->addWidget(btSoundFade_, 0, 0, 1, 2);
     tfFadeInDuration_ = new QLabel(page);
@@ -173,7 +181,7 @@ void PreferencesWindowController::buildAudioTab(QWidget* page)
 
 void PreferencesWindowController::buildEffectTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    auto* grid = tabGrid(page);
     tfTransDuration_ = new QLabel(page);
     transDurationField_ = secondsField(page, kShortestDefaultSeconds, kLongestDefaultSeconds);
     grid->addWidget(tfTransDuration_, 0, 0);
@@ -194,7 +202,7 @@ void PreferencesWindowController::buildEffectTab(QWidget* page)
 
 void PreferencesWindowController::buildTitleTab(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
+    auto* grid = tabGrid(page);
     tfTitleDuration_ = new QLabel(page);
     titleDurationField_ = secondsField(page, kShortestDefaultSeconds, kLongestDefaultSeconds);
     grid->addWidget(tfTitleDuration_, 0, 0);
