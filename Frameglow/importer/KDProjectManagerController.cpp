@@ -15,34 +15,6 @@ namespace {
 
 const QString kKenBurns = QStringLiteral("Ken Burns");
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isInteger(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The values of one dictionary of the file, each checked for its kind as it is taken. The first
 // value that is missing or of the wrong kind is remembered, with where it stands; later ones
 // read as empty values and are not reported.
@@ -71,7 +43,7 @@ public:
         if (!value)
             return 0;
         const double number = value->toDouble();
-        if (!isNumber(*value) || !std::isfinite(number)) {
+        if (!mv::isPropertyListNumber(*value) || !std::isfinite(number)) {
             fail(QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
             return 0;
         }
@@ -97,7 +69,7 @@ public:
             return least;
         bool converted = false;
         const qint64 number = value->toLongLong(&converted);
-        if (!isInteger(*value) || !converted || number < least || number > most) {
+        if (!mv::isPropertyListInteger(*value) || !converted || number < least || number > most) {
             fail(QStringLiteral("\"%1\" is not a whole number from %2 to %3")
                      .arg(QLatin1String(key))
                      .arg(least)
@@ -114,7 +86,7 @@ public:
             return false;
         if (value->typeId() == QMetaType::Bool)
             return value->toBool();
-        if (isInteger(*value))
+        if (mv::isPropertyListInteger(*value))
             return value->toLongLong() != 0;
         fail(QStringLiteral("\"%1\" is not a yes or no").arg(QLatin1String(key)));
         return false;

@@ -172,4 +172,27 @@ Result<bool> writePropertyListFile(const QString& path, const QVariant& root, Pl
     return true;
 }
 
+bool isPropertyListInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPropertyListNumber(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::Float || isPropertyListInteger(value);
+}
+
 } // namespace mv

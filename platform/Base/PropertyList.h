@@ -44,6 +44,11 @@ Result<QByteArray> writePropertyList(const QVariant& root, PlistFormat format);
 // Written to a temporary file beside `path` and renamed over it.
 Result<bool> writePropertyListFile(const QString& path, const QVariant& root, PlistFormat format);
 
+// Whether a value read from a property list is a number: an integer of any width or a real,
+// not a boolean. isPropertyListInteger: an integer of any width.
+bool isPropertyListNumber(const QVariant& value);
+bool isPropertyListInteger(const QVariant& value);
+
 } // namespace mv
 
 Q_DECLARE_METATYPE(mv::PlistUid)

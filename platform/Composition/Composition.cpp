@@ -77,24 +77,10 @@ QColor parseColor(const QVariant& value)
     return {};
 }
 
+// A number, or a boolean read as 0 or 1.
 bool isNumeric(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isPropertyListNumber(value) || value.typeId() == QMetaType::Bool;
 }
 
 // Reads one composition file; every refusal names what is wrong and where.
