@@ -7,6 +7,7 @@
 #include <Log.h>
 #include <MainThread.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@ QMCapture::~QMCapture()
 {
     // The session's thread reports to this object: it must be over before the object goes.
     removeObserverForCaptureSession();
+    session_->whenReadingEnds({});
     session_->waitForStop();
     for (const std::shared_ptr<CaptureOutput>& output : session_->outputs()) {
         if (auto file = std::dynamic_pointer_cast<CaptureFileOutput>(output))
@@ -35,6 +37,17 @@ QMCapture::~QMCapture()
         if (auto data = std::dynamic_pointer_cast<CaptureAudioDataOutput>(output))
             data->setSampleBufferDelegate(nullptr, data->queueLabel());
     }
+}
+
+void QMCapture::deleteWhenStopped()
+{
+    setDelegate(nullptr);
+    stopSession();
+    session_->stopRunning();
+    setParent(QCoreApplication::instance());
+    // deleteLater may be called from any thread; the reading thread's last act is this call.
+    if (!session_->whenReadingEnds([this] { deleteLater(); }))
+        deleteLater();
 }
 
 void QMCapture::setSession(std::shared_ptr<CaptureSession> session)

@@ -34,7 +34,12 @@ public:
     static constexpr int kMeterIntervalMs = 100;
 
     explicit QMCapture(QObject* parent = nullptr);
+    // Waits for the session's reading thread; see deleteWhenStopped.
     ~QMCapture() override;
+    // For an owner about to go: stops the session, tells no one any more, and deletes the object
+    // on its own thread once the reading thread has ended, so that the owner never waits for a
+    // read in progress. Until then the application holds it, and deletes it when it goes.
+    void deleteWhenStopped();
 
     QMCaptureDelegate* delegate() const { return delegate_.load(); }
     void setDelegate(QMCaptureDelegate* delegate) { delegate_.store(delegate); }

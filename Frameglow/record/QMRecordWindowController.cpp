@@ -113,9 +113,8 @@ QMRecordWindowController::QMRecordWindowController(std::shared_ptr<RecordAudioSy
 QMRecordWindowController::~QMRecordWindowController()
 {
     if (captureSession_) {
-        captureSession_->stopSession();
-        captureSession_->setDelegate(nullptr);
-        captureSession_.reset();
+        // The capture goes once its reading thread has ended: closing never waits for a read.
+        captureSession_.release()->deleteWhenStopped();
     }
     MV_LOG_INFO("Destroy record window controller.");
 }

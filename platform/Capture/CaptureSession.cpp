@@ -336,6 +336,10 @@ void CaptureSession::startRunning()
     if (thread_.joinable())
         thread_.join();
     stop_.store(false);
+    {
+        std::lock_guard lock(mutex_);
+        readingOver_ = false;
+    }
     level1_.store(kSilenceDecibels);
     level2_.store(kSilenceDecibels);
     running_.store(true);
@@ -350,6 +354,15 @@ void CaptureSession::waitForStop()
     stopRunning();
     if (thread_.joinable())
         thread_.join();
+}
+
+bool CaptureSession::whenReadingEnds(std::function<void()> ended)
+{
+    std::lock_guard lock(mutex_);
+    if (readingOver_)
+        return false;
+    readingEnded_ = std::move(ended);
+    return true;
 }
 
 void CaptureSession::stopRunning()
@@ -429,4 +442,13 @@ void CaptureSession::run()
     }
     for (const std::shared_ptr<CaptureOutput>& output : outputs())
         output->sessionDidStop(failure);
+    std::function<void()> ended;
+    {
+        std::lock_guard lock(mutex_);
+        readingOver_ = true;
+        ended = std::move(readingEnded_);
+        readingEnded_ = nullptr;
+    }
+    if (ended)
+        ended();
 }

@@ -256,6 +256,11 @@ public:
     // owners about to go, whose outputs and delegates the thread may still call.
     void waitForStop();
     bool isRunning() const { return running_.load(); }
+    // After `stopRunning`: `ended` is called on the reading thread as the last thing it does, so
+    // that an owner can go without waiting for it (a first read can take a second or two). False,
+    // and no call, when no reading thread is left to end. Replaces an earlier call's `ended`; an
+    // empty one cancels it.
+    bool whenReadingEnds(std::function<void()> ended);
 
     // Told of each change of the running state, on the thread that made it.
     void setRunningObserver(std::function<void(bool running)> observer);
@@ -277,6 +282,8 @@ private:
     std::vector<std::shared_ptr<CaptureInput>> inputs_;
     std::vector<std::shared_ptr<CaptureOutput>> outputs_;
     std::function<void(bool)> runningObserver_;
+    std::function<void()> readingEnded_;
+    bool readingOver_ = true; // no reading thread, or its last report is made
     std::function<void(const CaptureError&)> runtimeErrorObserver_;
 
     std::atomic<bool> running_ {false};

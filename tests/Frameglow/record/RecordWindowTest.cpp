@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -218,6 +219,30 @@ TEST_F(RecordWindowTest, InstallerItemOpensTheDownloadFromTheSetSite)
     // Choosing the installer changes no device.
     EXPECT_TRUE(controller->deviceItem(1)->isChecked());
     EXPECT_EQ(inputDevice(*controller), kMicrophoneDeviceName);
+}
+
+TEST_F(RecordWindowTest, ClosingDoesNotWaitForTheFirstReadAndTheCaptureGoesAfterIt)
+{
+    if (testSink().isEmpty())
+        GTEST_SKIP() << "needs the test sound server";
+    auto controller = open(false, 0);
+    QPointer<QMCapture> capture(controller->captureSession());
+    ASSERT_TRUE(capture);
+    ASSERT_TRUE(capture->session()->isRunning());
+    // The test server hands a new recording stream its first sound only after a second or two.
+    waitUntil([] { return false; }, 100);
+    QElapsedTimer closing;
+    closing.start();
+    controller.reset();
+    EXPECT_LT(closing.elapsed(), 500);
+    // The event loop deletes it, as the program's main loop does.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return capture.isNull();
+        },
+        10000))
+        << "the capture goes once its thread has ended";
 }
 
 TEST_F(RecordWindowTest, WithoutADeviceTheErrorIsShownAndNothingRecords)
