@@ -96,7 +96,8 @@ void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, con
         OutputSettingViewController& settings = *panel->settingsView();
         const QSizeF size = settings.selectResolution();
         startSheet(new ExportWindowController(window),
-                   MovieOutput {slideshows, panel->moviePath(), size.toSize(), settings.selectFormat(), settings.selectQuality(), {}});
+                   MovieOutput {slideshows, panel->moviePath(), size.toSize(), settings.selectFormat(),
+                                settings.selectQuality(), {}});
     });
     panel->open();
 }

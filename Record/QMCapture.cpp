@@ -296,7 +296,8 @@ QString QMCapture::recordingName(const QLocale& locale, const QDateTime& when)
         else
             timeFormat += QStringLiteral(":ss");
     }
-    QString name = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat);
+    QString name = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), timeFormat);
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return name;
 }

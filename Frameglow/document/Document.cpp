@@ -267,7 +267,8 @@ void Document::doShare(Upload upload)
         MV_LOG_INFO("Youtube temporary file:{}", path.toStdString());
         parts_.output->shareToYoutube(output, clientID(), clientSecret());
     } else {
-        const MovieOutput output {slideshows_, path, facebookUploadSize(), QStringLiteral("mp4"), kExportQuality, ended};
+        const MovieOutput output {slideshows_, path, facebookUploadSize(), QStringLiteral("mp4"), kExportQuality,
+                                  ended};
         parts_.output->shareToFacebook(output);
     }
 }

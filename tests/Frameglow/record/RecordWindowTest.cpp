@@ -212,7 +212,8 @@ TEST_F(RecordWindowTest, InstallerItemOpensTheDownloadFromTheSetSite)
 {
     auto controller = open(false, 1);
     owner_.invalidDate = true;
-    KDConfig::setPrefsValue(QVariant(QStringLiteral("http://mirror.example:8080/other/path")), kAudioletDownloadSiteKey);
+    KDConfig::setPrefsValue(QVariant(QStringLiteral("http://mirror.example:8080/other/path")),
+                            kAudioletDownloadSiteKey);
     controller->deviceItem(2)->trigger();
     ASSERT_EQ(system_->opened.size(), 1u);
     EXPECT_EQ(system_->opened[0], QUrl(QStringLiteral("http://mirror.example:8080/downloads/Audiolet.pkg")));
