@@ -36,7 +36,7 @@ void WJHelpButton::mouseReleaseEvent(QMouseEvent* event)
 {
     VRButton::mouseReleaseEvent(event);
     // Wherever the release happened.
-    if (bShowed_)
+    if (helpWin_)
         closeHelp();
     else
         showHelpWindow();
@@ -44,12 +44,11 @@ void WJHelpButton::mouseReleaseEvent(QMouseEvent* event)
 
 void WJHelpButton::showHelpWindow()
 {
-    if (bShowed_) {
+    if (helpWin_) {
         closeHelp();
         return;
     }
     initHelpWindow();
-    bShowed_ = true;
     update();
 }
 
@@ -60,21 +59,21 @@ void WJHelpButton::initHelpWindow()
     const QPointF mouse = ScreenSpace::fromGlobal(QPointF(QCursor::pos()));
     const QRectF frame = HelpBubble::popUpFrame(mouse, viewPt_, QSizeF(size()));
     auto* popUp = new VRCountdownWindow(frame, window());
-    helpWin_ = popUp;
     popUp->setAttribute(Qt::WA_ShowWithoutActivating);
     helpView_ = new WJHelpView(popUp);
     helpView_->setGeometry(0, 0, static_cast<int>(HelpBubble::kWidth), static_cast<int>(HelpBubble::kHeight));
     helpView_->setDelegate(this);
-    helpWin_->installEventFilter(this);
-    helpWin_->show();
-    helpWin_->raise();
+    popUp->installEventFilter(this);
+    popUp->show();
+    popUp->raise();
+    // Shown from here on: a deactivation while it was being shown closes nothing.
+    helpWin_ = popUp;
 }
 
 void WJHelpButton::closeHelp()
 {
-    if (!bShowed_ || !helpWin_)
+    if (!helpWin_)
         return;
-    bShowed_ = false;
     helpWin_->removeEventFilter(this);
     helpWin_->hide();
     // It may be closing from inside its own event.

@@ -19,7 +19,8 @@ public:
     explicit WJHelpButton(QWidget* parent = nullptr);
     ~WJHelpButton() override;
 
-    bool bShowed() const { return bShowed_; }
+    // Whether the help pop-up is up.
+    bool bShowed() const { return !helpWin_.isNull(); }
     // The open pop-up, or null.
     VRCountdownWindow* helpWin() const;
     WJHelpView* helpView() const { return helpView_; }
@@ -46,5 +47,4 @@ private:
     QPointer<QWidget> helpWin_;
     QPointer<WJHelpView> helpView_;
     QPointF viewPt_;
-    bool bShowed_ = false;
 };

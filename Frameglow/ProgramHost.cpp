@@ -120,7 +120,6 @@ void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&
     sheet->setUploadEnded(output.ended);
     sheet->setClientID(clientID);
     sheet->setClientSecret(clientSecret);
-    sheet->setWindowForSheet(window);
     sheet->signInYoutube();
 }
 

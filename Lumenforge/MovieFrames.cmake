@@ -4,6 +4,5 @@ target_sources(Lumenforge PRIVATE
   compose/GFImageLink.cpp
   compose/GFMovieReader.cpp
   compose/GFVideo.cpp
-  compose/MovieFrameImage.cpp
   compose/VideoRenderPlugIn.cpp
 )

@@ -172,33 +172,31 @@ bool QMAssetWriter::appendAudioSample(const SampleBuffer& sample)
         MV_LOG_WARN("Lost Audio Sample...");
         return false;
     }
-    std::vector<SampleTiming> timing = sample.timing;
     {
+        // The file's sound runs on from zero without gaps: the encoder counts its samples, and
+        // the written time moves on by each entry's length.
         std::lock_guard lock(timeMutex_);
-        for (SampleTiming& entry : timing) {
-            entry.presentationTimeStamp = currentAudioTime_;
-            entry.decodeTimeStamp = CaptureTime::invalid();
+        for (const SampleTiming& entry : sample.timing) {
             if (entry.duration.isValid())
                 currentAudioTime_ = currentAudioTime_ + entry.duration;
         }
     }
-    if (timing.size() > 1)
-        MV_LOG_DEBUG("CMItemCount = {}", timing.size());
-    const SampleBuffer copy = sample.copyWithTiming(std::move(timing));
+    if (sample.timing.size() > 1)
+        MV_LOG_DEBUG("CMItemCount = {}", sample.timing.size());
     QString reason;
-    bool appended = copy.valid && copy.dataReady;
+    bool appended = sample.valid && sample.dataReady;
     if (appended) {
         std::lock_guard lock(encoderMutex_);
-        appended = encoder_->appendAudio(copy, &reason);
+        appended = encoder_->appendAudio(sample, &reason);
         if (!appended)
             status_.store(Status::Failed);
     }
     if (appended)
         return true;
     if (status_.load() == Status::Failed) {
-        if (!copy.valid)
+        if (!sample.valid)
             MV_LOG_ERROR("InValid");
-        if (!copy.dataReady)
+        if (!sample.dataReady)
             MV_LOG_ERROR("InReady");
     }
     MV_LOG_ERROR("append AudioSampleBuffer failed... status:{} {}", static_cast<int>(status_.load()), reason.toStdString());

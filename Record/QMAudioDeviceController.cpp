@@ -66,7 +66,5 @@ void QMAudioDeviceController::changeAudioDeviceWithName(const std::optional<QStr
 
 bool soundFlowerInstalled()
 {
-    PulseClient client;
-    const std::optional<QString> sink = client.defaultSinkName();
-    return sink && client.monitorSourceOfSink(*sink).has_value();
+    return PulseClient().defaultSinkMonitor().has_value();
 }

@@ -35,6 +35,8 @@ public:
     MyDocumentController& operator=(const MyDocumentController&) = delete;
 
     Document* currentDocument() const { return current_.get(); }
+    // The current document's undo manager; none without a document.
+    mv::UndoManager* currentUndoManager() const { return current_ ? &current_->undoManager() : nullptr; }
 
     // Called with each document made (once per document), to give it its window and menus.
     void setDocumentMade(std::function<void(Document&)> made) { documentMade_ = std::move(made); }

@@ -75,7 +75,7 @@ public:
     virtual void initController();
     void runBuilder();
     // The Cancel button: pauses the build and asks whether to stop it.
-    void cancelExport();
+    virtual void cancelExport();
     // "s(s)", "m:s(s)" or "h:m:s(s)", as the time texts of the output sheets write seconds.
     static QString timeToFormatString(int32_t seconds);
 

@@ -6,6 +6,7 @@
 
 #include <KDSkin.h>
 #include <Localization.h>
+#include <ModelServices.h>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,7 +121,7 @@ void KDKenBurnsView::askForPhoto()
     const QString path = dataSource_ ? dataSource_->kenBurnsViewEditedImageFile() : QString();
     if (path.isEmpty())
         return;
-    photoSize_ = KenBurnsPhotoLoader::photoSize(path);
+    photoSize_ = ModelServices::photoSize(path);
     if (photoSize_.isEmpty())
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -285,6 +286,11 @@ void KDKenBurnsView::resetView()
     photoSize_ = {};
     photoAsked_ = false;
     ++photoRequest_; // a photo still on its way is not taken
+    resetRects();
+}
+
+void KDKenBurnsView::resetRects()
+{
     beginRect_ = {};
     endRect_ = {};
     selectedPosition_ = kGrabNone;
@@ -349,9 +355,10 @@ QPointF KDKenBurnsView::upPoint(QPointF widgetPoint) const
 
 void KDKenBurnsView::resizeEvent(QResizeEvent*)
 {
-    // The rectangles live in view coordinates: a new size takes them again from the model.
+    // The rectangles live in view coordinates: a new size takes them again from the model. The
+    // photo stays: it is decoded for the screen, and drawn scaled to the view.
     inLiveResize();
-    resetView();
+    resetRects();
 }
 
 void KDKenBurnsView::updateSelectedState(QPointF point, bool press)

@@ -78,8 +78,6 @@ public:
 
     bool supportKenburns() const { return supportKenburns_; }
     void setSupportKenburns(bool support) { supportKenburns_ = support; }
-    int actionState() const { return actionState_; }
-    void setActionState(int state) { actionState_ = state; }
 
     // ---- modes and buttons ----
     KenBurnsModes::ViewState viewState() const;
@@ -95,6 +93,8 @@ public:
     void changeClick();
     // Forgets the photo, the rectangles, the selection and the drag.
     void resetView();
+    // Forgets the rectangles, the selection and the drag: they are taken again at the next use.
+    void resetRects();
     // Places the buttons; answers YES.
     bool inLiveResize();
     // The easing pop-up of the editor (a child of the view, not owned otherwise): at the top, left
@@ -156,7 +156,6 @@ private:
     int selectedPosition_ = 0;
     QPointF trackPoint_;
     bool supportKenburns_ = false;
-    int actionState_ = 0;
     // Owned by the view as its children.
     KDKenBurnsButton* doneButton_ = nullptr;
     KDKenBurnsButton* previewButton_ = nullptr;

@@ -313,10 +313,7 @@ std::unique_ptr<KenBurnsEditorPort> makeKenBurnsEditor(MyDocumentController& doc
 {
     KDKenBurnsViewController::Services services;
     services.kenburnsCropFit = [] { return KDConfig::kenburnsCropFit(); };
-    services.undoManager = [&documents]() -> mv::UndoManager* {
-        Document* document = documents.currentDocument();
-        return document ? &document->undoManager() : nullptr;
-    };
+    services.undoManager = [&documents] { return documents.currentUndoManager(); };
     services.changed = [&documents](Document::Change change) {
         if (Document* document = documents.currentDocument())
             document->updateChangeCount(change);

@@ -15,17 +15,6 @@ KenBurnsPhotoLoader::~KenBurnsPhotoLoader()
     wake_.notify_all();
 }
 
-QSize KenBurnsPhotoLoader::photoSize(const QString& path)
-{
-    QImageReader reader(path);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    return size;
-}
-
 void KenBurnsPhotoLoader::load(const QString& path, QSize maxSize, uint64_t request)
 {
     {

@@ -27,9 +27,6 @@ public:
     KenBurnsPhotoLoader(const KenBurnsPhotoLoader&) = delete;
     KenBurnsPhotoLoader& operator=(const KenBurnsPhotoLoader&) = delete;
 
-    // The photo's size as shown (its orientation applied); empty when the file is not a picture.
-    static QSize photoSize(const QString& path);
-
     void load(const QString& path, QSize maxSize, uint64_t request);
 
 private:

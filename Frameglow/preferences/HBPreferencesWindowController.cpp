@@ -51,10 +51,8 @@ HBPreferencesWindowController::HBPreferencesWindowController(QWidget* parent)
 
 void HBPreferencesWindowController::windowDidLoad()
 {
-    const QStringList identifiers = PreferenceSettings::tabIdentifiers();
     for (int index = 0; index < kTabCount && index < tabView()->count(); ++index) {
         const QString label = mv::localizedString(QLatin1String(kTabLabelKeys[index]));
-        setIdentifier(tabPage(index), identifiers[index]);
         tabView()->setTabText(index, label);
         items_[static_cast<size_t>(index)]->setText(label);
     }

@@ -59,6 +59,18 @@ QGridLayout* tabGrid(QWidget* page)
     return grid;
 }
 
+// The three rows of a font from `row` on: its family with the Change button, its size, and its
+// colour with the colour well.
+void addFontRows(QGridLayout* grid, int row, QLabel* family, QPushButton* change, QLabel* size, QLabel* colour,
+                 QWidget* well)
+{
+    grid->addWidget(family, row, 0, 1, 2);
+    grid->addWidget(change, row, 2);
+    grid->addWidget(size, row + 1, 0, 1, 2);
+    grid->addWidget(colour, row + 2, 0);
+    grid->addWidget(well, row + 2, 1, Qt::AlignLeft);
+}
+
 } // namespace
 
 PreferencesWindowController* PreferencesWindowController::windowController(QWidget* parent)
@@ -145,13 +157,9 @@ void PreferencesWindowController::buildMovieTab(QWidget* page)
     tfMovieFontName_ = new QLabel(page);
     tfMovieFontSize_ = new QLabel(page);
     btnMovieChange_ = new QPushButton(page);
-    grid->addWidget(tfMovieFontName_, 1, 0, 1, 2);
-    grid->addWidget(btnMovieChange_, 1, 2);
-    grid->addWidget(tfMovieFontSize_, 2, 0, 1, 2);
     tfMovieFontColor_ = new QLabel(page);
     movieColorWell_ = new PreferenceColorWell(page);
-    grid->addWidget(tfMovieFontColor_, 3, 0);
-    grid->addWidget(movieColorWell_, 3, 1, Qt::AlignLeft);
+    addFontRows(grid, 1, tfMovieFontName_, btnMovieChange_, tfMovieFontSize_, tfMovieFontColor_, movieColorWell_);
     btAutoCheck_ = new QCheckBox(page);
     btPreferSrt_ = new QCheckBox(page);
     grid->addWidget(btAutoCheck_, 4, 0, 1, 3);
@@ -217,13 +225,9 @@ void PreferencesWindowController::buildTitleTab(QWidget* page)
     tfFontName_ = new QLabel(page);
     tfFontSize_ = new QLabel(page);
     btnSubtitleChange_ = new QPushButton(page);
-    grid->addWidget(tfFontName_, 3, 0, 1, 2);
-    grid->addWidget(btnSubtitleChange_, 3, 2);
-    grid->addWidget(tfFontSize_, 4, 0, 1, 2);
     tfFontColor_ = new QLabel(page);
     colorWell_ = new PreferenceColorWell(page);
-    grid->addWidget(tfFontColor_, 5, 0);
-    grid->addWidget(colorWell_, 5, 1, Qt::AlignLeft);
+    addFontRows(grid, 3, tfFontName_, btnSubtitleChange_, tfFontSize_, tfFontColor_, colorWell_);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     connect(btnSubtitleChange_, &QPushButton::clicked, this, &PreferencesWindowController::showFontPannel);

@@ -26,10 +26,7 @@ EditorMakers editorMakers(MyDocumentController& documents)
     makers.title = [] { return makeTitleEditor(); };
     // The trim editors ask for the current document's undo manager at each commit, and lie over
     // the program's window.
-    const auto undo = [&documents]() -> mv::UndoManager* {
-        Document* document = documents.currentDocument();
-        return document ? &document->undoManager() : nullptr;
-    };
+    const auto undo = [&documents] { return documents.currentUndoManager(); };
     const auto window = []() -> QWidget* {
         MainWindowController* controller = MainWindowController::windowController();
         return controller ? controller->window() : nullptr;

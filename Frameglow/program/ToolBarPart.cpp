@@ -180,10 +180,7 @@ EditProjectPort ToolBarPart::projectPort()
         if (recording_)
             recording_->soundRecord();
     };
-    port.undoManager = [this]() -> mv::UndoManager* {
-        Document* document = documents_.currentDocument();
-        return document ? &document->undoManager() : nullptr;
-    };
+    port.undoManager = [this] { return documents_.currentUndoManager(); };
     port.stepChanged = [this](EditProjectPort::StepChange change) {
         Document* document = documents_.currentDocument();
         if (!document)
@@ -240,18 +237,16 @@ void ToolBarPart::setDelegate(MainWindowController* window)
     window_ = window;
     if (!first || !window->window())
         return;
-    mv::UndoManager* (*manager)(MyDocumentController&) = [](MyDocumentController& documents) -> mv::UndoManager* {
-        Document* document = documents.currentDocument();
-        return document ? &document->undoManager() : nullptr;
-    };
     installEditKeyboard(*window->window(),
                         EditKeyboardActions {[this] { bar_->playNpause(); }, [this] { bar_->deleteSelected(); },
-                                             [this, manager] {
-                                                 if (mv::UndoManager* undo = manager(documents_); undo && undo->canUndo())
+                                             [this] {
+                                                 if (mv::UndoManager* undo = documents_.currentUndoManager();
+                                                     undo && undo->canUndo())
                                                      undo->undo();
                                              },
-                                             [this, manager] {
-                                                 if (mv::UndoManager* undo = manager(documents_); undo && undo->canRedo())
+                                             [this] {
+                                                 if (mv::UndoManager* undo = documents_.currentUndoManager();
+                                                     undo && undo->canRedo())
                                                      undo->redo();
                                              }});
 }

@@ -272,13 +272,19 @@ void QMRecordWindowController::soundDeviceChanged(QAction* item)
     updateAudioDevice();
 }
 
-std::optional<CaptureDevice> QMRecordWindowController::audioDeviceFromPopupMenuSelectedStatus(bool chosen)
+std::vector<CaptureDevice> QMRecordWindowController::captureDevices()
+{
+    std::vector<CaptureDevice> devices = system_->audioCaptureDevices();
+    for (const CaptureDevice& device : devices)
+        MV_LOG_DEBUG("{} ({})", device.localizedName.toStdString(), device.uniqueID.toStdString());
+    return devices;
+}
+
+std::optional<CaptureDevice> QMRecordWindowController::audioDeviceFromPopupMenuSelectedStatus(
+    bool chosen, const std::vector<CaptureDevice>& devices)
 {
     if (!soundDevicesButton_)
         return std::nullopt;
-    const std::vector<CaptureDevice> devices = system_->audioCaptureDevices();
-    for (const CaptureDevice& device : devices)
-        MV_LOG_DEBUG("{} ({})", device.localizedName.toStdString(), device.uniqueID.toStdString());
     for (QAction* item : {microphoneItem_, computerItem_}) {
         if (item->isChecked() != chosen)
             continue;
@@ -294,9 +300,10 @@ void QMRecordWindowController::updateAudioDevice()
 {
     captureSession_->beginConfigure();
     if (audioEnable_) {
-        if (std::optional<CaptureDevice> previous = audioDeviceFromPopupMenuSelectedStatus(false))
+        const std::vector<CaptureDevice> devices = captureDevices();
+        if (std::optional<CaptureDevice> previous = audioDeviceFromPopupMenuSelectedStatus(false, devices))
             captureSession_->removeInputCaptureDevice(*previous);
-        if (std::optional<CaptureDevice> device = audioDeviceFromPopupMenuSelectedStatus(true)) {
+        if (std::optional<CaptureDevice> device = audioDeviceFromPopupMenuSelectedStatus(true, devices)) {
             CaptureError error;
             if (std::shared_ptr<CaptureDeviceInput> input = system_->deviceInput(*device, &error))
                 captureSession_->addInput(input);
@@ -319,7 +326,7 @@ void QMRecordWindowController::createCaptureSesstion()
     if (videoEnable_)
         captureSession_->addInput(captureSession_->screenCaptureInput());
     if (audioEnable_) {
-        const std::optional<CaptureDevice> device = audioDeviceFromPopupMenuSelectedStatus(true);
+        const std::optional<CaptureDevice> device = audioDeviceFromPopupMenuSelectedStatus(true, captureDevices());
         CaptureError error {CaptureError::kDeviceNotConnected,
                             QStringLiteral("The sound device \"%1\" is not available.").arg(soundDevicesButton_->text()),
                             {}};
@@ -377,6 +384,7 @@ void QMRecordWindowController::startRecord()
     }
     failed_ = false;
     autoStopQueued_ = false;
+    autoStop_ = {Setwell::autoStopRecord(), Setwell::recordingTimeMinuteValue(), Setwell::recordingTimeSecondValue()};
     recordDuration_->setText(timeStringFromCMTime(CaptureTime::zero()));
     // Recording before the output starts: a start that fails at once is then stopped at once.
     isRecording_ = true;
@@ -445,9 +453,7 @@ void QMRecordWindowController::captureRecordingDuration(CaptureTime duration)
         if (!isRecording_)
             return;
         recordDuration_->setText(timeStringFromCMTime(duration));
-        if (autoStopQueued_
-            || !reachedAutoStop(duration, Setwell::autoStopRecord(), Setwell::recordingTimeMinuteValue(),
-                                Setwell::recordingTimeSecondValue()))
+        if (autoStopQueued_ || !reachedAutoStop(duration, autoStop_.on, autoStop_.minutes, autoStop_.seconds))
             return;
         autoStopQueued_ = true;
         QMetaObject::invokeMethod(

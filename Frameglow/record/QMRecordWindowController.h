@@ -18,8 +18,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -113,7 +115,11 @@ private:
     void initializePopMenu();
     void createCaptureSesstion();
     void updateAudioDevice();
-    std::optional<CaptureDevice> audioDeviceFromPopupMenuSelectedStatus(bool chosen);
+    // The device of the item that is (or is not) chosen, among `devices`.
+    std::optional<CaptureDevice> audioDeviceFromPopupMenuSelectedStatus(bool chosen,
+                                                                        const std::vector<CaptureDevice>& devices);
+    // The capture devices there are, listed once for each change of device.
+    std::vector<CaptureDevice> captureDevices();
     void updateButtonStatus();
     void stopRecord();
     QString tempURL() const;
@@ -135,6 +141,12 @@ private:
     bool failed_ = false;
     // An automatic stop is queued: later duration reports must not queue another toggle.
     bool autoStopQueued_ = false;
+    // The shared settings' automatic stop, read when a recording starts.
+    struct AutoStop {
+        bool on = false;
+        uint64_t minutes = 0;
+        uint64_t seconds = 0;
+    } autoStop_;
     QMRecordWindowControllerDelegate* delegate_ = nullptr;
 
     VRButton* recordButton_ = nullptr;

@@ -8,10 +8,7 @@
 TimelineEdits::Link TimelineEdits::documentLink(MyDocumentController& documents)
 {
     return {
-        [&documents]() -> mv::UndoManager* {
-            Document* document = documents.currentDocument();
-            return document ? &document->undoManager() : nullptr;
-        },
+        [&documents] { return documents.currentUndoManager(); },
         [&documents](Document::Change change) {
             if (Document* document = documents.currentDocument())
                 document->updateChangeCount(change);

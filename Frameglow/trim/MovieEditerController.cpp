@@ -73,7 +73,6 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     , soundControlView_(new KDVolumeWindow(this))
     , popUpSlider_(new KDVolumeSlider(soundControlView_->contentView()))
 {
-    timeCount_ = look.timeCount;
     setWindowTitle(QString());
     setStyleSheet(QStringLiteral("MovieEditerController { background: rgb(38, 38, 38); }"));
     resize(kWindowSize);
@@ -160,10 +159,15 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     layoutControls();
 }
 
+bool MovieEditerController::ownsConvertWin() const
+{
+    return VRConverWin::convertWin() && VRConverWin::convertWin()->converView()
+        && VRConverWin::convertWin()->converView()->convertWinViewDataSource() == this;
+}
+
 MovieEditerController::~MovieEditerController()
 {
-    if (VRConverWin::convertWin() && VRConverWin::convertWin()->converView()
-        && VRConverWin::convertWin()->converView()->convertWinViewDataSource() == this)
+    if (ownsConvertWin())
         VRConverWin::destrayConverWin();
     windowUndo_.removeAllActions();
     player_->setDelegate(nullptr);
@@ -509,7 +513,7 @@ void MovieEditerController::playerInProgress(QMPlayer*, double)
     const float current = model.currentPosition();
     timeView_->setTimeValue(static_cast<uint64_t>(hundredthsOf(current)));
     currentTime_->setText(timeText(hundredthsOf(current)));
-    if (timeCount_ == 2 && player_->isRunning()) {
+    if (look_.timeCount == 2 && player_->isRunning()) {
         beginTime_->setText(timeText(hundredthsOf(current - model.leftPosition())));
         endTime_->setText(timeText(hundredthsOf(model.rightPosition() - current)));
     }
@@ -945,8 +949,7 @@ void MovieEditerController::closeEditor()
     model.setRightPosition(1.0F);
     removeSoundController();
     player_->blackScreen();
-    if (VRConverWin::convertWin() && VRConverWin::convertWin()->converView()
-        && VRConverWin::convertWin()->converView()->convertWinViewDataSource() == this)
+    if (ownsConvertWin())
         playerExitFullMode();
     closing_ = true;
     done(QDialog::Accepted);
@@ -997,9 +1000,6 @@ void MovieEditerController::layoutEdition()
     nextBtn_->hide();
     previousBtn_->hide();
     MovieEditerController::layoutControls();
-    loopBtn_->hide();
-    nextBtn_->hide();
-    previousBtn_->hide();
     // controlBox centred, y -5 (y-up), cuttingBox beside it.
     const QRectF control((w - controlBox_->width()) / 2.0, -5, controlBox_->width(), controlBox_->height());
     controlBox_->setGeometry(trim::flipped(control, h));
@@ -1011,13 +1011,13 @@ void MovieEditerController::layoutEdition()
         const QRectF rotate(cutting.right() + 5, 2, btnRotate_->width(), btnRotate_->height());
         btnRotate_->setGeometry(trim::flipped(rotate, h));
     }
-    timeView_->setVisible(timeCount_ <= 1);
+    timeView_->setVisible(look_.timeCount <= 1);
     muteButton_->setGeometry(trim::flipped(QRectF(w - 68, 13, muteButton_->width(), muteButton_->height()), h));
-    beginTime_->setVisible(timeCount_ >= 2);
-    endTime_->setVisible(timeCount_ >= 2);
+    beginTime_->setVisible(look_.timeCount >= 2);
+    endTime_->setVisible(look_.timeCount >= 2);
     beginTime_->setGeometry(trim::flipped(QRectF(2, 44, beginTime_->width(), beginTime_->height()), h));
     endTime_->setGeometry(trim::flipped(QRectF(w - 78, 44, endTime_->width(), endTime_->height()), h));
-    currentTime_->setVisible(timeCount_ >= 3);
+    currentTime_->setVisible(look_.timeCount >= 3);
     currentTime_->setGeometry(trim::flipped(QRectF(100, 11, currentTime_->width(), currentTime_->height()), h));
     volumeSlider_->show();
     volumeSlider_->setGeometry(trim::flipped(QRectF(w - 40 - 90, 15, 80, 20), h));

@@ -71,7 +71,7 @@ public:
     int64_t startframeTime() const { return startframeTime_; }
     int64_t stopframeTime() const { return stopframeTime_; }
     bool finetuningAble() const { return finetuningAble_; }
-    int timeCount() const { return timeCount_; }
+    int timeCount() const { return look_.timeCount; }
     QString srtSubtitleFile() const { return srtSubtitleFile_; }
     double actualDuration() const { return actualDuration_; }
 
@@ -180,6 +180,8 @@ protected:
     void finishMovieLoad();
     void loadHandlesAndMarks(double startSeconds, double stopSeconds, double lengthSeconds);
     void registerTrimUndo();
+    // Whether the player's full-screen overlay is this editor's.
+    bool ownsConvertWin() const;
     // A mark at the play-head begins: one undo step, the player paused. The play-head's position.
     float beginMarkAtPlayHead();
     void restorePositions(float left, float right, float current, int64_t startUs, int64_t stopUs);
@@ -244,7 +246,6 @@ protected:
     QString srtSubtitleFile_;
     bool finetuningAble_ = false;
     int rotation_ = 0;
-    int timeCount_ = 1;
     int64_t startframeTime_ = 0;
     int64_t stopframeTime_ = 0;
     bool closing_ = false;

@@ -211,10 +211,8 @@ void FaceBookShareWindowController::uploadToFaceBook(const std::optional<QByteAr
 
 void FaceBookShareWindowController::facebookUploading(int32_t percent)
 {
-    const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
     progressIndicator()->setValue(std::clamp(percent, 0, 100));
-    progressText()->setText(UploadRules::uploadingText(percent));
-    leaveTimeTip()->setText(UploadRules::timeText(percent / 100.0, elapsed));
+    showUploadProgress(percent, percent / 100.0);
 }
 
 void FaceBookShareWindowController::facebookUploadFinised(const QVariant&)
@@ -222,25 +220,13 @@ void FaceBookShareWindowController::facebookUploadFinised(const QVariant&)
     progressText()->setText(text("Lan_Upload_successfullyStr"));
     cancelButton()->setEnabled(false);
     endUpload();
-    post([this] { uploadFinishTips(QString()); });
+    post([this] { showUploadResult(QStringLiteral("FaceBook"), QString()); });
 }
 
 void FaceBookShareWindowController::facebookUploadFailed(const QString& error)
 {
     endUpload();
-    post([this, error] { uploadFinishTips(error); });
-}
-
-void FaceBookShareWindowController::endUpload()
-{
-    uploadPhase_ = false;
-    closeWindow();
-    uploadIsOver();
-}
-
-void FaceBookShareWindowController::uploadFinishTips(const QString& error)
-{
-    uploadMessages().showUploadResult(QStringLiteral("FaceBook"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
+    post([this, error] { showUploadResult(QStringLiteral("FaceBook"), error); });
 }
 
 // ---- cancel -----------------------------------------------------------------------------------

@@ -71,8 +71,6 @@ private:
     void clearUserInfo();
     void updateUserInfo(const QString& name);
     void loginFailedTip(const QString& error);
-    void uploadFinishTips(const QString& error);
-    void endUpload();
 
     UploadParts uploadParts_;
     std::unique_ptr<Facebook> fb_;

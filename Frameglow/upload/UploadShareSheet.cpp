@@ -1,8 +1,10 @@
 #include "UploadShareSheet.h"
 
+#include "UploadRules.h"
 #include "WidgetUploadMessages.h"
 
 #include <KDConfig.h>
+#include <Localization.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +35,6 @@ UploadShareSheet::UploadShareSheet(QWidget* parent, Parts parts, UploadMessages*
     building->addWidget(progressText());
     building->addWidget(progressIndicator());
     building->addLayout(buildingButtons);
-    cancelButton()->disconnect(this);
-    connect(cancelButton(), &QPushButton::clicked, this, &UploadShareSheet::cancelExport);
     settingView_ = new QWidget(this);
 }
 
@@ -69,10 +69,25 @@ void UploadShareSheet::reject()
         cancelSheet();
 }
 
-void UploadShareSheet::uploadIsOver()
+void UploadShareSheet::endUpload()
 {
+    uploadPhase_ = false;
+    closeWindow();
     if (auto ended = std::exchange(uploadEnded_, nullptr))
         ended();
+}
+
+void UploadShareSheet::showUploadResult(const QString& service, const QString& error)
+{
+    uploadMessages().showUploadResult(
+        service, error.isEmpty() ? mv::localizedString(QStringLiteral("Lan_Upload_successfullyStr")) : error);
+}
+
+void UploadShareSheet::showUploadProgress(int64_t percent, double fraction)
+{
+    const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
+    progressText()->setText(UploadRules::uploadingText(percent));
+    leaveTimeTip()->setText(UploadRules::timeText(fraction, elapsed));
 }
 
 void UploadShareSheet::cancelSheet()

@@ -27,7 +27,7 @@ public:
     void publish();
     // The building view's Cancel: the build sheet's own while building, the upload's question
     // while uploading.
-    void cancelExport();
+    void cancelExport() override;
     // The details' Cancel: closes the sheet.
     void cancelSheet();
     // Escape closes the details as their Cancel does; building and uploading end through Cancel.
@@ -49,8 +49,13 @@ protected:
     // shown.
     void showDetailsFirst();
     UploadMessages& uploadMessages() const { return *uploadMessages_; }
-    // The upload is over: the movie's owner hears it once.
-    void uploadIsOver();
+    // The upload is over (uploaded, failed or stopped): the sheet closes and the movie's owner
+    // hears it once.
+    void endUpload();
+    // The result message of `service`: the success text, or `error`.
+    void showUploadResult(const QString& service, const QString& error);
+    // The step and time texts for `percent` (whole) and `fraction` sent since beginUpload_.
+    void showUploadProgress(int64_t percent, double fraction);
 
     QDateTime beginUpload_;
     bool buildStarted_ = false;

@@ -63,7 +63,6 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
         uploadParts_.service = &youTubeService();
     if (!uploadParts_.openLink)
         uploadParts_.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
-    windowForSheet_ = parent;
     setObjectName(QStringLiteral("YouTubeUploadingWin"));
     setMinimumWidth(480);
 
@@ -125,13 +124,6 @@ YoutubeShareWindowController::~YoutubeShareWindowController()
     if (uploadFileTicket_)
         uploadFileTicket_->cancel();
     delete signInSheet_.data();
-}
-
-void YoutubeShareWindowController::setWindowForSheet(QWidget* window)
-{
-    windowForSheet_ = window;
-    if (window && parentWidget() != window)
-        setParent(window, windowFlags());
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -215,7 +207,7 @@ void YoutubeShareWindowController::runSigninThenHandler(std::function<void()> ha
         return;
     }
     delete signInSheet_.data();
-    signInSheet_ = new SignInSheet(windowForSheet_, *uploadParts_.service, uploadParts_.browser);
+    signInSheet_ = new SignInSheet(parentWidget(), *uploadParts_.service, uploadParts_.browser);
     QPointer<YoutubeShareWindowController> self(this);
     QPointer<SignInSheet> sheet = signInSheet_;
     signInSheet_->run([self, sheet, handler = std::move(handler)](mv::Result<upload::YouTubeAuthorization> authorization) {
@@ -340,10 +332,8 @@ void YoutubeShareWindowController::uploadProgress(qint64 sent, qint64 total)
     progressIndicator()->setMaximum(1000);
     progressIndicator()->setValue(static_cast<int>(sent * 1000 / total));
     const double fraction = static_cast<double>(sent) / static_cast<double>(total);
-    const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
     const auto percent = static_cast<int64_t>(fraction * 100);
-    progressText()->setText(UploadRules::uploadingText(percent));
-    leaveTimeTip()->setText(UploadRules::timeText(fraction, elapsed));
+    showUploadProgress(percent, fraction);
     if (percent >= 100)
         cancelButton()->setEnabled(false);
 }
@@ -351,23 +341,16 @@ void YoutubeShareWindowController::uploadProgress(qint64 sent, qint64 total)
 void YoutubeShareWindowController::uploadEnded(mv::Result<QString> videoIdentifier)
 {
     uploadFileTicket_ = nullptr;
-    uploadPhase_ = false;
     progressIndicator()->setValue(0);
-    closeWindow();
-    uploadIsOver();
+    endUpload();
     const QString error = videoIdentifier ? QString() : videoIdentifier.error();
     const QUrl address = videoIdentifier ? UploadRules::watchAddress(videoIdentifier.value()) : QUrl();
     post([this, error, address] {
         if (!error.isEmpty())
-            uploadFinishTips(error);
+            showUploadResult(QStringLiteral("Youtube"), error);
         else
             openLink(address);
     });
-}
-
-void YoutubeShareWindowController::uploadFinishTips(const QString& error)
-{
-    uploadMessages().showUploadResult(QStringLiteral("Youtube"), error.isEmpty() ? text("Lan_Upload_successfullyStr") : error);
 }
 
 void YoutubeShareWindowController::openLink(const QUrl& address)
@@ -395,8 +378,6 @@ void YoutubeShareWindowController::cancelUpload()
         }
         self->uploadFileTicket_->cancel();
         self->uploadFileTicket_ = nullptr;
-        self->uploadPhase_ = false;
-        self->closeWindow();
-        self->uploadIsOver();
+        self->endUpload();
     });
 }

@@ -50,8 +50,6 @@ public:
     void setClientID(const QString& clientID) { clientID_ = clientID; }
     QString clientSecret() const { return clientSecret_; }
     void setClientSecret(const QString& clientSecret) { clientSecret_ = clientSecret; }
-    QWidget* windowForSheet() const { return windowForSheet_; }
-    void setWindowForSheet(QWidget* window);
 
     void signInYoutube();
     void runSigninThenHandler(std::function<void()> handler);
@@ -92,13 +90,11 @@ private:
     void showSheet();
     void uploadProgress(qint64 sent, qint64 total);
     void uploadEnded(mv::Result<QString> videoIdentifier);
-    void uploadFinishTips(const QString& error);
     void openLink(const QUrl& address);
 
     UploadParts uploadParts_;
     QString clientID_;
     QString clientSecret_;
-    QPointer<QWidget> windowForSheet_;
     QPointer<SignInSheet> signInSheet_;
     QPointer<upload::ResumableUpload> uploadFileTicket_;
     QLabel* y2bLoginedName_ = nullptr;

@@ -1,6 +1,6 @@
 #include "GFVideo.h"
 
-#include "MovieFrameImage.h"
+#include <MovieFrameImage.h>
 
 #include <Log.h>
 #include <any>

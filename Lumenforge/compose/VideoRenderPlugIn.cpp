@@ -1,6 +1,6 @@
 #include "VideoRenderPlugIn.h"
 
-#include "MovieFrameImage.h"
+#include <MovieFrameImage.h>
 
 #include <IndexSet.h>
 #include <Log.h>

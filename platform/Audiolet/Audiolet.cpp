@@ -5,9 +5,7 @@
 
 std::optional<QString> loopbackSourceName()
 {
-    PulseClient client;
-    const std::optional<QString> sink = client.defaultSinkName();
-    return sink ? client.monitorSourceOfSink(*sink) : std::nullopt;
+    return PulseClient().defaultSinkMonitor();
 }
 
 int startSoundDevice()

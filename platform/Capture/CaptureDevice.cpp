@@ -8,8 +8,7 @@ std::vector<CaptureDevice> audioCaptureDevices()
     std::vector<CaptureDevice> devices;
     if (std::optional<QString> source = client.defaultSourceName())
         devices.push_back({*source, kMicrophoneDeviceName});
-    if (std::optional<QString> sink = client.defaultSinkName())
-        if (std::optional<QString> monitor = client.monitorSourceOfSink(*sink))
-            devices.push_back({*monitor, kLoopbackDeviceName});
+    if (std::optional<QString> monitor = client.defaultSinkMonitor())
+        devices.push_back({*monitor, kLoopbackDeviceName});
     return devices;
 }

@@ -108,16 +108,15 @@ void CaptureFileOutput::handleRequests(std::vector<Request> requests, const std:
                 request.delegate->captureOutputDidFinishRecording(this, request.path, error);
             continue;
         }
-        Recording recording {request.path, request.delegate, nullptr, std::nullopt};
+        Recording recording {request.path, request.delegate, nullptr};
         QString reason;
         recording.encoder = MediaFileEncoder::create({request.path, request.type, true, false, 0, 0}, &reason);
-        if (!recording.encoder)
-            recording.createError = CaptureError {CaptureError::kFileWriteFailed, reason, false};
+        const bool created = recording.encoder != nullptr;
         recordedFrames_.store(0);
         recording_.store(true);
         current_ = std::move(recording);
-        if (current_->createError)
-            finish(current_->createError);
+        if (!created)
+            finish(CaptureError {CaptureError::kFileWriteFailed, reason, false});
     }
 }
 

@@ -138,7 +138,6 @@ private:
         QString path;
         CaptureFileOutputRecordingDelegate* delegate = nullptr;
         std::unique_ptr<MediaFileEncoder> encoder;
-        std::optional<CaptureError> createError;
     };
     // `stopped`: the session has stopped, with that error; recordings asked for then fail.
     void handleRequests(std::vector<Request> requests, const std::optional<CaptureError>& stopped);

@@ -63,8 +63,6 @@ struct MediaFileEncoder::Impl {
     int resamplerRate = 0;
     std::unique_ptr<AVAudioFifo, FifoDeleter> fifo;
     int64_t audioPts = 0;
-    int64_t inputFrames = 0;
-    int inputRate = kOutputRate;
 
     std::unique_ptr<AVCodecContext, CodecDeleter> video;
     AVStream* videoStream = nullptr;
@@ -261,8 +259,6 @@ bool MediaFileEncoder::appendAudio(const SampleBuffer& buffer, QString* error)
         return d.fail(error, QStringLiteral("The sound cannot be converted"));
     if (made > 0 && av_audio_fifo_write(d.fifo.get(), reinterpret_cast<void**>(converted->data), made) < made)
         return d.fail(error, QStringLiteral("Out of memory while converting sound"));
-    d.inputFrames += inFrames;
-    d.inputRate = buffer.sampleRate;
     return d.encodeAudioFrames(false, error);
 }
 
@@ -323,9 +319,4 @@ bool MediaFileEncoder::finish(QString* error)
         d.fileOpen = false;
     }
     return ok;
-}
-
-CaptureTime MediaFileEncoder::audioDuration() const
-{
-    return CaptureTime::make(impl_->inputFrames, impl_->inputRate);
 }

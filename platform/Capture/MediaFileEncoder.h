@@ -41,9 +41,6 @@ public:
     // Flushes the encoders and writes the trailer; the file is complete when it answers true.
     bool finish(QString* error);
 
-    // The length of the sound appended so far.
-    CaptureTime audioDuration() const;
-
 private:
     struct Impl;
     explicit MediaFileEncoder(std::unique_ptr<Impl> impl);

@@ -118,6 +118,12 @@ std::vector<PulseDevice> PulseClient::sources()
     return list.devices;
 }
 
+std::optional<QString> PulseClient::defaultSinkMonitor()
+{
+    const std::optional<QString> sink = defaultSinkName();
+    return sink ? monitorSourceOfSink(*sink) : std::nullopt;
+}
+
 std::optional<QString> PulseClient::monitorSourceOfSink(const QString& sinkName)
 {
     for (const PulseDevice& source : sources())

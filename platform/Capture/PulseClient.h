@@ -31,6 +31,8 @@ public:
     std::vector<PulseDevice> sources();
     // The monitor source of the sink of that name, when it has one.
     std::optional<QString> monitorSourceOfSink(const QString& sinkName);
+    // The monitor source of the default sink: what the computer plays, to record.
+    std::optional<QString> defaultSinkMonitor();
 
     bool setDefaultSink(const QString& name);
     bool setDefaultSource(const QString& name);

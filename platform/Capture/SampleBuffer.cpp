@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-SampleBuffer SampleBuffer::copyWithTiming(std::vector<SampleTiming> entries) const
-{
-    SampleBuffer copy = *this;
-    copy.timing = std::move(entries);
-    return copy;
-}
-
 float averagePowerDecibels(const SampleBuffer& buffer, int channel)
 {
     const int64_t frames = buffer.frameCount();

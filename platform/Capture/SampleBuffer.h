@@ -24,8 +24,6 @@ struct SampleBuffer {
     int64_t frameCount() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
     // The buffer's length from its sample count.
     CaptureTime duration() const { return CaptureTime::make(frameCount(), sampleRate); }
-    // The same samples with other timing entries.
-    SampleBuffer copyWithTiming(std::vector<SampleTiming> entries) const;
 };
 
 // The quietest level reported: silence, or no samples.

@@ -1,5 +1,6 @@
 #include "PlayerDecoder.h"
 
+#include <MovieFrameImage.h>
 #include <QMAudioDevice.h>
 #include <QMAudioParam.h>
 #include <QMMediaInfoManager.h>
@@ -13,20 +14,6 @@ namespace {
 
 // A frame further ahead than this is found by a seek rather than by reading on.
 constexpr int64_t kReadOnLimitUs = 2'000'000;
-
-QImage imageFromARGB(const uint8_t* argb, int width, int height)
-{
-    if (!argb || width <= 0 || height <= 0)
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = argb + static_cast<qsizetype>(y) * width * 4;
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, source += 4)
-            row[x] = 0xff000000U | (uint32_t(source[1]) << 16) | (uint32_t(source[2]) << 8) | source[3];
-    }
-    return image;
-}
 
 } // namespace
 
@@ -242,7 +229,7 @@ bool PlayerDecoder::readFrame(DecodedFrame& frame)
     int64_t timeStamp = 0;
     if (!video_->getVideoARGBFrame(&pixels, &timeStamp, true))
         return false;
-    frame.image = imageFromARGB(pixels, video_->width(), video_->height());
+    frame.image = movieFrameImage(pixels, video_->width(), video_->height());
     frame.timeUs = timeStamp;
     frame.nextTimeUs = video_->nextVideoTimeStamp();
     haveFrame_ = true;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -47,8 +46,6 @@ public:
     std::function<void(mv::Result<QString> videoIdentifier)> finished;
 
 private:
-    enum class Step { Opening, Sending, Asking };
-
     void openSession(bool renewed);
     void sendChunk(qint64 offset);
     void putChunk(qint64 offset, const QByteArray& chunk);

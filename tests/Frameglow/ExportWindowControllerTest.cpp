@@ -116,15 +116,7 @@ protected:
     void SetUp() override
     {
         ExportSettingsTest::SetUp();
-        QFile photo(dir_.filePath(QStringLiteral("photo.jpg")));
-        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
-        auto cell = std::make_shared<KDImage>();
-        cell->setPath(photo.fileName());
-        auto motion = std::make_shared<KDQuartzObject>();
-        motion->setNeedImageCount(1);
-        motion->setDuration(4);
-        motion->addImage(cell);
-        slideshow_->videoTrack()->addMedia(motion);
+        ASSERT_NO_FATAL_FAILURE(addOnePhotoMotion(*slideshow_, dir_.path()));
         slideshows_->append(slideshow_);
         KDConfig::showFlowPlayAndFullButton(false);
     }

@@ -5,6 +5,7 @@
 #include <YouTubeService.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace upload;

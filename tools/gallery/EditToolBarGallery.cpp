@@ -1,4 +1,5 @@
 #include "EditToolBarGallery.h"
+#include "GalleryEditPorts.h"
 
 #include <MiddleToolViewController.h>
 #include <TopBarViewController.h>
@@ -6,44 +7,6 @@
 
 #include <QMenu>
 #include <QToolButton>
-
-namespace {
-
-// Ports that answer and do nothing: the bars drawn as they stand.
-struct StillPreview final : EditPreviewPort {
-    bool isRunning() const override { return running; }
-    void play() override { running = true; }
-    void pause() override { running = false; }
-    void stop() override { running = false; }
-    void seekTo(double) override { }
-    void fullScreen() override { }
-    void clear() override { }
-    void loadDataFromQuartzIndex(int64_t, int64_t) override { }
-    void blankScreen() override { }
-    QWidget* view() override { return nullptr; }
-    void setCanUpdate(bool) override { }
-    bool running = false;
-};
-
-struct StillRoot final : EditTimelinePort {
-    void moveSliderToTime(double) override { }
-    void beginRun() override { }
-    void endRun() override { }
-    double currentTime() const override { return 0; }
-    void zoomBySliderProgress(double) override { }
-    double zoomSlideProgress() const override { return 35; }
-    void deleteSelected() override { }
-    void setDeleteAble(bool) override { }
-    void setSeekAble(bool) override { }
-};
-
-struct StillBrowser final : EditMediaBrowserPort {
-    void selectMediaType(int) override { }
-    void updateIconSize(double, int) override { }
-    double iconSizeForMedia(int) const override { return 0.6; }
-};
-
-} // namespace
 
 GallerySheet editToolBarsSheet()
 {

@@ -1,4 +1,5 @@
 #include "EditorOpeningGallery.h"
+#include "GalleryEditPorts.h"
 
 #include <EditPortAdapters.h>
 #include <KDSlideshow.h>
@@ -20,34 +21,6 @@ QLabel* panel(const QString& text, const QColor& ground, QWidget* parent = nullp
     label->setPalette(palette);
     return label;
 }
-
-// The preview: a still picture in its place.
-struct StillPreview final : EditPreviewPort {
-    bool isRunning() const override { return false; }
-    void play() override { }
-    void pause() override { }
-    void stop() override { }
-    void seekTo(double) override { }
-    void fullScreen() override { }
-    void clear() override { }
-    void loadDataFromQuartzIndex(int64_t, int64_t) override { }
-    void blankScreen() override { }
-    QWidget* view() override { return previewView; }
-    void setCanUpdate(bool) override { }
-    QWidget* previewView = nullptr;
-};
-
-struct StillRoot final : EditTimelinePort {
-    void moveSliderToTime(double) override { }
-    void beginRun() override { }
-    void endRun() override { }
-    double currentTime() const override { return 0; }
-    void zoomBySliderProgress(double) override { }
-    double zoomSlideProgress() const override { return 35; }
-    void deleteSelected() override { }
-    void setDeleteAble(bool) override { }
-    void setSeekAble(bool) override { }
-};
 
 // An editor whose view and player are plain panels.
 class PanelKenBurnsEditor final : public KenBurnsEditorPort {

@@ -9,24 +9,8 @@
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QMessageBox>
 
 namespace {
-
-// Draws the message boxes that are open and closes them.
-void addOpenBoxes(GallerySheet& sheet, const QString& caption)
-{
-    QCoreApplication::processEvents();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box || !box->isVisible())
-            continue;
-        box->adjustSize();
-        sheet.add(caption, *box);
-        box->close();
-    }
-    QCoreApplication::processEvents();
-}
 
 GallerySheet buildSheet()
 {
@@ -47,15 +31,15 @@ GallerySheet buildSheet()
 
     WidgetExportMessages messages;
     messages.askToStop([](bool) {});
-    addOpenBoxes(sheet, QStringLiteral("cancel question"));
+    addOpenMessageBoxes(sheet, QStringLiteral("cancel question"));
     messages.offerToShow(QStringLiteral("/home/ann/Videos/Montavio/Summer Trip.mov"), [](bool) {});
-    addOpenBoxes(sheet, QStringLiteral("built: show it?"));
+    addOpenMessageBoxes(sheet, QStringLiteral("built: show it?"));
     messages.showFailure(QStringLiteral("The file /home/ann/Pictures/beach.jpg cannot be found. Put it back or remove "
                                         "it from the project, then build again."));
-    addOpenBoxes(sheet, QStringLiteral("failure sheet"));
+    addOpenMessageBoxes(sheet, QStringLiteral("failure sheet"));
     messages.showHandoffError(QStringLiteral("AttachAScript Error"),
                               QStringLiteral("Error 3 occured the callBurnDVD(/home/ann/Videos/Trip.mov) call: no blank disc"));
-    addOpenBoxes(sheet, QStringLiteral("disc program failed"));
+    addOpenMessageBoxes(sheet, QStringLiteral("disc program failed"));
     return sheet;
 }
 

@@ -1,6 +1,8 @@
 #include "GallerySheet.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
 
@@ -111,4 +113,18 @@ QImage GallerySheet::render() const
         painter.drawImage(pictureAt, place.state->picture);
     }
     return sheet;
+}
+
+void addOpenMessageBoxes(GallerySheet& sheet, const QString& caption)
+{
+    QCoreApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        box->adjustSize();
+        sheet.add(caption, *box);
+        box->close();
+    }
+    QCoreApplication::processEvents();
 }

@@ -35,6 +35,9 @@ private:
     std::vector<State> states_;
 };
 
+// Draws each message box that is open into `sheet` under `caption`, and closes it.
+void addOpenMessageBoxes(GallerySheet& sheet, const QString& caption);
+
 // The skin's image of a name, and one named sheet of the gallery.
 using GallerySkin = std::function<QImage(const char* name)>;
 using GallerySheetMaker = std::pair<QString, std::function<GallerySheet()>>;

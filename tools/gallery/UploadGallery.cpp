@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -21,20 +20,6 @@ namespace {
 
 // Nothing reaches a real service: every address is a closed port, no browser opens.
 const QUrl kNowhere(QStringLiteral("http://127.0.0.1:9"));
-
-void addOpenBoxes(GallerySheet& sheet, const QString& caption)
-{
-    QCoreApplication::processEvents();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box || !box->isVisible())
-            continue;
-        box->adjustSize();
-        sheet.add(caption, *box);
-        box->close();
-    }
-    QCoreApplication::processEvents();
-}
 
 // The building view as the upload fills it: `percent` sent after `elapsedSeconds`.
 void showUploading(ExportWindowController& window, int percent, double elapsedSeconds)
@@ -96,11 +81,11 @@ GallerySheet youtubeSheet()
     sheet.add(QStringLiteral("uploaded, Cancel off"), window);
 
     messages.askToStopUpload([](bool) {});
-    addOpenBoxes(sheet, QStringLiteral("stop question"));
+    addOpenMessageBoxes(sheet, QStringLiteral("stop question"));
     messages.offerToOpen(QUrl(QStringLiteral("https://www.youtube.com/watch?v=Vid_123")), [](bool) {});
-    addOpenBoxes(sheet, QStringLiteral("uploaded: open it?"));
+    addOpenMessageBoxes(sheet, QStringLiteral("uploaded: open it?"));
     messages.showUploadResult(QStringLiteral("Youtube"), QStringLiteral("YouTube answered with error 503: Backend Error"));
-    addOpenBoxes(sheet, QStringLiteral("upload failed"));
+    addOpenMessageBoxes(sheet, QStringLiteral("upload failed"));
     window.hide();
     return sheet;
 }
@@ -134,9 +119,9 @@ GallerySheet facebookSheet()
     sheet.add(QStringLiteral("uploading, 25 % after 10 s"), window);
 
     messages.showLoginFailed(QStringLiteral("Facebook cannot be reached: Connection refused"));
-    addOpenBoxes(sheet, QStringLiteral("sign-in failed"));
+    addOpenMessageBoxes(sheet, QStringLiteral("sign-in failed"));
     messages.showUploadResult(QStringLiteral("FaceBook"), mv::localizedString(QStringLiteral("Lan_Upload_successfullyStr")));
-    addOpenBoxes(sheet, QStringLiteral("uploaded"));
+    addOpenMessageBoxes(sheet, QStringLiteral("uploaded"));
     window.hide();
     return sheet;
 }

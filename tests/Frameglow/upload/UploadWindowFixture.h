@@ -83,15 +83,7 @@ protected:
     {
         ExportSettingsTest::SetUp();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        QFile photo(dir.filePath(QStringLiteral("photo.jpg")));
-        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
-        auto cell = std::make_shared<KDImage>();
-        cell->setPath(photo.fileName());
-        auto motion = std::make_shared<KDQuartzObject>();
-        motion->setNeedImageCount(1);
-        motion->setDuration(4);
-        motion->addImage(cell);
-        slideshow->videoTrack()->addMedia(motion);
+        ASSERT_NO_FATAL_FAILURE(addOnePhotoMotion(*slideshow, dir.path()));
         slideshows->append(slideshow);
         movie.resize(300 * 1024 + 5);
         for (qsizetype i = 0; i < movie.size(); ++i)
