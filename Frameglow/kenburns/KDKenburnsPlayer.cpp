@@ -27,6 +27,9 @@ QWidget* KDKenburnsPlayer::view()
 
 bool KDKenburnsPlayer::startRendering()
 {
+    // The engine's tracks follow the slideshow's changes from the moment the view is made: it
+    // is made before the played object is put in, or the engine would play an empty show.
+    controller_->view();
     controller_->stop();
     const KDVideoTrackPtr video = slideshow_->videoTrack();
     while (video->quartzObjectCount() > 0)
@@ -52,7 +55,6 @@ bool KDKenburnsPlayer::startRendering()
     object->addImages({ cell });
     video->addQuartzObject(object);
 
-    controller_->view();
     controller_->seekTo(0);
     controller_->play();
     return true;

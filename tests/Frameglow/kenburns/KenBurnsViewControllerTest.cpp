@@ -271,6 +271,8 @@ TEST_F(KenBurnsViewControllerTest, PreviewPlaysThePathOnceAndReportsItsEnd)
         QThread::msleep(5);
     }
     EXPECT_EQ(delegate.said, (std::vector<std::string> { "begin preview", "end preview" }));
+    // The path plays for its two seconds: an empty show would end at the first frame.
+    EXPECT_GE(timer.elapsed(), 1500);
     EXPECT_FALSE(controller->isRendering());
 }
 
