@@ -309,7 +309,9 @@ void YoutubeShareWindowController::uploadVideoFile()
     auto ticket = uploadParts_.service->insertVideo(
         video, path, UploadRules::MIMETypeForFilename(QFileInfo(path).fileName(), QStringLiteral("video/mp4")));
     if (!ticket) {
+        // Told like a failed upload: the sheet closes and the user learns why.
         MV_LOG_ERROR("Youtube:Could not read file data.");
+        uploadEnded(mv::fail(ticket.error()));
         return;
     }
     uploadFileTicket_ = ticket.value();

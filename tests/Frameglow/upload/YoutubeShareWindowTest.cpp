@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -191,6 +192,23 @@ TEST_F(YoutubeShareWindowTest, FailedUploadNamesTheErrorAndKeepsTheMovie)
     EXPECT_TRUE(messages.results.first().second.contains(QLatin1String("Backend Error")));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_EQ(uploadsEnded, 1);
+}
+
+TEST_F(YoutubeShareWindowTest, AMovieThatCannotBeReadEndsTheUploadWithItsError)
+{
+    auto window = readyWindow();
+    // The build "succeeds" but leaves a folder where the movie should be.
+    const QString path = moviePath(QStringLiteral("unreadable.mp4"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    window->setExportFilePath(path);
+    window->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.results.isEmpty(); }, 15000));
+    EXPECT_EQ(messages.results.first().first, QStringLiteral("Youtube"));
+    EXPECT_TRUE(messages.results.first().second.contains(QLatin1String("cannot be read")));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isUploading());
+    EXPECT_EQ(youtube.transfers, 0);
     EXPECT_EQ(uploadsEnded, 1);
 }
 
