@@ -34,14 +34,15 @@ class GFBuildRender final : public GFVideoTrackDataSource, public GFSubtitleTrac
 public:
     // At most this many composers hold loaded compositions, from the one before the current.
     static constexpr uint64_t kLoadedComposers = 13;
-    // The composers a frame keeps loaded: the current one and the next three, which load on
-    // their threads while the frames before them are drawn. A build only moves forward, so the
+    // The composers a frame keeps loaded: the current one and the next two, which load on their
+    // threads while the frames before them are drawn (a motion and a transition: seconds of
+    // frames, far more than a load takes). A build only moves forward, so the
     // one before is let go as soon as its last frame is drawn. A template transition that
     // borrows photos from composers further on keeps all of kLoadedComposers from the one
     // before it, since it takes photos only from loaded ones. Each loaded composer holds its
     // prepared photos (a motion's at twice the movie's size) twice, as pictures and as textures:
     // the window bounds the build's memory.
-    static constexpr uint64_t kLoadedAhead = 4;
+    static constexpr uint64_t kLoadedAhead = 3;
     static GFIndexRange loadedWindow(int64_t index, bool borrowsPhotos);
 
     GFBuildRender(const QString& path, const QString& format, QSizeF pixelSize, int32_t quality);
