@@ -4,6 +4,8 @@
 // screen; then plays again while the main thread edits the project 100 times (effect changes,
 // deletions, insertions), timing how long the main thread is held up and counting the sound
 // chunks the device asked for before they were mixed.
+// BENCH_LATE=1 names each late frame; BENCH_GAPS=1 names each tick that drew no frame, by the
+// frame after it.
 #include "PlayerViewFixture.h"
 
 #include <QApplication>
@@ -119,9 +121,13 @@ int main(int argc, char** argv)
         int ticksDrawn = 0;
         {
             std::lock_guard lock(shownMutex);
+            double lastTick = 0.0;
             for (const auto& frame : shown) {
                 if (frame.tickTime <= 0.0)
                     continue;
+                if (std::getenv("BENCH_GAPS") && lastTick > 0 && frame.tickTime - lastTick > 1.5 * period)
+                    std::fprintf(stderr, "gap before %.3f: %.1f ms\n", frame.time, (frame.tickTime - lastTick) * 1000);
+                lastTick = frame.tickTime;
                 ++ticksDrawn;
                 if (frame.shownAt - frame.tickTime <= period)
                     ++onTime;
