@@ -182,19 +182,13 @@ void TimelineEdits::spinOffQuartzObject(int64_t index)
 
 KDEditResult TimelineEdits::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
 {
-    pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    const KDTrackPtr saved = video->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = video->moveImages(selection, toIndex, toOffset);
+    return editWholeTrack(video, 0, [&] {
+        const KDEditResult result = video->moveImages(selection, toIndex, toOffset);
         if (result)
             video->modifyMoviePositionAfterMoving();
-    }
-    if (result)
-        registerSavedTrack(saved, 0);
-    return finish(result);
+        return result;
+    });
 }
 
 void TimelineEdits::willModifyQuartzFrames(int64_t index)
@@ -216,33 +210,15 @@ KDEditResult TimelineEdits::setQuartzDuration(int64_t index, double duration)
 KDEditResult TimelineEdits::insertMotion(
     const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
-    pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    const KDTrackPtr saved = video->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = video->insertMotion(name, index, offset, andIndex, andOffset);
-    }
-    if (result)
-        registerSavedTrack(saved, 0);
-    return finish(result);
+    return editWholeTrack(video, 0, [&] { return video->insertMotion(name, index, offset, andIndex, andOffset); });
 }
 
 KDEditResult TimelineEdits::insertTransition(
     const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
-    pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    const KDTrackPtr saved = video->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = video->insertTransition(name, index, offset, andIndex, andOffset);
-    }
-    if (result)
-        registerSavedTrack(saved, 0);
-    return finish(result);
+    return editWholeTrack(video, 0, [&] { return video->insertTransition(name, index, offset, andIndex, andOffset); });
 }
 
 // The whole track is kept: Ken Burns also sets the photo's own rectangles.
@@ -268,17 +244,8 @@ void TimelineEdits::applyKenburns(const QString& name, int64_t index)
 KDEditResult TimelineEdits::mergeQuartz(
     int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset, const QString& theme)
 {
-    pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    const KDTrackPtr saved = video->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = video->applyStyle(theme, index, offset, toIndex, toOffset);
-    }
-    if (result)
-        registerSavedTrack(saved, 0);
-    return finish(result);
+    return editWholeTrack(video, 0, [&] { return video->applyStyle(theme, index, offset, toIndex, toOffset); });
 }
 
 void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
@@ -296,19 +263,13 @@ void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
 
 KDEditResult TimelineEdits::dragQuartzObject(int64_t fromIndex, int64_t toIndex)
 {
-    pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    const KDTrackPtr saved = video->copy();
-    KDEditResult result;
-    {
-        KDEditScope edit;
-        result = video->dragQuarztObject(fromIndex, toIndex);
+    return editWholeTrack(video, 0, [&] {
+        const KDEditResult result = video->dragQuarztObject(fromIndex, toIndex);
         if (result)
             video->modifyMoviePositionAfterMoving();
-    }
-    if (result)
-        registerSavedTrack(saved, 0);
-    return finish(result);
+        return result;
+    });
 }
 
 void TimelineEdits::applyDurationToAllTransition(double seconds)
@@ -443,14 +404,22 @@ void TimelineEdits::holdTrackBeforeModifying(const KDTrackPtr& track, int64_t tr
 KDEditResult TimelineEdits::moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
                                         int64_t trackIndex, const QString& missing)
 {
-    pending_ = {};
-    if (!track)
+    if (!track) {
+        pending_ = {};
         return KDEditResult::refused(missing);
+    }
+    return editWholeTrack(track, trackIndex, [&] { return track->moveMultipleObjects(indexes, toTrackStart); });
+}
+
+KDEditResult TimelineEdits::editWholeTrack(
+    const KDTrackPtr& track, int64_t trackIndex, const std::function<KDEditResult()>& change)
+{
+    pending_ = {};
     const KDTrackPtr saved = track->copy();
     KDEditResult result;
     {
         KDEditScope edit;
-        result = track->moveMultipleObjects(indexes, toTrackStart);
+        result = change();
     }
     if (result)
         registerSavedTrack(saved, trackIndex);

@@ -93,6 +93,9 @@ private:
     void holdTrackBeforeModifying(const KDTrackPtr& track, int64_t trackIndex);
     KDEditResult moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
                              int64_t trackIndex, const QString& missing);
+    // One edit of a whole track: the copy taken before it becomes the undo step when it is done.
+    KDEditResult editWholeTrack(
+        const KDTrackPtr& track, int64_t trackIndex, const std::function<KDEditResult()>& change);
     // Keeps a step for the edit that follows; `commit` registers it once.
     void holdPending(Registrar registrar);
     void commitPending();
