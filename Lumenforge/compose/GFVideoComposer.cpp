@@ -647,15 +647,20 @@ bool GFVideoComposer::updateTemplateImage()
     return true;
 }
 
+void GFVideoComposer::reloadPhotoInput(GFRenderer& renderer, int64_t index, bool insert)
+{
+    if (renderer.hasInputKey(photoKey(index)))
+        renderer.clearValue(photoKey(index));
+    loadImageAndSettingAtIndex(index, insert);
+}
+
 void GFVideoComposer::updateFirstImage()
 {
     const auto renderer = this->renderer();
     if (!renderer)
         return;
     std::lock_guard lock(renderer->lock());
-    if (renderer->hasInputKey(photoKey(0)))
-        renderer->clearValue(photoKey(0));
-    loadImageAndSettingAtIndex(0, false);
+    reloadPhotoInput(*renderer, 0, false);
 }
 
 void GFVideoComposer::updateLastImage()
@@ -665,10 +670,10 @@ void GFVideoComposer::updateLastImage()
     if (!renderer || last < 0)
         return;
     std::lock_guard lock(renderer->lock());
-    if (renderer->hasInputKey(photoKey(last)))
-        renderer->clearValue(photoKey(last));
     if (last <= cache_.count())
-        loadImageAndSettingAtIndex(last, false);
+        reloadPhotoInput(*renderer, last, false);
+    else if (renderer->hasInputKey(photoKey(last)))
+        renderer->clearValue(photoKey(last));
 }
 
 // ---- following the model ----------------------------------------------------------------------
@@ -679,9 +684,7 @@ void GFVideoComposer::updateInsert(int64_t index)
     if (!renderer)
         return;
     std::lock_guard lock(renderer->lock());
-    if (renderer->hasInputKey(photoKey(index)))
-        renderer->clearValue(photoKey(index));
-    loadImageAndSettingAtIndex(index, true);
+    reloadPhotoInput(*renderer, index, true);
     const int64_t count = countOfImageObject();
     for (int64_t k = index + 1; k < count; ++k) {
         if (renderer->hasInputKey(photoKey(k)))
@@ -713,9 +716,7 @@ void GFVideoComposer::updateReplace(int64_t index)
     if (!renderer)
         return;
     std::lock_guard lock(renderer->lock());
-    if (renderer->hasInputKey(photoKey(index)))
-        renderer->clearValue(photoKey(index));
-    loadImageAndSettingAtIndex(index, false);
+    reloadPhotoInput(*renderer, index, false);
 }
 
 void GFVideoComposer::insertObjectAtIndex(int64_t index)

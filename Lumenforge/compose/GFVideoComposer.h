@@ -172,6 +172,8 @@ private:
     // there.
     void setRendererValueLater(const QVariant& value, const QString& key);
     void setPhotoInput(GFRenderer& renderer, int64_t index, const QImage& image);
+    // Empties the photo input `index` (where the composition has it) and loads its photo again.
+    void reloadPhotoInput(GFRenderer& renderer, int64_t index, bool insert);
     std::weak_ptr<GFImageDelegate> selfAsDelegate();
 
     std::atomic<GFVideoComposerDataSource*> datasource_ { nullptr };
