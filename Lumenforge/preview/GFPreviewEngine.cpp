@@ -82,6 +82,7 @@ void GFPreviewEngine::awakeFromNib(QSize pixels, double refreshRate)
 void GFPreviewEngine::endThreads()
 {
     closing_ = true;
+    standsStill_->store(false);
     // No tick after the one in progress, then the seeking and loading threads (both ask the
     // clock whether it runs), then the clock's thread.
     if (frameClock_)
@@ -136,6 +137,7 @@ void GFPreviewEngine::play()
         std::lock_guard lock(clockMutex_);
         clock_.play();
     }
+    standsStill_->store(false);
     frameClock_->start();
     if (musicPlayer_)
         musicPlayer_->play();
@@ -151,6 +153,7 @@ void GFPreviewEngine::pause()
     frameClock_->stop(GFFrameClock::TickInProgress::Leave);
     if (musicPlayer_)
         musicPlayer_->pause();
+    standsStill_->store(!closing_);
     std::lock_guard lock(clockMutex_);
     clock_.pause();
 }
@@ -163,6 +166,7 @@ void GFPreviewEngine::stop()
         if (musicPlayer_)
             musicPlayer_->stop();
     }
+    standsStill_->store(!closing_);
     std::lock_guard lock(clockMutex_);
     clock_.stop();
 }
@@ -379,8 +383,34 @@ void GFPreviewEngine::drawSeek(double seconds)
         composer->performOnRenderThread([] {}, true);
     }
     renderFrameAtTime(seconds, false);
-    if (plan.after)
+    if (plan.after) {
         videoTrack_->updateDataFromRange(*plan.after, false);
+        readyWhileStill(*plan.after);
+    }
+}
+
+void GFPreviewEngine::readyWhileStill(GFIndexRange range)
+{
+    // Making a composer's textures takes the software renderer longer than a frame, mostly to
+    // set their memory up. Done now, while nothing plays, the clock's thread meets no such work
+    // at the cuts when play comes. The composers loaded here hold their textures until they
+    // unload, as they do once they have played.
+    const auto count = static_cast<uint64_t>(videoTrack_->countOfObjects());
+    const uint64_t end
+        = range.location >= count ? range.location : std::min(count, range.location + std::min(range.length, count));
+    for (uint64_t i = range.location; i < end; ++i) {
+        const auto composer = videoTrack_->composerAtIndex(static_cast<int64_t>(i));
+        if (!composer || composer->dataReady())
+            continue;
+        // Queued after the composer's load on its own thread.
+        composer->performOnRenderThread(
+            [weak = std::weak_ptr<GFVideoComposer>(composer), still = standsStill_] {
+                const auto ready = weak.lock();
+                if (ready && still->load())
+                    ready->makeRenerReady();
+            },
+            false);
+    }
 }
 
 void GFPreviewEngine::updateFrame()

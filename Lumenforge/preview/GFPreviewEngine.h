@@ -161,6 +161,9 @@ private:
     void followPlayPosition(double time);
     void wakePreload();
     void warmUpAfterFrame(double tickTime);
+    // Readies the composers of `range` on their own threads, after their loads, unless play has
+    // begun by then.
+    void readyWhileStill(GFIndexRange range);
     void setTime(double seconds);
 
     GFTimelinePlayerView* const player_;
@@ -224,6 +227,9 @@ private:
     // The composers ahead of play still to be readied, nearest first.
     std::mutex warmUpMutex_;
     std::deque<std::weak_ptr<GFVideoComposer>> warmUps_;
+    // Whether the preview stands still (stopped or paused, and not closing): shared with the
+    // readying handed to the render threads, which may run after the engine has gone.
+    std::shared_ptr<std::atomic<bool>> standsStill_ = std::make_shared<std::atomic<bool>>(true);
 
     // Seeks, redraws and the blank screen asked for from other threads are drawn here.
     std::unique_ptr<GFRenderThread> seekThread_;

@@ -101,9 +101,19 @@ int main(int argc, char** argv)
         view.show();
         waitFor([&] { return view.isVisible(); }, 5000);
 
-        // Everything loaded before play starts.
+        // Everything loaded before play starts, as the program loads it: the seek loads the
+        // composers the timeline shows and readies them while the preview stands still.
         view.seekTo(0.0);
-        view.videoTrack()->updateDataFromRange({ 0, count }, true);
+        const auto settled = [&] {
+            for (uint64_t i = 0; i < count; ++i) {
+                const auto composer = view.videoTrack()->composerAtIndex(static_cast<int64_t>(i));
+                if (!composer || !composer->dataReady())
+                    return false;
+            }
+            return true;
+        };
+        if (!waitFor(settled, 30000))
+            std::fprintf(stderr, "not every composer was ready before play\n");
         waitFor([] { return false; }, 500);
         {
             std::lock_guard lock(shownMutex);

@@ -101,6 +101,18 @@ TEST(GFTimelinePlayerViewTest, ASeekOutsideTheLoadedComposersLoadsTheOneItNeeds)
     EXPECT_PRED2(near, p.centreAfterSeek(4.0), QColor(Qt::green));
 }
 
+TEST(GFTimelinePlayerViewTest, ASeekWhileStillReadiesEveryComposerTheTimelineShows)
+{
+    ShownPlayer p;
+    EXPECT_PRED2(near, p.centreAfterSeek(1.0), QColor(Qt::red));
+    // The green motion is loaded but not drawn: only the readying gives it its textures before
+    // play reaches its cut.
+    const auto next = p.player.view.videoTrack()->composerAtIndex(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(waitFor([&] { return next->dataReady(); }, 10000));
+    EXPECT_PRED2(near, p.centreAfterSeek(4.0), QColor(Qt::green)) << "a readied composer draws its photo";
+}
+
 TEST(GFTimelinePlayerViewTest, PlayRunsToTheEndAndTheDelegateStopsTheViewFromTheTick)
 {
     ShownPlayer p;
