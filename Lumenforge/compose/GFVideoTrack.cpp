@@ -341,14 +341,11 @@ void GFVideoTrack::updateDataFromRange(GFIndexRange range, bool wait)
             return;
         MV_LOG_INFO("update qcrender at ({},{})", range.location, range.length);
         const auto count = static_cast<uint64_t>(countOfObjects());
-        const auto endOf = [count](const GFIndexRange& r) {
-            return r.location >= count ? r.location : std::min(count, r.location + std::min(r.length, count));
-        };
-        for (uint64_t i = old.location; i < endOf(old); ++i) {
+        for (uint64_t i = old.location; i < old.endWithin(count); ++i) {
             if (!range.contains(i))
                 unload.push_back(composerAtIndex(static_cast<int64_t>(i)));
         }
-        for (uint64_t i = range.location; i < endOf(range); ++i) {
+        for (uint64_t i = range.location; i < range.endWithin(count); ++i) {
             auto composer = composerAtIndex(static_cast<int64_t>(i));
             if (old.contains(i) && composer->renderer())
                 continue;

@@ -395,9 +395,7 @@ void GFPreviewEngine::readyWhileStill(GFIndexRange range)
     // set their memory up. Done now, while nothing plays, the clock's thread meets no such work
     // at the cuts when play comes. The composers loaded here hold their textures until they
     // unload, as they do once they have played.
-    const auto count = static_cast<uint64_t>(videoTrack_->countOfObjects());
-    const uint64_t end
-        = range.location >= count ? range.location : std::min(count, range.location + std::min(range.length, count));
+    const uint64_t end = range.endWithin(static_cast<uint64_t>(videoTrack_->countOfObjects()));
     for (uint64_t i = range.location; i < end; ++i) {
         const auto composer = videoTrack_->composerAtIndex(static_cast<int64_t>(i));
         if (!composer || composer->dataReady())

@@ -131,11 +131,12 @@ int main(int argc, char** argv)
         int ticksDrawn = 0;
         {
             std::lock_guard lock(shownMutex);
+            const bool nameGaps = std::getenv("BENCH_GAPS") != nullptr;
             double lastTick = 0.0;
             for (const auto& frame : shown) {
                 if (frame.tickTime <= 0.0)
                     continue;
-                if (std::getenv("BENCH_GAPS") && lastTick > 0 && frame.tickTime - lastTick > 1.5 * period)
+                if (nameGaps && lastTick > 0 && frame.tickTime - lastTick > 1.5 * period)
                     std::fprintf(stderr, "gap before %.3f: %.1f ms\n", frame.time, (frame.tickTime - lastTick) * 1000);
                 lastTick = frame.tickTime;
                 ++ticksDrawn;
