@@ -350,14 +350,15 @@ bool GFBuildRender::renderAtTime(double seconds)
     const int64_t index = track && seconds < track->duration() ? track->indexAtTime(seconds) : mv::kNotFound;
     if (index == mv::kNotFound)
         return false;
-    // The first window loads before the first frame. Later, the composer that enters the window
-    // loads on its own thread while frames are drawn; a frame waits for the loading of the
-    // composers it draws from (handed to their threads before the frame), so it never renders a
-    // composer that is not loaded.
+    // Every composer of the window loads on its own thread, the first window's all at once, and
+    // the composer that enters the window later while frames are drawn. A frame waits for the
+    // loading of the composers it draws from (handed to their threads before the frame), so it
+    // never renders a composer that is not loaded, and the first frame does not wait for the
+    // composers after them.
     const auto shown = track->composerAtIndex(index);
     const bool borrows = shown->actualNeedImageCount() > shown->needImageCount();
     const GFIndexRange window = loadedWindow(index, borrows);
-    track->updateDataFromRange(window, track->previewRange().length == 0);
+    track->updateDataFromRange(window, false);
     const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
     for (int64_t i = static_cast<int64_t>(window.location); i < last; ++i) {
         if (const auto composer = track->composerAtIndex(i))

@@ -239,8 +239,11 @@ public:
         return clip;
     }
 
+    // Asked on the loading composer's thread.
     QString renderPathForComposer(const QString& name) override
     {
+        if (onComposition)
+            onComposition(name);
         return folder.filePath(name + QStringLiteral(".qtz"));
     }
     bool renderComposerIsKenburns(const QString& name) override { return name == QLatin1String("Ken Burns"); }
@@ -255,6 +258,8 @@ public:
     std::vector<SoundPlan> sounds;
     int64_t soundTracks = 0;
     std::vector<std::weak_ptr<GFVideoComposer>> made;
+    // Told of each composition a composer loads, before it is read.
+    std::function<void(const QString& name)> onComposition;
 
 private:
     // One photo object per photo: neighbours that name the same photo share the object.

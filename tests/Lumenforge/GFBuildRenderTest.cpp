@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace buildfixture;
@@ -188,6 +190,37 @@ TEST(GFBuildRenderTest, AFewComposersAheadAreLoadedAndThirteenAroundATemplateTra
     EXPECT_EQ(mostAround, static_cast<int>(GFBuildRender::kLoadedComposers)) << "the lenders up to 10 + 11 are loaded";
     EXPECT_TRUE(currentLoaded);
     EXPECT_FALSE(behindLoaded);
+}
+
+TEST(GFBuildRenderTest, TheFirstFrameWaitsOnlyForTheComposersItDrawsFrom)
+{
+    // The third composer of the first window cannot load until the first frame is out.
+    Project project;
+    addStills(project, 3);
+    project.composers[2].quartzName = QStringLiteral("Ken Burns");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool frameOut = false;
+    bool frameCameFirst = false;
+    project.onComposition = [&](const QString& name) {
+        if (name != QLatin1String("Ken Burns"))
+            return;
+        std::unique_lock lock(mutex);
+        // Bounded, so that a builder that waits for this load still ends.
+        frameCameFirst = changed.wait_for(lock, std::chrono::seconds(20), [&] { return frameOut; });
+    };
+    Events events;
+    events.onFrame = [&](int) {
+        {
+            std::lock_guard lock(mutex);
+            frameOut = true;
+        }
+        changed.notify_all();
+    };
+    QTemporaryDir out;
+    GFBuildRender builder(out.filePath(QStringLiteral("out.mp4")), QStringLiteral("mp4"), { 32, 32 }, 256);
+    EXPECT_EQ(build(builder, project, events).back(), QStringLiteral("succeed"));
+    EXPECT_TRUE(frameCameFirst);
 }
 
 TEST(GFBuildRenderTest, TemplateTransitionsBorrowFromBothSidesSkippingTheFirstComposer)
