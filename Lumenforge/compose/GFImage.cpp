@@ -139,7 +139,7 @@ QImage GFImage::cropped(const QImage& photo, const QRectF& crop, QSize size)
     const double w0 = photo.width();
     const double h0 = photo.height();
     const QRectF source(crop.x() * w0, h0 - (crop.y() + crop.height()) * h0, crop.width() * w0, crop.height() * h0);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(size, QImage::Format_RGBA8888_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -210,7 +210,7 @@ QImage GFImage::quartz2DResizeImage(const QImage& image, QSize box)
     const QSize target(static_cast<int>(fittedF.width()), static_cast<int>(fittedF.height()));
     if (image.isNull() || target.isEmpty())
         return image;
-    QImage fitted(target, QImage::Format_ARGB32_Premultiplied);
+    QImage fitted(target, QImage::Format_RGBA8888_Premultiplied);
     fitted.fill(Qt::transparent);
     QPainter painter(&fitted);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
