@@ -738,14 +738,22 @@ void GFVideoComposer::insertObjectAtIndex(int64_t index)
 
 void GFVideoComposer::removeObjectAtIndex(int64_t index)
 {
+    // Neighbours' locks are never taken inside the list lock.
+    const auto previous = previousVideoComposer();
+    const auto next = nextVideoComposer();
+    GFObjectPtr leaving;
     {
         std::lock_guard lock(listMutex_);
         if (index < 0 || index >= static_cast<int64_t>(objects_.size()))
             return;
-        if (focusObject_ == objects_[static_cast<size_t>(index)])
+        leaving = objects_[static_cast<size_t>(index)];
+        if (focusObject_ == leaving)
             focusObject_.reset();
         objects_.erase(objects_.begin() + index);
     }
+    // A photo still held elsewhere in the list (the model moved it) keeps this composer.
+    if (!holdsObject(leaving))
+        handOverPhoto(leaving, previous, next);
     if (renderer())
         performOnRenderThread([this, index] { updateRemove(index); }, false);
 }
@@ -758,30 +766,56 @@ void GFVideoComposer::replaceObjectAtIndex(int64_t index)
         return;
     if (auto image = std::dynamic_pointer_cast<GFImage>(object))
         image->setDelegate(selfAsDelegate());
-    // The neighbour that keeps sharing the old photo becomes its delegate (decided before the
-    // list lock: neighbours' locks are never taken inside it).
-    std::shared_ptr<GFVideoComposer> heir;
-    if (index == 0) {
-        if (auto previous = previousVideoComposer(); previous && previous->connectToVideoComposer(*this))
-            heir = previous;
-    }
-    if (!heir && index == needImageCount() - 1) {
-        if (auto next = nextVideoComposer(); next && connectToVideoComposer(*next))
-            heir = next;
-    }
-    GFObjectPtr old;
+    // Neighbours' locks are never taken inside the list lock.
+    const auto previous = previousVideoComposer();
+    const auto next = nextVideoComposer();
+    GFObjectPtr leaving;
     {
         std::lock_guard lock(listMutex_);
         if (index < 0 || index >= static_cast<int64_t>(objects_.size()))
             return;
-        old = std::exchange(objects_[static_cast<size_t>(index)], std::move(object));
-        if (focusObject_ == old)
+        leaving = std::exchange(objects_[static_cast<size_t>(index)], std::move(object));
+        if (focusObject_ == leaving)
             focusObject_.reset();
     }
-    if (auto oldImage = std::dynamic_pointer_cast<GFImage>(old))
-        oldImage->setDelegate(heir ? heir->selfAsDelegate() : std::weak_ptr<GFImageDelegate>());
+    // A photo still held elsewhere in the list (the model moved it) keeps this composer.
+    if (!holdsObject(leaving))
+        handOverPhoto(leaving, previous, next);
     if (renderer())
         performOnRenderThread([this, index] { updateReplace(index); }, false);
+}
+
+bool GFVideoComposer::holdsObject(const GFObjectPtr& object) const
+{
+    std::lock_guard lock(listMutex_);
+    return object && std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+void GFVideoComposer::handOverPhoto(const GFObjectPtr& object, const std::shared_ptr<GFVideoComposer>& previous,
+    const std::shared_ptr<GFVideoComposer>& next) const
+{
+    const auto image = std::dynamic_pointer_cast<GFImage>(object);
+    if (!image)
+        return;
+    const auto delegate = image->delegate();
+    if (delegate && delegate.get() != static_cast<const GFImageDelegate*>(this))
+        return;
+    // The nearest holder on either side: the neighbour sharing the photo, or one a few composers
+    // away that the model gave it before taking it from the composers in between. A photo no one
+    // else holds stops the search there: it need not cross a long storyboard on the changing thread.
+    constexpr int kReach = 8;
+    std::shared_ptr<GFVideoComposer> before = previous;
+    std::shared_ptr<GFVideoComposer> after = next;
+    std::shared_ptr<GFVideoComposer> heir;
+    for (int step = 0; step < kReach && !heir && (before || after); ++step) {
+        if (before && before.get() != this && before->holdsObject(object))
+            heir = before;
+        else if (after && after.get() != this && after->holdsObject(object))
+            heir = after;
+        before = before ? before->previousVideoComposer() : nullptr;
+        after = after ? after->nextVideoComposer() : nullptr;
+    }
+    image->setDelegate(heir ? heir->selfAsDelegate() : std::weak_ptr<GFImageDelegate>());
 }
 
 void GFVideoComposer::imageDidCroped(GFImage& image)

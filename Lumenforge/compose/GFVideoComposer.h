@@ -80,6 +80,15 @@ public:
     int64_t countOfImageObject() const;
     GFObjectPtr imageObjectAtIndex(int64_t index) const;
     GFObjectPtr objectEqaulToPath(const QString& path) const;
+    // Whether `object` is one of this composer's photos.
+    bool holdsObject(const GFObjectPtr& object) const;
+    // Hands the crops of `object`, a photo this composer lets go of, to the nearest composer that
+    // holds it too, looking a few composers outwards from `previous` and `next`: half way through
+    // a change of the model a shared photo need not be at a neighbour's end yet, nor in a
+    // neighbour at all. None found: to nobody. A photo that reports to another composer keeps
+    // doing so.
+    void handOverPhoto(const GFObjectPtr& object, const std::shared_ptr<GFVideoComposer>& previous,
+        const std::shared_ptr<GFVideoComposer>& next) const;
     // Whether this composer's last photo is `next`'s first (a shared cell).
     bool connectToVideoComposer(const GFVideoComposer& next) const;
     void replaceLastObjectWithObject(GFObjectPtr object);

@@ -177,14 +177,8 @@ GFVideoComposerPtr GFVideoTrack::makeComposer(int64_t index)
 void GFVideoTrack::handBackSharedPhotos(
     GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next)
 {
-    if (previous && previous->connectToVideoComposer(composer)) {
-        if (auto first = std::dynamic_pointer_cast<GFImage>(composer.firstObject()))
-            first->setDelegate(previous);
-    }
-    if (next && composer.connectToVideoComposer(*next)) {
-        if (auto last = std::dynamic_pointer_cast<GFImage>(composer.lastObject()))
-            last->setDelegate(next);
-    }
+    for (int64_t k = 0; k < composer.countOfImageObject(); ++k)
+        composer.handOverPhoto(composer.imageObjectAtIndex(k), previous, next);
 }
 
 void GFVideoTrack::giveBackSharedTime(

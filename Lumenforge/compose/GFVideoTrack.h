@@ -68,7 +68,7 @@ public:
 
 private:
     GFVideoComposerPtr makeComposer(int64_t index);
-    // Hands the photos `composer` shares with its neighbours back to them.
+    // Hands the crops of the photos `composer` shares to the composers that keep them.
     void handBackSharedPhotos(
         GFVideoComposer& composer, const GFVideoComposerPtr& previous, const GFVideoComposerPtr& next);
     // Takes a removed composer's share out of the photos it shared with its neighbours: each

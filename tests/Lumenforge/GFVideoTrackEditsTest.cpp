@@ -83,6 +83,12 @@ protected:
                 const auto image = std::dynamic_pointer_cast<GFImage>(composer.imageObjectAtIndex(int64_t(k)));
                 if (!image || image->observedObj() != cells[k])
                     out << "composer " << i << " photo " << k << " is another\n";
+                else if (const auto owner = image->delegate(); !owner)
+                    out << "composer " << i << " photo " << k << " tells nobody of its crop\n";
+                else if (std::none_of(composers.begin(), composers.end(), [&](const GFVideoComposerPtr& c) {
+                             return static_cast<GFImageDelegate*>(c.get()) == owner.get();
+                         }))
+                    out << "composer " << i << " photo " << k << " tells a composer gone of its crop\n";
             }
             if (object->duration() > 0
                 && sb_.track->indexAtTime(object->trackStart() + object->duration() / 2) != int64_t(i))
@@ -112,7 +118,7 @@ protected:
 
 TEST_F(GFVideoTrackEditsTest, TheComposersFollowEveryEditOfTheStoryboard)
 {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
         const auto upTo = [&random](int64_t n) {
             return n <= 0 ? 0 : std::uniform_int_distribution<int64_t>(0, n - 1)(random);

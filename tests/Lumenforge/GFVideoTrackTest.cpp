@@ -125,6 +125,51 @@ TEST(GFVideoTrackModel, RemovingAMotionBetweenTransitionsReloadsBothOfThem)
     EXPECT_GT(setsOf(after, "Image0"), afterSets + 1);
 }
 
+TEST(GFVideoTrackModel, APhotoLeftBehindByAComposerStillReportsItsCropsToTheNeighbourHoldingIt)
+{
+    // Half way through a change of the model a shared photo may leave one composer before the
+    // composer itself goes, or sit inside the neighbour's list rather than at its end.
+    struct Case {
+        const char* what;
+        bool themeFirst; // Theme3 (x, a, b) then Fade (b, d); else Fade (a, b) then Zoom (b)
+    };
+    for (const Case& c : { Case { "a motion gives up its photo, then goes", false },
+             Case { "a theme moves b inside its list, then the transition sharing b goes", true } }) {
+        SCOPED_TRACE(c.what);
+        Storyboard sb;
+        const auto x = sb.cell("x");
+        const auto a = sb.cell("a");
+        const auto b = sb.cell("b");
+        const auto d = sb.cell("d");
+        if (c.themeFirst) {
+            sb.add(Storyboard::effect("Theme3", 0, 6, { x, a, b }));
+            sb.add(Storyboard::effect("Fade", 6, 2, { b, d }));
+        } else {
+            sb.add(Storyboard::effect("Fade", 0, 2, { a, b }));
+            sb.add(Storyboard::effect("Zoom", 2, 4, { b }));
+        }
+        sb.loadAll();
+        const auto keeper = sb.composer(0)->renderer();
+        {
+            KDEditScope edit;
+            if (c.themeFirst) {
+                const auto theme = std::static_pointer_cast<KDQuartzObject>(sb.model->mediaAtIndex(0));
+                theme->removeObjectFromImagesAtIndex(0);
+                theme->insertObjectInImagesAtIndex(d, 2);
+            } else {
+                std::static_pointer_cast<KDQuartzObject>(sb.model->mediaAtIndex(1))->removeObjectFromImagesAtIndex(0);
+            }
+            sb.model->removeObjectFromMediasAtIndex(1);
+        }
+        sb.settle();
+        ASSERT_EQ(sb.track->countOfObjects(), 1);
+        const int sets = setsOf(keeper, "Image1"); // b, in both cases
+        b->setCropRect(QRectF(0, 0, 0.5, 0.5));
+        sb.settle();
+        EXPECT_GT(setsOf(keeper, "Image1"), sets);
+    }
+}
+
 TEST(GFVideoTrackModel, RemovingATransitionReloadsNeitherMotion)
 {
     Storyboard sb;
