@@ -58,6 +58,8 @@ public:
 
     // Reads queued and not yet started.
     std::size_t queuedCount() const;
+    // Whether a read asked for has not come back yet.
+    bool reading() const { return !inFlight_.empty(); }
 
 signals:
     void thumbnailReady(const QString& path);

@@ -71,7 +71,9 @@ QImage TLImageView::foregoundImage()
 {
     if (foregroundImage().isNull()) {
         const QRectF r = foregroundRect();
-        const QImage image = readImageAtHeight(foregroundImagePath(), r.height());
+        // In a timeline the photo is read off the main thread; a slot drawn on its own reads it at once.
+        const QImage image = tlView() ? tlView()->photoThumbnail(foregroundImagePath(), r.height())
+                                      : readImageAtHeight(foregroundImagePath(), r.height());
         if (!image.isNull() && image.height() > 0 && r.height() >= 1.0) {
             const int width = static_cast<int>(std::floor(image.width() * r.height() / image.height()));
             setForegroundImage(image.scaled(std::max(width, 1), static_cast<int>(std::floor(r.height())),

@@ -9,6 +9,8 @@
 #include "TimelineDataSource.h"
 #include "TimelineDelegate.h"
 
+#include <BrowserThumbnail.h>
+#include <BrowserThumbnailLoader.h>
 #include <Check.h>
 #include <Log.h>
 #include <MainThread.h>
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -108,6 +111,27 @@ TLTimeLineView::~TLTimeLineView()
     // No seek reaches the delegate once the view is going.
     seekWorker_.reset();
     disconnect(scrollConnection_);
+}
+
+// ---- photo pictures -----------------------------------------------------------------------------
+
+QImage TLTimeLineView::photoThumbnail(const QString& path, double height)
+{
+    if (QThread::currentThread() != thread() || path.isEmpty() || !(height >= 1.0))
+        return {};
+    if (!photoThumbnails_) {
+        photoThumbnails_ = new BrowserThumbnailLoader(2, 32LL << 20, this);
+        connect(photoThumbnails_, &BrowserThumbnailLoader::thumbnailReady, this, [this] { update(); });
+        // The whole photo at the clip's height; panoramas up to 16 times as wide as high.
+        const int h = static_cast<int>(std::ceil(height));
+        photoThumbnails_->setSettings({QSize(16 * h, h), BrowserThumbnail::kWholePicture, false, nullptr});
+    }
+    return photoThumbnails_->thumbnail(path);
+}
+
+bool TLTimeLineView::readingPhotoThumbnails() const
+{
+    return photoThumbnails_ && photoThumbnails_->reading();
 }
 
 // ---- building -----------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <vector>
 
+class BrowserThumbnailLoader;
 class QScrollArea;
 class TLSeekWorker;
 class TimelineDataSource;
@@ -59,6 +60,15 @@ public:
 
     // Builds the lanes, play-head and ruler once; the delegate and data source must be set.
     void loadView();
+
+    // ---- photo pictures -----------------------------------------------------------------------
+    // The picture of the photo at `path` for a clip, `height` points high, read on worker threads
+    // so that drawing never decodes a photo: the null image while it is read (the view is drawn
+    // again when it comes), when it cannot be read, or when asked off the main thread. Every clip
+    // is read at the height of the first one asked for; a clip of another height scales it.
+    QImage photoThumbnail(const QString& path, double height);
+    // Whether photo pictures asked for are still being read.
+    bool readingPhotoThumbnails() const;
 
     // ---- zoom and time ------------------------------------------------------------------------
     double pixelsPerSecond() const { return pixelsPerSecond_; }
@@ -205,5 +215,6 @@ private:
     TLTrackView* moveSourceLane_ = nullptr;
     TLTrackView* dragLane_ = nullptr; // the lane the running drag is over
     std::unique_ptr<TLSeekWorker> seekWorker_;
+    BrowserThumbnailLoader* photoThumbnails_ = nullptr; // a child, made when first asked
     QMetaObject::Connection scrollConnection_;
 };

@@ -9,12 +9,16 @@
 #include <UserDefaults.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <YUpPainter.h>
 
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -262,6 +266,66 @@ TEST(PhotoSlot, ThumbnailTilesAcrossTheSlot)
     EXPECT_EQ(TLLaneRules::thumbnailTiles(10.5, 250, 100),
               (std::vector<Tile> { { 10, 0, 100 }, { 110, 0, 100 }, { 210, 24.75, 50.5 } }));
     EXPECT_TRUE(TLLaneRules::thumbnailTiles(0, 100, 0).empty());
+}
+
+TEST(PhotoSlot, InATimelineThePhotoIsReadOffTheMainThreadAndTheViewDrawnAgainWhenItComes)
+{
+    QTemporaryDir folder;
+    const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(picture.save(photo, "JPG"));
+    const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    struct Controller : FakeTimelineController {
+        QImage timelineNormalImageBackground() override { return background; }
+        QImage timelineSelectedImageBackground() override { return background; }
+        QImage background = QImage(20, 50, QImage::Format_ARGB32_Premultiplied);
+    } fake;
+    TLTimeLineView view;
+    view.setDatasource(&fake);
+    view.resize(400, 200);
+    view.show();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    QTest::qWait(50);
+    view.installEventFilter(&counter);
+
+    TLImageView slot;
+    slot.setTimelineView(&view);
+    slot.setFrame(QRectF(0, 0, 120, 60));
+    slot.replaceForgroundImage(photo, QImage());
+    EXPECT_TRUE(slot.foregoundImage().isNull()) << "drawing does not wait for the photo";
+    EXPECT_TRUE(view.readingPhotoThumbnails());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.readingPhotoThumbnails(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000)) << "the view is drawn again with the photo";
+    const QImage thumbnail = slot.foregoundImage();
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.height(), static_cast<int>(std::floor(slot.foregroundRect().height())));
+    EXPECT_NEAR(QColor(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)).red(), 200, 12);
+
+    // A file that is no picture is read once: it draws nothing and is not read again.
+    TLImageView other;
+    other.setTimelineView(&view);
+    other.setFrame(QRectF(0, 0, 120, 60));
+    other.replaceForgroundImage(broken, QImage());
+    EXPECT_TRUE(other.foregoundImage().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.readingPhotoThumbnails(); }, 5000));
+    EXPECT_TRUE(other.foregoundImage().isNull());
+    EXPECT_FALSE(view.readingPhotoThumbnails());
 }
 
 TEST(PhotoSlot, ButtonRectangleIsZeroWhenThePictureIsTooNarrow)

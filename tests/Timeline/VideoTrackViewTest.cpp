@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -369,6 +370,10 @@ TEST_F(VideoTrackViewTest, AMovedClipDragsItsSelectedPhotoElseItsSelectedBackgro
 
     lane_.selectIndex(0, 0);
     ASSERT_EQ(offsetsOf(0), (mv::IndexSet { 0 }));
+    // The timeline reads the photo off the main thread when it is first asked for, as when the
+    // clip is drawn before it is dragged.
+    (void)lane_.draggedImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view_.readingPhotoThumbnails(); }, 5000));
     const QImage dragged = lane_.draggedImage();
     ASSERT_FALSE(dragged.isNull());
     EXPECT_NE(dragged.size(), QSize(40, 40)) << "the photo, not the empty stand-in";

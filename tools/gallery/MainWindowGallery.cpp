@@ -1,5 +1,7 @@
 #include "MainWindowGallery.h"
 
+#include <TLTimeLineView.h>
+
 #include "GalleryDocuments.h"
 
 #include <AppSettingsStartup.h>
@@ -11,6 +13,7 @@
 #include <OVQMediaType.h>
 #include <OVQMediaViewController.h>
 #include <ProgramParts.h>
+#include <TLTimeLineView.h>
 #include <TimelinePart.h>
 #include <UserDefaults.h>
 #include <VRImageBrowserView.h>
@@ -108,6 +111,10 @@ GallerySheet mainWindowSheet(QSize screen)
         return true;
     });
     spin(200);
+    // The clips' photos come from the timeline's readers.
+    if (auto* lanes = window.window()->findChild<TLTimeLineView*>())
+        spin(5000, [&] { return !lanes->readingPhotoThumbnails(); });
+    spin(100);
     sheet.add(QStringLiteral("first window: %1 x %2").arg(window.window()->width()).arg(window.window()->height()),
               *window.window());
     return sheet;
