@@ -808,9 +808,9 @@ void GFVideoComposer::handOverPhoto(const GFObjectPtr& object, const std::shared
     std::shared_ptr<GFVideoComposer> after = next;
     std::shared_ptr<GFVideoComposer> heir;
     for (int step = 0; step < kReach && !heir && (before || after); ++step) {
-        if (before && before.get() != this && before->holdsObject(object))
+        if (before && before->holdsObject(object))
             heir = before;
-        else if (after && after.get() != this && after->holdsObject(object))
+        else if (after && after->holdsObject(object))
             heir = after;
         before = before ? before->previousVideoComposer() : nullptr;
         after = after ? after->nextVideoComposer() : nullptr;

@@ -17,6 +17,7 @@ namespace {
 // window's title above the panel's body.
 QImage panelOverTimeline(QWidget& timeline, TLSettingWindowController& panel, QPoint at)
 {
+    waitForTimelinePhotos(timeline);
     QImage picture = timeline.grab().toImage();
     const QImage body = panel.grab().toImage();
     constexpr int kTitleBar = 22;

@@ -1,11 +1,12 @@
 #include "GallerySheet.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
-
+#include <TLTimeLineView.h>
 #include <algorithm>
 
 namespace {
@@ -48,6 +49,7 @@ void GallerySheet::add(const QString& caption, const QImage& picture)
 void GallerySheet::add(const QString& caption, QWidget& widget)
 {
     widget.ensurePolished();
+    waitForTimelinePhotos(widget);
     QImage picture(widget.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(kGround);
     widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -113,6 +115,26 @@ QImage GallerySheet::render() const
         painter.drawImage(pictureAt, place.state->picture);
     }
     return sheet;
+}
+
+void waitForTimelinePhotos(QWidget& widget)
+{
+    QList<TLTimeLineView*> timelines = widget.findChildren<TLTimeLineView*>();
+    if (auto* self = qobject_cast<TLTimeLineView*>(&widget))
+        timelines << self;
+    if (timelines.isEmpty())
+        return;
+    QImage scratch(widget.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    QElapsedTimer waited;
+    waited.start();
+    const auto reading = [&] {
+        return std::any_of(
+            timelines.begin(), timelines.end(), [](const TLTimeLineView* t) { return t->readingPhotoThumbnails(); });
+    };
+    while (reading() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
 }
 
 void addOpenMessageBoxes(GallerySheet& sheet, const QString& caption)

@@ -35,6 +35,10 @@ private:
     std::vector<State> states_;
 };
 
+// Draws `widget` once, so that the timelines in it ask for their clips' photos, then waits until
+// their readers have brought them.
+void waitForTimelinePhotos(QWidget& widget);
+
 // Draws each message box that is open into `sheet` under `caption`, and closes it.
 void addOpenMessageBoxes(GallerySheet& sheet, const QString& caption);
 

@@ -1,7 +1,5 @@
 #include "MainWindowGallery.h"
 
-#include <TLTimeLineView.h>
-
 #include "GalleryDocuments.h"
 
 #include <AppSettingsStartup.h>
@@ -13,11 +11,6 @@
 #include <OVQMediaType.h>
 #include <OVQMediaViewController.h>
 #include <ProgramParts.h>
-#include <TLTimeLineView.h>
-#include <TimelinePart.h>
-#include <UserDefaults.h>
-#include <VRImageBrowserView.h>
-
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -25,6 +18,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <TimelinePart.h>
+#include <UserDefaults.h>
+#include <VRImageBrowserView.h>
 
 namespace {
 
@@ -111,10 +107,6 @@ GallerySheet mainWindowSheet(QSize screen)
         return true;
     });
     spin(200);
-    // The clips' photos come from the timeline's readers.
-    if (auto* lanes = window.window()->findChild<TLTimeLineView*>())
-        spin(5000, [&] { return !lanes->readingPhotoThumbnails(); });
-    spin(100);
     sheet.add(QStringLiteral("first window: %1 x %2").arg(window.window()->width()).arg(window.window()->height()),
               *window.window());
     return sheet;

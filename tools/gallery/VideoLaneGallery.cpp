@@ -110,6 +110,7 @@ QImage lane(const QStringList& photos, const std::function<void(TLVideoTrackView
         video->insertSubviewAtIndex(i);
     view->updateTimelineView();
     pose(*video);
+    waitForTimelinePhotos(*view);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     view->render(&image);
