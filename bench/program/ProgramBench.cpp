@@ -330,7 +330,18 @@ bool Road::addClipAndMusic()
 {
     step("add clip and music");
     const int64_t objects = video()->quartzObjectCount();
-    if (!dropFiles(window(), [this] { return laneEnd(timeline()->videoTrackView()); }, {QString::fromStdString(media_.clip)}))
+    // Past the end when the last clip takes it there; a storyboard ending in a theme that is not
+    // full takes a movie only on a motion or a transition, as a user then finds.
+    const auto where = [this] {
+        TLTrackView* lane = timeline()->videoTrackView();
+        for (int64_t i = video()->quartzObjectCount() - 1; i >= 0; --i) {
+            const KDQuartzObjectPtr object = video()->quartzObjectAtIndex(i);
+            if (object->needImageCount() < 3 && object->imageCount() == object->needImageCount())
+                return i == video()->quartzObjectCount() - 1 ? laneEnd(lane) : clipCentre(lane, i);
+        }
+        return laneEnd(lane);
+    };
+    if (!dropFiles(window(), where, { QString::fromStdString(media_.clip) }))
         return fail("the timeline refused the clip");
     if (!waitFor([&] { return video()->quartzObjectCount() > objects; }, 60000))
         return fail("the clip did not arrive");
@@ -363,7 +374,8 @@ bool Road::changeATransition()
     if (other == items.end())
         return fail("no other transition");
     const QString wanted = other->qtzName;
-    if (hands::dragItemOut(effects, int(other - items.begin()), window(), clipCentre(timeline()->videoTrackView(), index))
+    if (hands::dragItemOutOnceShown(
+            effects, int(other - items.begin()), window(), clipCentre(timeline()->videoTrackView(), index), 30000)
         == Qt::IgnoreAction)
         return fail("the storyboard refused the transition");
     return waitFor([&] { return video()->quartzObjectAtIndex(index)->quartzName() == wanted; }, 10000)
@@ -376,7 +388,8 @@ bool Road::addATitleThenUndoAndRedo()
     QAbstractItemView* titles = openBrowserTab(MediaTypeTag::Title, kOVQMediaTypeSubtitle);
     if (!titles || timeline()->titleTrackGroup().empty())
         return fail("no titles");
-    if (hands::dragItemOut(titles, 0, window(), laneAt(timeline()->titleTrackGroup().front(), 1.0)) == Qt::IgnoreAction
+    if (hands::dragItemOutOnceShown(titles, 0, window(), laneAt(timeline()->titleTrackGroup().front(), 1.0), 30000)
+            == Qt::IgnoreAction
         || !waitFor([&] { return titleCount() == 1; }, 10000))
         return fail("the title lane refused the title");
     if (!hands::chooseMenuItem(window(), {QStringLiteral("Edit"), QStringLiteral("Undo")})

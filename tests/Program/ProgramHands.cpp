@@ -298,6 +298,20 @@ Qt::DropAction dragItemOut(QAbstractItemView* grid, int row, QWidget* window, QP
     return result;
 }
 
+Qt::DropAction dragItemOutOnceShown(QAbstractItemView* grid, int row, QWidget* window, QPoint windowPoint, int ms)
+{
+    Qt::DropAction action = Qt::IgnoreAction;
+    waitFor(
+        [&] {
+            action = dragItemOut(grid, row, window, windowPoint);
+            if (action == Qt::IgnoreAction)
+                QTest::qWait(300);
+            return action != Qt::IgnoreAction;
+        },
+        ms);
+    return action;
+}
+
 // ---- menus -----------------------------------------------------------------------------------
 
 QAction* menuAction(QMainWindow* window, const QStringList& titles)

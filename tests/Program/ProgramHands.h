@@ -108,6 +108,10 @@ Qt::DropAction dropFiles(QWidget* window, QPoint windowPoint, const QStringList&
 // item; what it puts on the drag is dropped at the point of `window` and the platform's drag is
 // then called off.
 Qt::DropAction dragItemOut(QAbstractItemView* grid, int row, QWidget* window, QPoint windowPoint);
+// The same, tried again as a user does until it is taken or `ms` have passed: an item whose
+// picture is still being read gives no drag yet.
+Qt::DropAction dragItemOutOnceShown(
+    QAbstractItemView* grid, int row, QWidget* window, QPoint windowPoint, int ms = 120000);
 
 // ---- menus -----------------------------------------------------------------------------------
 // The action at the end of a path of menu titles ("File", "Open Recent", "project.mvpj"),

@@ -161,14 +161,7 @@ protected:
     // yet, so the user tries again once it shows.
     Qt::DropAction dragFromBrowser(QAbstractItemView* grid, int row, QPoint to)
     {
-        Qt::DropAction action = Qt::IgnoreAction;
-        waitFor([&] {
-            action = dragItemOut(grid, row, window(), to);
-            if (action == Qt::IgnoreAction)
-                QTest::qWait(300);
-            return action != Qt::IgnoreAction;
-        }, 120000);
-        return action;
+        return dragItemOutOnceShown(grid, row, window(), to);
     }
     int rowOf(const QString& mediaType, const std::function<bool(const OVQMediaItem&)>& wanted) const
     {
