@@ -320,6 +320,11 @@ bool KDVideoTrack::invalidVideo(const QString& path)
     return !info.readable || !info.hasVideo || !(info.durationSeconds > 0);
 }
 
+void KDVideoTrack::readMovieAhead(const QString& path)
+{
+    ModelServices::readMovieAhead(path, KDQuartzMovie::kThumbnailSize);
+}
+
 KDQuartzMoviePtr KDVideoTrack::newMovie(const QString& path, double atTrackStart) const
 {
     const MovieFileInfo info = ModelServices::movieInfo(path);

@@ -72,6 +72,9 @@ public:
     KDQuartzMoviePtr newMovie(const QString& path, double atTrackStart) const;
     // A movie without length (or one the codec layer cannot read).
     static bool invalidVideo(const QString& path);
+    // Reads what a new clip of the movie needs from its file, on the calling thread (a worker's),
+    // so that adding it on the main thread does not wait for the disk and the decoder.
+    static void readMovieAhead(const QString& path);
 
     // ---- generation ----
     // Appends a photo with the motion and transition or theme the effect option asks for;

@@ -1,15 +1,43 @@
 #include "ModelServices.h"
 
 #include <LocalFile.h>
-#include <QMMediaInfoManager.h>
-
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
-
+#include <QMMediaInfoManager.h>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <mutex>
+#include <optional>
 
 namespace {
+
+// What a file looked like when it was read: a later change makes what was read stale.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? FileStamp { true, file.size(), file.lastModified() } : FileStamp {};
+}
+
+// A movie read ahead.
+struct MovieReadAhead {
+    QString path;
+    FileStamp stamp;
+    MovieFileInfo info;
+    QSize maximum;
+    QImage thumbnail;
+};
+
+constexpr std::size_t kMoviesReadAhead = 8;
 
 struct Services {
     std::mutex mutex;
@@ -17,6 +45,7 @@ struct Services {
     ModelServices::PhotoSizeReader photoSize;
     ModelServices::MovieInfoReader movieInfo;
     ModelServices::MovieThumbnailMaker movieThumbnail;
+    std::deque<MovieReadAhead> readAhead;
 };
 
 Services& services()
@@ -112,8 +141,33 @@ void ModelServices::setPhotoSizeReader(PhotoSizeReader reader)
     s.photoSize = std::move(reader);
 }
 
+// What was read ahead for the path, when the file is as it was then; a stale entry goes.
+std::optional<MovieReadAhead> readAheadFor(const QString& path)
+{
+    Services& s = services();
+    {
+        std::lock_guard lock(s.mutex);
+        if (std::none_of(s.readAhead.begin(), s.readAhead.end(),
+                [&](const MovieReadAhead& entry) { return entry.path == path; }))
+            return std::nullopt;
+    }
+    const FileStamp stamp = stampOf(path); // off the lock: it asks the disk
+    std::lock_guard lock(s.mutex);
+    const auto entry = std::find_if(
+        s.readAhead.begin(), s.readAhead.end(), [&](const MovieReadAhead& kept) { return kept.path == path; });
+    if (entry == s.readAhead.end())
+        return std::nullopt;
+    if (entry->stamp != stamp) {
+        s.readAhead.erase(entry);
+        return std::nullopt;
+    }
+    return *entry;
+}
+
 MovieFileInfo ModelServices::movieInfo(const QString& path)
 {
+    if (const std::optional<MovieReadAhead> ready = readAheadFor(path))
+        return ready->info;
     const MovieInfoReader reader = current(&Services::movieInfo);
     return reader ? reader(path) : codecMovieInfo(path);
 }
@@ -123,10 +177,13 @@ void ModelServices::setMovieInfoReader(MovieInfoReader reader)
     Services& s = services();
     std::lock_guard lock(s.mutex);
     s.movieInfo = std::move(reader);
+    s.readAhead.clear(); // read by the reader replaced
 }
 
 QImage ModelServices::movieThumbnail(const QString& path, QSize maximum)
 {
+    if (const std::optional<MovieReadAhead> ready = readAheadFor(path); ready && ready->maximum == maximum)
+        return ready->thumbnail;
     const MovieThumbnailMaker maker = current(&Services::movieThumbnail);
     return maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
 }
@@ -136,4 +193,23 @@ void ModelServices::setMovieThumbnailMaker(MovieThumbnailMaker maker)
     Services& s = services();
     std::lock_guard lock(s.mutex);
     s.movieThumbnail = std::move(maker);
+    s.readAhead.clear();
+}
+
+void ModelServices::readMovieAhead(const QString& path, QSize maximum)
+{
+    MovieReadAhead entry;
+    entry.path = path;
+    entry.stamp = stampOf(path);
+    const MovieInfoReader reader = current(&Services::movieInfo);
+    entry.info = reader ? reader(path) : codecMovieInfo(path);
+    const MovieThumbnailMaker maker = current(&Services::movieThumbnail);
+    entry.maximum = maximum;
+    entry.thumbnail = maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
+    Services& s = services();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.readAhead, [&](const MovieReadAhead& kept) { return kept.path == path; });
+    s.readAhead.push_back(std::move(entry));
+    while (s.readAhead.size() > kMoviesReadAhead)
+        s.readAhead.pop_front();
 }

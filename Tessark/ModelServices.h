@@ -4,7 +4,8 @@
 //  - the main screen's aspect ratio (width / height; 1.6 without a screen),
 //  - the pixel size of a photo, read from the file's header only,
 //  - what the codec layer tells of a movie file, and a picture of it for its thumbnail (by
-//    default the codec layer itself answers).
+//    default the codec layer itself answers). Both can be read ahead on a worker thread, so
+//    that the model's edit on the main thread finds them ready.
 
 #include <QImage>
 #include <QSize>
@@ -43,4 +44,9 @@ public:
 
     static QImage movieThumbnail(const QString& path, QSize maximum);
     static void setMovieThumbnailMaker(MovieThumbnailMaker maker);
+
+    // Reads the movie's facts and its picture at most `maximum` now, on the calling thread, and
+    // keeps them: movieInfo and movieThumbnail of that path answer from them for as long as the
+    // file has not changed since. The latest few are kept; replacing a reader drops them.
+    static void readMovieAhead(const QString& path, QSize maximum);
 };

@@ -4,12 +4,12 @@
 
 #include <KDEditScope.h>
 #include <KDSkin.h>
+#include <KDVideoTrack.h>
 #include <Localization.h>
 #include <Log.h>
 #include <MainThread.h>
 #include <QMMediaInfoManager.h>
 #include <TLConfig.h>
-
 #include <algorithm>
 #include <atomic>
 
@@ -101,6 +101,8 @@ static void addVideoMedias(const std::shared_ptr<MediaImport::Shared>& shared, c
                                       : TypedFile {ImportKind::Unusable, ImportProblem::NotDownloaded};
         if (typed.kind == ImportKind::Image || typed.kind == ImportKind::Movie) {
             const bool movie = typed.kind == ImportKind::Movie;
+            if (movie)
+                KDVideoTrack::readMovieAhead(local.value());
             onMain(shared, [shared, file = local.value(), inserting, movie, atIndex, offset] {
                 MediaImportTarget& target = *shared->ports.target;
                 KDEditScope scope;

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -218,6 +220,60 @@ TEST(ModelServicesTest, SoundOnlyFilesAreNoMovieClips)
     EXPECT_TRUE(KDVideoTrack::invalidVideo(QStringLiteral("/music/song.mp3")));
     EXPECT_FALSE(KDVideoTrack::invalidVideo(QStringLiteral("/movies/clip.mov")));
     ModelServices::setMovieInfoReader({});
+}
+
+// A movie dropped on the timeline is read by the import's worker; the clip made on the main
+// thread then finds what it needs without the disk, until the file changes.
+TEST(ModelServicesTest, AMovieReadAheadOnAWorkerIsNotReadAgainOnTheMainThreadUntilItsFileChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mov"));
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("first");
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> reads { 0 };
+    std::atomic<int> readsOnMain { 0 };
+    const auto count = [&] {
+        ++reads;
+        if (std::this_thread::get_id() == main)
+            ++readsOnMain;
+    };
+    ModelServices::setMovieInfoReader([&](const QString&) {
+        count();
+        MovieFileInfo info;
+        info.readable = info.hasVideo = true;
+        info.durationSeconds = reads.load();
+        return info;
+    });
+    ModelServices::setMovieThumbnailMaker([&](const QString&, QSize maximum) {
+        count();
+        QImage picture(maximum / 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        return picture;
+    });
+
+    std::thread([&] { KDVideoTrack::readMovieAhead(path); }).join();
+    EXPECT_EQ(reads.load(), 2);
+    KDVideoTrack track;
+    ASSERT_EQ(track.addVideo(path), 0);
+    EXPECT_EQ(readsOnMain.load(), 0);
+    EXPECT_EQ(track.quartzObjectAtIndex(0)->duration(), 1.0);
+    EXPECT_EQ(ModelServices::movieThumbnail(path, KDQuartzMovie::kThumbnailSize).size(), QSize(8, 6));
+    EXPECT_EQ(readsOnMain.load(), 0);
+
+    // Another picture size, or a file written since, is read again.
+    EXPECT_EQ(ModelServices::movieThumbnail(path, { 400, 300 }).size(), QSize(4, 3));
+    EXPECT_EQ(readsOnMain.load(), 1);
+    write("second, longer");
+    EXPECT_EQ(ModelServices::movieInfo(path).durationSeconds, 4.0);
+    EXPECT_EQ(readsOnMain.load(), 2);
+
+    ModelServices::setMovieInfoReader({});
+    ModelServices::setMovieThumbnailMaker({});
 }
 
 // A FIFO named like a photo has no size and does not stall the reader.
