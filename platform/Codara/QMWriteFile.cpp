@@ -152,6 +152,42 @@ struct QMWriteFile::Encoder {
         return true;
     }
 
+    // Flushes the encoders, writes the trailer and puts the file at its path.
+    bool complete()
+    {
+        finished = true;
+        if (!failed) {
+            encodeQueuedSound(true);
+            int code = avcodec_send_frame(video.get(), nullptr);
+            if (code < 0)
+                fail("picture encoding", code);
+            else
+                drain(video.get(), videoStream);
+            code = avcodec_send_frame(audio.get(), nullptr);
+            if (code < 0)
+                fail("sound encoding", code);
+            else
+                drain(audio.get(), audioStream);
+        }
+        if (!failed) {
+            const int code = av_write_trailer(format);
+            if (code < 0)
+                fail("completion", code);
+            avio_flush(io);
+            if (io->error < 0)
+                fail("writing", io->error);
+        }
+        if (::close(fd) != 0)
+            fail("closing", AVERROR(errno));
+        fd = -1;
+        if (failed)
+            return false;
+        if (::rename(partPath.constData(), QFile::encodeName(path).constData()) != 0)
+            return fail("completion", AVERROR(errno));
+        partPath.clear();
+        return true;
+    }
+
     QString path;
     QByteArray partPath; // the file being written, renamed to `path` once complete
     int fd = -1;
@@ -393,36 +429,9 @@ bool QMWriteFile::endOfFile()
 {
     if (!encoder_ || encoder_->finished)
         return false;
-    Encoder& encoder = *encoder_;
-    encoder.finished = true;
-    if (!encoder.failed) {
-        encoder.encodeQueuedSound(true);
-        int code = avcodec_send_frame(encoder.video.get(), nullptr);
-        if (code < 0)
-            encoder.fail("picture encoding", code);
-        else
-            encoder.drain(encoder.video.get(), encoder.videoStream);
-        code = avcodec_send_frame(encoder.audio.get(), nullptr);
-        if (code < 0)
-            encoder.fail("sound encoding", code);
-        else
-            encoder.drain(encoder.audio.get(), encoder.audioStream);
-    }
-    if (!encoder.failed) {
-        const int code = av_write_trailer(encoder.format);
-        if (code < 0)
-            encoder.fail("completion", code);
-        avio_flush(encoder.io);
-        if (encoder.io->error < 0)
-            encoder.fail("writing", encoder.io->error);
-    }
-    if (::close(encoder.fd) != 0)
-        encoder.fail("closing", AVERROR(errno));
-    encoder.fd = -1;
-    if (encoder.failed)
-        return false;
-    if (::rename(encoder.partPath.constData(), QFile::encodeName(encoder.path).constData()) != 0)
-        return encoder.fail("completion", AVERROR(errno));
-    encoder.partPath.clear();
-    return true;
+    const bool completed = encoder_->complete();
+    // The encoders' buffers go with the finished file, on this thread, rather than whenever this
+    // object does.
+    encoder_.reset();
+    return completed;
 }
