@@ -11,7 +11,8 @@
 //   ui-stall-p99-ms          the main thread's event-loop delays over the whole road from the
 //                            event loop's first turn (a 1 ms timer's lateness): p99, the longest,
 //                            how many above 100 ms, and the steps in which those happened with
-//                            the event being handled
+//                            the event being handled. The quit and the making of the second
+//                            program are left out, as the first start is: no window waits then
 //   build-vs-encode-floor    the build's time per frame (the pause taken out) against the ffmpeg
 //                            program encoding the same movie's pictures with the same settings,
 //                            measured in the same run on its first 30 seconds
@@ -452,11 +453,13 @@ bool Road::saveQuitAndReopen()
         return fail("the project was not saved");
 
     step("quit");
+    probe_.stop();
     run_->quit();
     run_.reset();
 
     step("start again");
     run_ = std::make_unique<hands::ProgramRun>();
+    QTimer::singleShot(0, &probe_, [this] { probe_.start(); });
     if (!window())
         return fail("no window at the second start");
     step("reopen");

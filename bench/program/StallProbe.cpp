@@ -19,6 +19,7 @@ void StallProbe::start()
 {
     clock_.start();
     lastNs_ = eventStartNs_ = clock_.nsecsElapsed();
+    longestStretchNs_ = 0;
     QCoreApplication::instance()->installEventFilter(this);
     timer_.start();
 }
