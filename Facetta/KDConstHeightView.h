@@ -1,6 +1,7 @@
 #pragma once
 // A view that paints its image three-part along its width (the view family's rule) and tells its
-// delegate of mouse drags.
+// delegate of mouse drags. The pieces are laid out once for each size and image: the view stands
+// behind see-through views, and is painted again with each of their updates.
 
 #include <QImage>
 #include <QWidget>
@@ -31,4 +32,6 @@ protected:
 private:
     QImage image_;
     KDConstHeightViewDelegate* delegate_ = nullptr;
+    QImage laidOut_;
+    qint64 laidOutFrom_ = 0;
 };

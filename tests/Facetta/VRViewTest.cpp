@@ -146,4 +146,38 @@ TEST(KDConstHeightViewTest, DragsGoToTheDelegateAndPlainMovesDoNot)
     EXPECT_EQ(drags.count, 2);
 }
 
+// The three parts are laid out once and kept: a new image, a new size or a part of the view
+// painted alone must each still show what painting the whole anew would.
+TEST(KDConstHeightViewTest, ThePaintedPartsFollowTheImageTheSizeAndTheDirtyRectangle)
+{
+    const auto strip = [](QColor left, QColor middle, QColor right) {
+        QImage image(9, 6, QImage::Format_ARGB32_Premultiplied);
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 6; ++y)
+                image.setPixelColor(x, y, x < 3 ? left : x < 6 ? middle : right);
+        return image;
+    };
+    const auto colours = [](const QImage& shot) {
+        const int y = shot.height() / 2;
+        return std::vector<QRgb> { shot.pixel(0, y), shot.pixel(shot.width() / 2, y), shot.pixel(shot.width() - 2, y) };
+    };
+    KDConstHeightView view;
+    view.resize(60, 6);
+    view.setImage(strip(Qt::red, Qt::green, Qt::blue));
+    const QImage first = view.grab().toImage();
+    EXPECT_EQ(colours(first), (std::vector<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255) }));
+
+    const QImage part = view.grab(QRect(50, 0, 10, 6)).toImage();
+    EXPECT_EQ(part.convertToFormat(first.format()), first.copy(50, 0, 10, 6));
+
+    view.setImage(strip(Qt::yellow, Qt::cyan, Qt::magenta));
+    EXPECT_EQ(colours(view.grab().toImage()),
+        (std::vector<QRgb> { qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255) }));
+
+    view.resize(90, 6);
+    const QImage wider = view.grab().toImage();
+    EXPECT_EQ(wider.width(), 90);
+    EXPECT_EQ(colours(wider), (std::vector<QRgb> { qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255) }));
+}
+
 } // namespace
