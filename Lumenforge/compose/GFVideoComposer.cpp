@@ -331,10 +331,12 @@ void GFVideoComposer::performUpdateLastImage(bool wait)
 bool GFVideoComposer::renderAtTime(double seconds, bool playing)
 {
     if (!renderer()) {
-        MV_LOG_WARN("Failed to render {}...", quartzName().toStdString());
+        if (!namedUnloaded_.exchange(true))
+            MV_LOG_WARN("Failed to render {}...", quartzName().toStdString());
         setRenderResult(false);
         return false;
     }
+    namedUnloaded_ = false;
     performOnRenderThread([this, seconds, playing] { rendering(seconds, playing); }, true);
     return renderResult();
 }

@@ -196,6 +196,9 @@ private:
     std::atomic<double> realTrackStart_ { 0.0 };
     std::atomic<int64_t> subtitleIndex_ { -1 };
     std::atomic<bool> dataReady_ { false };
+    // A frame asked for before the composer is loaded is named in the log once, not at every tick
+    // until the load is done.
+    std::atomic<bool> namedUnloaded_ { false };
 
     // The composer's own lock (crop reloads).
     std::recursive_mutex composerMutex_;
