@@ -1,28 +1,47 @@
 #include "GFBuildRender.h"
 
-#include "GFTemplateTransitionImages.h"
-
 #include "GFCompositionRenderer.h"
 #include "GFMovieWriterSink.h"
 #include "GFQueuedMovieSink.h"
 #include "GFRecentPicture.h"
+#include "GFTemplateTransitionImages.h"
 #include "VideoRenderPlugIn.h"
 
 #include <Check.h>
 #include <IndexSet.h>
 #include <Localization.h>
 #include <Log.h>
-#include <QMMediaInfoManager.h>
 #include <QFileInfo>
+#include <QMMediaInfoManager.h>
 #include <RendererLock.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kMappedAllocationBytes = 4 * 1024 * 1024;
+
+// The build takes what the user leaves of the processors. Its thread runs below the priority of
+// the program's other threads, and so does every thread it starts (the encoder's, the software
+// renderer's and the loading threads), as each takes its starter's. The window, the X server and
+// the user's other programs keep their share while a build fills every processor; alone, the build
+// is as fast as before.
+constexpr int kBuildNiceness = 5;
+
+void runBelowTheUser()
+{
+    const pid_t self = gettid();
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
+    if (errno == 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(self), std::min(current + kBuildNiceness, 19)) != 0)
+        MV_LOG_INFO("the build runs at the program's priority: {}", std::strerror(errno));
+}
 
 } // namespace
 
@@ -104,6 +123,7 @@ void GFBuildRender::waitUntilDone()
 
 void GFBuildRender::newMovieThread(const QString& title)
 {
+    runBelowTheUser();
     loop_->run(path_, title);
     // The tracks, the buffer, the banner and the motion picture kept for its neighbours live only
     // during the build.

@@ -12,8 +12,10 @@
 #include <QJsonObject>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 using namespace buildfixture;
 
@@ -251,6 +253,50 @@ TEST(GFBuildRenderTest, TemplateTransitionsBorrowFromBothSidesSkippingTheFirstCo
         SCOPED_TRACE(c.index);
         EXPECT_EQ(widths(templateTransitionImages(c.index, c.count, c.missing, imagesAt)), c.from);
     }
+}
+
+// The threads of the program, with the niceness of each.
+std::map<int, int> threadNiceness()
+{
+    std::map<int, int> threads;
+    for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The name in brackets may hold spaces: the fields are counted after its end.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            threads[tid.toInt()] = fields[16].toInt(); // the 19th field of the line
+    }
+    return threads;
+}
+
+// A build fills every processor: it and each thread it starts run below the window's priority.
+TEST(GFBuildRenderTest, TheBuildAndEveryThreadItStartsRunBelowTheProgramsPriority)
+{
+    Project project;
+    addStills(project, 5);
+    QTemporaryDir out;
+    GFBuildRender builder(out.filePath(QStringLiteral("low.mp4")), QStringLiteral("mp4"), QSizeF(192, 108), 1023);
+    const std::map<int, int> before = threadNiceness();
+    const int ours = before.at(static_cast<int>(gettid()));
+    std::map<int, int> during;
+    Events events;
+    events.onFrame = [&](int frame) {
+        if (frame == 3)
+            during = threadNiceness();
+    };
+    ASSERT_EQ(build(builder, project, events).back(), QStringLiteral("succeed"));
+    int started = 0;
+    for (const auto& [tid, niceness] : during) {
+        if (before.count(tid))
+            continue;
+        ++started;
+        EXPECT_GE(niceness, std::min(ours + 5, 19)) << "thread " << tid;
+    }
+    EXPECT_GT(started, 2) << "the build, its writer and the encoder's threads";
+    EXPECT_EQ(threadNiceness().at(static_cast<int>(gettid())), ours);
 }
 
 TEST(GFBuildRenderTest, WholeProjectBuildsToAPlayableMovie)
