@@ -275,6 +275,11 @@ std::map<int, int> threadNiceness()
 // A build fills every processor: it and each thread it starts run below the window's priority.
 TEST(GFBuildRenderTest, TheBuildAndEveryThreadItStartsRunBelowTheProgramsPriority)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread checker's runtime adds a thread of its own while the build runs; the other test
+    // builds make the check.
+    GTEST_SKIP();
+#endif
     Project project;
     addStills(project, 5);
     QTemporaryDir out;
