@@ -141,20 +141,34 @@ void ModelServices::setPhotoSizeReader(PhotoSizeReader reader)
     s.photoSize = std::move(reader);
 }
 
+namespace {
+
+// The movie's facts and picture from the file, by the reader set or the codec layer.
+MovieFileInfo readMovieInfo(const QString& path)
+{
+    const ModelServices::MovieInfoReader reader = current(&Services::movieInfo);
+    return reader ? reader(path) : codecMovieInfo(path);
+}
+
+QImage makeMovieThumbnail(const QString& path, QSize maximum)
+{
+    const ModelServices::MovieThumbnailMaker maker = current(&Services::movieThumbnail);
+    return maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
+}
+
 // What was read ahead for the path, when the file is as it was then; a stale entry goes.
 std::optional<MovieReadAhead> readAheadFor(const QString& path)
 {
     Services& s = services();
+    const auto samePath = [&](const MovieReadAhead& kept) { return kept.path == path; };
     {
         std::lock_guard lock(s.mutex);
-        if (std::none_of(s.readAhead.begin(), s.readAhead.end(),
-                [&](const MovieReadAhead& entry) { return entry.path == path; }))
+        if (std::none_of(s.readAhead.begin(), s.readAhead.end(), samePath))
             return std::nullopt;
     }
     const FileStamp stamp = stampOf(path); // off the lock: it asks the disk
     std::lock_guard lock(s.mutex);
-    const auto entry = std::find_if(
-        s.readAhead.begin(), s.readAhead.end(), [&](const MovieReadAhead& kept) { return kept.path == path; });
+    const auto entry = std::find_if(s.readAhead.begin(), s.readAhead.end(), samePath);
     if (entry == s.readAhead.end())
         return std::nullopt;
     if (entry->stamp != stamp) {
@@ -164,12 +178,13 @@ std::optional<MovieReadAhead> readAheadFor(const QString& path)
     return *entry;
 }
 
+} // namespace
+
 MovieFileInfo ModelServices::movieInfo(const QString& path)
 {
     if (const std::optional<MovieReadAhead> ready = readAheadFor(path))
         return ready->info;
-    const MovieInfoReader reader = current(&Services::movieInfo);
-    return reader ? reader(path) : codecMovieInfo(path);
+    return readMovieInfo(path);
 }
 
 void ModelServices::setMovieInfoReader(MovieInfoReader reader)
@@ -184,8 +199,7 @@ QImage ModelServices::movieThumbnail(const QString& path, QSize maximum)
 {
     if (const std::optional<MovieReadAhead> ready = readAheadFor(path); ready && ready->maximum == maximum)
         return ready->thumbnail;
-    const MovieThumbnailMaker maker = current(&Services::movieThumbnail);
-    return maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
+    return makeMovieThumbnail(path, maximum);
 }
 
 void ModelServices::setMovieThumbnailMaker(MovieThumbnailMaker maker)
@@ -201,11 +215,9 @@ void ModelServices::readMovieAhead(const QString& path, QSize maximum)
     MovieReadAhead entry;
     entry.path = path;
     entry.stamp = stampOf(path);
-    const MovieInfoReader reader = current(&Services::movieInfo);
-    entry.info = reader ? reader(path) : codecMovieInfo(path);
-    const MovieThumbnailMaker maker = current(&Services::movieThumbnail);
+    entry.info = readMovieInfo(path);
     entry.maximum = maximum;
-    entry.thumbnail = maker ? maker(path, maximum) : codecMovieThumbnail(path, maximum);
+    entry.thumbnail = makeMovieThumbnail(path, maximum);
     Services& s = services();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.readAhead, [&](const MovieReadAhead& kept) { return kept.path == path; });

@@ -155,7 +155,6 @@ struct QMWriteFile::Encoder {
     // Flushes the encoders, writes the trailer and puts the file at its path.
     bool complete()
     {
-        finished = true;
         if (!failed) {
             encodeQueuedSound(true);
             int code = avcodec_send_frame(video.get(), nullptr);
@@ -207,7 +206,6 @@ struct QMWriteFile::Encoder {
     int64_t lastPts = AV_NOPTS_VALUE;
     int64_t soundSamples = 0;
     bool failed = false;
-    bool finished = false;
 };
 
 QMWriteFile::QMWriteFile() = default;
@@ -365,7 +363,7 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
 
 bool QMWriteFile::writeVideoFrame(const uint8_t* frame, int64_t timeStamp)
 {
-    if (!encoder_ || encoder_->failed || encoder_->finished || !frame)
+    if (!encoder_ || encoder_->failed || !frame)
         return false;
     Encoder& encoder = *encoder_;
     int64_t pts = av_rescale_q_rnd(timeStamp, AV_TIME_BASE_Q, kVideoTimeBase,
@@ -402,7 +400,7 @@ bool QMWriteFile::writeVideoFrame(const uint8_t* frame, int64_t timeStamp)
 
 bool QMWriteFile::writeAudioSamples(const uint8_t* samples, int sampleSize, int64_t)
 {
-    if (!encoder_ || encoder_->failed || encoder_->finished || !samples || sampleSize < 0)
+    if (!encoder_ || encoder_->failed || !samples || sampleSize < 0)
         return false;
     Encoder& encoder = *encoder_;
     const int frames = sampleSize / encoder.sourceBytesPerFrame;
@@ -427,7 +425,7 @@ bool QMWriteFile::writeAudioSamples(const uint8_t* samples, int sampleSize, int6
 
 bool QMWriteFile::endOfFile()
 {
-    if (!encoder_ || encoder_->finished)
+    if (!encoder_)
         return false;
     const bool completed = encoder_->complete();
     // The encoders' buffers go with the finished file, on this thread, rather than whenever this
