@@ -1,10 +1,12 @@
 // Montavio's entry point: logging, the catalogue version, then the application delegate's
-// start-up, the event loop until the last window closes, and the shut-down.
+// start-up, the event loop until the last window closes, and the shut-down, which waits for the
+// settings to reach their file.
 #include "ProgramSession.h"
 #include "SingleInstance.h"
 
 #include <Log.h>
 #include <QuartzManager.h>
+#include <UserDefaults.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
 
     const int status = QApplication::exec();
     session.terminate();
+    mv::UserDefaults::standard().waitUntilWritten();
     mv::flushLog();
     return status;
 }

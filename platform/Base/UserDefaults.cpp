@@ -1,9 +1,14 @@
 #include "UserDefaults.h"
 
+#include "Log.h"
+
 #include <QSettings>
 #include <QStandardPaths>
-
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <thread>
+#include <utility>
 
 namespace mv {
 
@@ -37,14 +42,6 @@ QStringList MemoryDefaultsBackend::keys() const
 
 // ---- QSettings backend ------------------------------------------------------------------------
 
-struct SettingsDefaultsBackend::Impl {
-    explicit Impl(const QString& path)
-        : settings(path, QSettings::IniFormat)
-    {
-    }
-    QSettings settings;
-};
-
 namespace {
 
 QString defaultSettingsPath()
@@ -73,7 +70,108 @@ QString plainKey(const QString& stored)
     return key;
 }
 
+// A key's new value, or none for a removed key.
+using Changes = std::map<QString, std::optional<QVariant>>;
+
+// Merges the changes into the file as it is now. QSettings writes through a saved file that it
+// syncs to the disk, which can take long while other files are being written: hence the thread.
+bool writeChanges(const QString& path, const Changes& changes)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    for (const auto& [key, value] : changes) {
+        if (value)
+            settings.setValue(iniKey(key), *value);
+        else
+            settings.remove(iniKey(key));
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
+
+struct SettingsDefaultsBackend::Impl {
+    explicit Impl(QString iniPath)
+        : path(std::move(iniPath))
+    {
+        const QSettings settings(path, QSettings::IniFormat);
+        for (const QString& stored : settings.allKeys())
+            values[plainKey(stored)] = settings.value(stored);
+    }
+
+    ~Impl()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (writer.joinable())
+            writer.join();
+    }
+
+    void change(const QString& key, std::optional<QVariant> value)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (value)
+                values[key] = *value;
+            else
+                values.erase(key);
+            pending[key] = std::move(value);
+            ++changeCount;
+            if (!writer.joinable())
+                writer = std::thread([this] { writeUntilStopped(); });
+        }
+        wake.notify_all();
+    }
+
+    void writeUntilStopped()
+    {
+        std::unique_lock lock(mutex);
+        std::uint64_t seen = 0;
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || changeCount != seen; });
+            seen = changeCount;
+            if (!pending.empty()) {
+                Changes batch = std::exchange(pending, {});
+                lock.unlock();
+                const bool written = writeChanges(path, batch);
+                lock.lock();
+                if (!written) {
+                    // Newer changes to the same keys stand; the rest goes again with the next.
+                    pending.merge(batch);
+                    if (!failureLogged)
+                        MV_LOG_WARN("the settings file {} cannot be written", path.toStdString());
+                    failureLogged = true;
+                }
+            }
+            handledCount = seen;
+            done.notify_all();
+            if (stopping)
+                return;
+        }
+    }
+
+    void waitUntilWritten()
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t target = changeCount;
+        done.wait(lock, [&] { return handledCount >= target; });
+    }
+
+    const QString path;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::map<QString, QVariant> values;
+    Changes pending;
+    std::uint64_t changeCount = 0; // changes made
+    std::uint64_t handledCount = 0; // changes written, or whose write failed
+    bool stopping = false;
+    bool failureLogged = false;
+    std::thread writer;
+};
 
 SettingsDefaultsBackend::SettingsDefaultsBackend()
     : SettingsDefaultsBackend(defaultSettingsPath())
@@ -89,33 +187,40 @@ SettingsDefaultsBackend::~SettingsDefaultsBackend() = default;
 
 std::optional<QVariant> SettingsDefaultsBackend::value(const QString& key) const
 {
-    const QString stored = iniKey(key);
-    if (!impl_->settings.contains(stored))
+    std::lock_guard lock(impl_->mutex);
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end())
         return std::nullopt;
-    return impl_->settings.value(stored);
+    return it->second;
 }
 
 void SettingsDefaultsBackend::setValue(const QString& key, const QVariant& value)
 {
-    impl_->settings.setValue(iniKey(key), value);
+    impl_->change(key, value);
 }
 
 void SettingsDefaultsBackend::remove(const QString& key)
 {
-    impl_->settings.remove(iniKey(key));
+    impl_->change(key, std::nullopt);
 }
 
 QStringList SettingsDefaultsBackend::keys() const
 {
+    std::lock_guard lock(impl_->mutex);
     QStringList result;
-    for (const QString& stored : impl_->settings.allKeys())
-        result.append(plainKey(stored));
+    for (const auto& [key, value] : impl_->values)
+        result.append(key);
     return result;
 }
 
 void SettingsDefaultsBackend::sync()
 {
-    impl_->settings.sync();
+    // Every change is on its way to the file already.
+}
+
+void SettingsDefaultsBackend::waitUntilWritten()
+{
+    impl_->waitUntilWritten();
 }
 
 // ---- the store --------------------------------------------------------------------------------
@@ -279,6 +384,12 @@ void UserDefaults::synchronize()
 {
     std::lock_guard lock(mutex_);
     backend_->sync();
+}
+
+void UserDefaults::waitUntilWritten()
+{
+    std::lock_guard lock(mutex_);
+    backend_->waitUntilWritten();
 }
 
 // ---- prefixed stores --------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // User defaults: the program's persistent settings. A process-wide store over QSettings (an INI
 // file in the user's config folder), with typed getters that tell a missing key from a stored
 // one, and an in-memory backend for tests. The settings stores of the program are thin
-// prefixed views (`DefaultsStore`) over it.
+// prefixed views (`DefaultsStore`) over it. The file is read once and written by a thread of
+// its own, so that no setter waits for the disk.
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,10 @@ public:
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual QStringList keys() const = 0;
+    // Starts writing what has changed; returns at once.
     virtual void sync() {}
+    // Returns once every change made so far is written, or its write has failed.
+    virtual void waitUntilWritten() {}
 };
 
 class MemoryDefaultsBackend final : public DefaultsBackend {
@@ -36,7 +40,10 @@ private:
     std::map<QString, QVariant> values_;
 };
 
-// The INI file "<config>/Montavio/Montavio.conf", or one named by the caller.
+// The INI file "<config>/Montavio/Montavio.conf", or one named by the caller. Its values are
+// read when the backend is made and kept; each change is written to the file by the backend's
+// writer thread, which merges it with what the file holds then. A change the file refused is
+// written again with the next change. The backend's end writes what is left.
 class SettingsDefaultsBackend final : public DefaultsBackend {
 public:
     SettingsDefaultsBackend();
@@ -48,6 +55,7 @@ public:
     void remove(const QString& key) override;
     QStringList keys() const override;
     void sync() override;
+    void waitUntilWritten() override;
 
 private:
     struct Impl;
@@ -81,7 +89,11 @@ public:
     void setString(const QString& key, const QString& value);
     void remove(const QString& key);
 
+    // Starts writing the changes to the file; never waits for the disk.
     void synchronize();
+    // Waits until the changes made so far are in the file: before the program ends, and
+    // before the file is read anew.
+    void waitUntilWritten();
 
 private:
     mutable std::mutex mutex_;

@@ -1,9 +1,11 @@
 #include "UserDefaults.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -39,6 +41,62 @@ TEST(UserDefaultsTest, SettingsFileKeepsTypedValuesAcrossReopening)
     EXPECT_EQ(reopened.stringForKey(QStringLiteral("watermarkText")), QStringLiteral("a/b\\c %2F"));
     EXPECT_EQ(reopened.stringForKey(QStringLiteral("odd/key")), QStringLiteral("kept"));
     EXPECT_TRUE(reopened.contains(QStringLiteral("odd/key")));
+}
+
+// The file is written by the backend's own thread: a setter returns while the file is held
+// (here by its lock, as a slow disk would hold the write), and the change is read back at once.
+TEST(UserDefaultsTest, ChangesReadBackAtOnceWhileTheFileIsHeldAndReachItWhenItIsFree)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Montavio.conf"));
+    {
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("kept"), QStringLiteral("by another"));
+        earlier.setValue(QStringLiteral("gone"), 1);
+    }
+    mv::UserDefaults defaults(std::make_unique<mv::SettingsDefaultsBackend>(path));
+    QLockFile held(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.lock());
+    defaults.setInteger(QStringLiteral("App_effectOption"), 5);
+    defaults.remove(QStringLiteral("gone"));
+    defaults.synchronize();
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("App_effectOption")), 5);
+    EXPECT_FALSE(defaults.contains(QStringLiteral("gone")));
+    EXPECT_TRUE(QSettings(path, QSettings::IniFormat).contains(QStringLiteral("gone")));
+
+    held.unlock();
+    defaults.waitUntilWritten();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("App_effectOption")).toInt(), 5);
+    EXPECT_FALSE(file.contains(QStringLiteral("gone")));
+    EXPECT_EQ(file.value(QStringLiteral("kept")).toString(), QStringLiteral("by another"));
+}
+
+// A file that cannot be written loses no change: the values stay readable, and the changes go
+// to the file with the first change made once it can be written.
+TEST(UserDefaultsTest, ChangesTheFileRefusedAreWrittenWithTheNextChange)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Montavio"));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder + QStringLiteral("/Montavio.conf");
+
+    mv::UserDefaults defaults(std::make_unique<mv::SettingsDefaultsBackend>(path));
+    defaults.setString(QStringLiteral("watermarkText"), QStringLiteral("first"));
+    defaults.setDouble(QStringLiteral("Data_photoDuration"), 4.25);
+    defaults.waitUntilWritten();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("watermarkText")), QStringLiteral("first"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    defaults.setString(QStringLiteral("watermarkText"), QStringLiteral("second"));
+    defaults.waitUntilWritten();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("watermarkText")).toString(), QStringLiteral("second"));
+    EXPECT_DOUBLE_EQ(file.value(QStringLiteral("Data_photoDuration")).toDouble(), 4.25);
 }
 
 TEST(UserDefaultsTest, StoredTextsConvertAsTheTypedGettersAsk)

@@ -35,7 +35,7 @@ TEST_F(CodaraConfigTest, SetValuesReadBackUnchangedAcrossAReopenedStore)
     CodaraConfig::setSubtitleFontSize(41.5f);
     CodaraConfig::setSubtitleFontColor(QColor(255, 128, 0, 51));
     CodaraConfig::setAudioWaveSamples(0);
-    mv::UserDefaults::standard().synchronize();
+    mv::UserDefaults::standard().waitUntilWritten();
 
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::SettingsDefaultsBackend>(ini));
     EXPECT_TRUE(CodaraConfig::fadeInOut());

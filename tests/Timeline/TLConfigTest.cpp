@@ -373,7 +373,7 @@ TEST_F(TLConfigTest, SettingsFileUnderACommaDecimalLocale)
     TLConfig::setPixelsPerSecond(18.5);
     TLConfig::setRulerTextFontSize(10.5f);
     EXPECT_EQ(TLConfig::prefsValueForKey(QStringLiteral("rulertextColor")), QVariant(kSampleColourText));
-    mv::UserDefaults::standard().synchronize();
+    mv::UserDefaults::standard().waitUntilWritten();
 
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::SettingsDefaultsBackend>(ini));
     EXPECT_EQ(TLConfig::rulerTextColor(), kSampleColour);
