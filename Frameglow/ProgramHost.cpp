@@ -63,6 +63,7 @@ void ProgramCodecLayer::shutDown()
 ProgramOutputHost::~ProgramOutputHost()
 {
     delete sheet_.data();
+    delete savePanel_.data();
 }
 
 void ProgramOutputHost::startSheet(ExportWindowController* sheet, const MovieOutput& output)
@@ -86,8 +87,9 @@ void ProgramOutputHost::keepSheet(ExportWindowController* sheet, const MovieOutp
 void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName)
 {
     QWidget* window = QApplication::activeWindow();
+    delete savePanel_.data();
     auto* panel = new MovieSavePanel(window, directory, fileName);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
+    savePanel_ = panel;
     QObject::connect(panel, &QFileDialog::finished, panel, [this, panel, window, slideshows](int result) {
         if (result != QDialog::Accepted || panel->moviePath().isEmpty()) {
             KDConfig::showFlowPlayAndFullButton(true);

@@ -33,6 +33,7 @@ public:
 // YouTube and Facebook upload windows. A sheet is kept until the next output action, so that its
 // build never reports into a released sheet.
 class ExportWindowController;
+class MovieSavePanel;
 
 class ProgramOutputHost final : public OutputHost {
 public:
@@ -50,6 +51,9 @@ private:
     void keepSheet(ExportWindowController* sheet, const MovieOutput& output);
 
     QPointer<ExportWindowController> sheet_;
+    // The last save panel, closed. A file chooser writes the toolkit's own settings file as it
+    // goes, which can take long while a build writes its movie: it goes when the next one opens.
+    QPointer<MovieSavePanel> savePanel_;
 };
 
 class ProgramDocumentHost final : public DocumentHost {

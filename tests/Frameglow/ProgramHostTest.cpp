@@ -1,12 +1,19 @@
+#include <MovieSavePanel.h>
 #include <ProgramHost.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +46,34 @@ TEST(ProgramHostKeysTest, MenuItemsKeepTheirKeysAndTheWindowKeepsTheRest)
     EXPECT_EQ(windowUndos, 0);
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(windowUndos, 1);
+}
+
+// A file chooser writes the toolkit's settings file as it goes: a closed save panel stays (hidden)
+// while the build it started begins writing its movie, and goes when the next panel opens.
+TEST(ProgramOutputHostTest, AClosedSavePanelGoesWhenTheNextOneOpens)
+{
+    QMainWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTemporaryDir folder;
+    auto host = std::make_unique<ProgramOutputHost>();
+
+    host->buildLocalMovie({}, folder.path(), QStringLiteral("Holiday"));
+    QPointer<MovieSavePanel> first = window.findChild<MovieSavePanel*>();
+    ASSERT_TRUE(first);
+    first->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+
+    host->buildLocalMovie({}, folder.path(), QStringLiteral("Holiday"));
+    EXPECT_FALSE(first);
+    QPointer<MovieSavePanel> second = window.findChild<MovieSavePanel*>();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    host.reset();
+    EXPECT_FALSE(second);
 }
 
 } // namespace
