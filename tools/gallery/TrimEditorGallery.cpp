@@ -91,11 +91,14 @@ GallerySheet movieEditorSheet()
     waitForFrame(*editor.player());
     sheet.add(QStringLiteral("a clip trimmed to 2.0 .. 9.5 s"), editor);
 
+    const qint64 shownBefore = editor.player()->currentFrame().cacheKey();
     editor.subtitleButton()->setCurrentIndex(0);
     editor.changeSubtitle();
     editor.trimView()->model().setCurrentPosition(0.5F);
     editor.currentPositionChanging(0.5F);
-    QTest::qWait(300);
+    // Only the frame the seek asked for is shown: the one asked for with the subtitle is dropped.
+    if (!QTest::qWaitFor([&] { return editor.player()->currentFrame().cacheKey() != shownBefore; }, 10000))
+        std::fprintf(stderr, "montavio-gallery: the trim editor's player did not show the middle\n");
     QApplication::processEvents();
     sheet.add(QStringLiteral("play-head in the middle, subtitles on"), editor);
 
