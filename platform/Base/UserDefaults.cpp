@@ -132,6 +132,8 @@ struct SettingsDefaultsBackend::Impl {
         std::uint64_t seen = 0;
         for (;;) {
             wake.wait(lock, [&] { return stopping || changeCount != seen; });
+            if (changeCount == seen)
+                return; // stopping, and every change has had its write
             seen = changeCount;
             if (!pending.empty()) {
                 Changes batch = std::exchange(pending, {});
@@ -148,8 +150,6 @@ struct SettingsDefaultsBackend::Impl {
             }
             handledCount = seen;
             done.notify_all();
-            if (stopping)
-                return;
         }
     }
 

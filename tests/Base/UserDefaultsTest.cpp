@@ -5,8 +5,10 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -70,6 +72,27 @@ TEST(UserDefaultsTest, ChangesReadBackAtOnceWhileTheFileIsHeldAndReachItWhenItIs
     EXPECT_EQ(file.value(QStringLiteral("App_effectOption")).toInt(), 5);
     EXPECT_FALSE(file.contains(QStringLiteral("gone")));
     EXPECT_EQ(file.value(QStringLiteral("kept")).toString(), QStringLiteral("by another"));
+}
+
+// The end of the store writes what changed while its last write waited for the file.
+TEST(UserDefaultsTest, TheEndWritesTheChangesMadeDuringTheWriteBeforeIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Montavio.conf"));
+    QLockFile held(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.lock());
+    auto defaults = std::make_unique<mv::UserDefaults>(std::make_unique<mv::SettingsDefaultsBackend>(path));
+    defaults->setInteger(QStringLiteral("first"), 1);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(100)); // the writer takes the first change and waits for the file
+    defaults->setInteger(QStringLiteral("second"), 2);
+    std::thread ending([&defaults] { defaults.reset(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    held.unlock();
+    ending.join();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("first")).toInt(), 1);
+    EXPECT_EQ(file.value(QStringLiteral("second")).toInt(), 2);
 }
 
 // A file that cannot be written loses no change: the values stay readable, and the changes go
