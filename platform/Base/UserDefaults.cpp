@@ -135,18 +135,16 @@ struct SettingsDefaultsBackend::Impl {
             if (changeCount == seen)
                 return; // stopping, and every change has had its write
             seen = changeCount;
-            if (!pending.empty()) {
-                Changes batch = std::exchange(pending, {});
-                lock.unlock();
-                const bool written = writeChanges(path, batch);
-                lock.lock();
-                if (!written) {
-                    // Newer changes to the same keys stand; the rest goes again with the next.
-                    pending.merge(batch);
-                    if (!failureLogged)
-                        MV_LOG_WARN("the settings file {} cannot be written", path.toStdString());
-                    failureLogged = true;
-                }
+            Changes batch = std::exchange(pending, {});
+            lock.unlock();
+            const bool written = writeChanges(path, batch);
+            lock.lock();
+            if (!written) {
+                // Newer changes to the same keys stand; the rest goes again with the next.
+                pending.merge(batch);
+                if (!failureLogged)
+                    MV_LOG_WARN("the settings file {} cannot be written", path.toStdString());
+                failureLogged = true;
             }
             handledCount = seen;
             done.notify_all();
@@ -211,11 +209,6 @@ QStringList SettingsDefaultsBackend::keys() const
     for (const auto& [key, value] : impl_->values)
         result.append(key);
     return result;
-}
-
-void SettingsDefaultsBackend::sync()
-{
-    // Every change is on its way to the file already.
 }
 
 void SettingsDefaultsBackend::waitUntilWritten()
@@ -378,12 +371,6 @@ void UserDefaults::remove(const QString& key)
 {
     std::lock_guard lock(mutex_);
     backend_->remove(key);
-}
-
-void UserDefaults::synchronize()
-{
-    std::lock_guard lock(mutex_);
-    backend_->sync();
 }
 
 void UserDefaults::waitUntilWritten()

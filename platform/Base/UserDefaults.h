@@ -23,8 +23,6 @@ public:
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual QStringList keys() const = 0;
-    // Starts writing what has changed; returns at once.
-    virtual void sync() {}
     // Returns once every change made so far is written, or its write has failed.
     virtual void waitUntilWritten() {}
 };
@@ -54,7 +52,6 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     QStringList keys() const override;
-    void sync() override;
     void waitUntilWritten() override;
 
 private:
@@ -89,8 +86,9 @@ public:
     void setString(const QString& key, const QString& value);
     void remove(const QString& key);
 
-    // Starts writing the changes to the file; never waits for the disk.
-    void synchronize();
+    // Every change is on its way to the file as it is made: nothing is left to start, and
+    // nothing here waits for the disk.
+    void synchronize() { }
     // Waits until the changes made so far are in the file: before the program ends, and
     // before the file is read anew.
     void waitUntilWritten();
