@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -137,10 +138,33 @@ QImage thumbnailImageCreate(const QString& path, QSizeF size)
 
 QString timeToString(double seconds)
 {
-    const auto minutes = static_cast<int>(seconds / 60.0);
-    const auto whole = static_cast<int>(seconds - 60.0 * minutes);
-    const auto hundredths = static_cast<int>((seconds - 60.0 * minutes - whole) * 100.0);
-    return QStringLiteral("%1:%2:%3").arg(minutes).arg(whole).arg(hundredths);
+    // Counted in whole hundredths, so that 19.87 s does not read 19.86 s.
+    const double hundredthsTotal = std::isfinite(seconds) ? std::round(std::abs(seconds) * 100.0) : 0.0;
+    const auto total = static_cast<int64_t>(std::min(hundredthsTotal, 1e15));
+    const int64_t hundredths = total % 100;
+    const int64_t whole = total / 100;
+    const QString sign = seconds < 0.0 && total != 0 ? QStringLiteral("-") : QString();
+    const QString fraction = QStringLiteral(".%1").arg(hundredths, 2, 10, QLatin1Char('0'));
+    if (whole >= 3600) {
+        return sign
+            + QStringLiteral("%1:%2:%3").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'))
+            + fraction;
+    }
+    return sign + QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0')) + fraction;
+}
+
+QString clockText(int64_t seconds)
+{
+    const int64_t magnitude = seconds < 0 ? -seconds : seconds;
+    const QString sign = seconds < 0 ? QStringLiteral("-") : QString();
+    const int64_t h = magnitude / 3600;
+    const int64_t m = magnitude / 60 % 60;
+    const int64_t s = magnitude % 60;
+    if (h != 0)
+        return sign + QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    if (m != 0)
+        return sign + QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+    return sign + QStringLiteral("%1s").arg(s);
 }
 
 std::unique_ptr<QToolButton> createPopupButtonWithImage(const QImage& image, const QRectF& frame,

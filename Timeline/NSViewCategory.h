@@ -40,8 +40,11 @@ void drawNumber(int64_t number, QImage& image);
 // read as a picture.
 QImage thumbnailImageCreate(const QString& path, QSizeF size);
 
-// "m:s:c" of seconds (minutes, seconds, hundredths; no leading zeros): 75.5 reads "1:15:50".
+// A media time as people read it, to the hundredth: 75.5 reads "1:15.50", 19.87 "0:19.87",
+// from an hour on "1:00:00.25".
 QString timeToString(double seconds);
+// Whole seconds as a clock reads them: "5s" under a minute, then "1:05" and "1:02:05".
+QString clockText(int64_t seconds);
 
 // A borderless pull-down button showing `image` over the titles' menu; `frame` in `parent`'s
 // y-up coordinates. `action` gets the index of the chosen title. The caller owns the button.

@@ -1,5 +1,6 @@
 #include "TLRulerView.h"
 
+#include "NSViewCategory.h"
 #include "TLConfig.h"
 #include "TimelineDataSource.h"
 
@@ -28,14 +29,7 @@ QFont labelFont()
 
 QString TLRulerView::timeToFormatString(int64_t seconds)
 {
-    const int64_t h = seconds / 3600;
-    const int64_t m = seconds / 60 - h * 60;
-    const int64_t r = seconds % 60;
-    if (std::abs(seconds) >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m).arg(r);
-    if (m != 0)
-        return QStringLiteral("%1:%2").arg(m).arg(r);
-    return QStringLiteral("%1s").arg(r);
+    return NSViewCategory::clockText(seconds);
 }
 
 int64_t TLRulerView::labelStepSeconds(double pixelsPerSecond)

@@ -42,7 +42,7 @@ public:
         bool rulerUp = false;
     };
 
-    // Whole seconds, no leading zeros: "5s", "1:5", "1:2:5".
+    // Whole seconds as a clock reads them: "5s", "1:05", "1:02:05".
     static QString timeToFormatString(int64_t seconds);
     // Seconds between labels: the whole part of 180 / pps, at least 1; 0 when pps is not
     // positive (nothing is laid out then).

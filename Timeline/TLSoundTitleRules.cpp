@@ -1,5 +1,7 @@
 #include "TLSoundTitleRules.h"
 
+#include "NSViewCategory.h"
+
 #include <algorithm>
 
 namespace TLSoundTitleRules {
@@ -13,13 +15,7 @@ WaveWindow waveWindow(double mediaStart, double mediaStop, double samplesPerSeco
 
 QString lengthText(int64_t seconds)
 {
-    const int64_t h = seconds / 3600;
-    const int64_t m = seconds / 60 - h * 60;
-    const int64_t s = seconds - (seconds / 60) * 60;
-    if (seconds >= -3599 && seconds <= 3599) {
-        return m != 0 ? QStringLiteral("%1:%2").arg(m).arg(s) : QStringLiteral("%1s").arg(s);
-    }
-    return QStringLiteral("%1:%2:%3").arg(h).arg(m).arg(s);
+    return NSViewCategory::clockText(seconds);
 }
 
 double limitEdge(double x, double minX, double maxX)

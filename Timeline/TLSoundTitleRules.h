@@ -21,8 +21,7 @@ struct WaveWindow {
 };
 WaveWindow waveWindow(double mediaStart, double mediaStop, double samplesPerSecond, int64_t sampleCount);
 
-// A sound clip's length: "m:s" with minutes, "Ns" under one, "h:m:s" from an hour on; the
-// numbers carry no leading zeros.
+// A sound clip's length: "Ns" under a minute, then "m:ss", from an hour on "h:mm:ss".
 QString lengthText(int64_t seconds);
 
 // A dragged edge at `x` held to [minX, maxX]: raised to the minimum, then lowered to the

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(DrawingHelpers, TextFitting)
@@ -36,9 +38,12 @@ TEST(DrawingHelpers, TextFitting)
 
 TEST(DrawingHelpers, TimeToString)
 {
-    EXPECT_EQ(NSViewCategory::timeToString(75.5), QStringLiteral("1:15:50"));
-    EXPECT_EQ(NSViewCategory::timeToString(0.0), QStringLiteral("0:0:0"));
-    EXPECT_EQ(NSViewCategory::timeToString(3600.25), QStringLiteral("60:0:25"));
+    const std::pair<double, const char*> cases[] = {
+        { 75.5, "1:15.50" }, { 0.0, "0:00.00" }, { 19.87, "0:19.87" }, { 5.04, "0:05.04" },
+        { 599.999, "10:00.00" }, { 3600.25, "1:00:00.25" }, { 3725.5, "1:02:05.50" }, { -1.5, "-0:01.50" },
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(NSViewCategory::timeToString(seconds), QString::fromLatin1(text)) << seconds;
 }
 
 class Thumbnails : public ::testing::Test {

@@ -32,8 +32,8 @@ TEST(Ruler, FormatTable)
         const char* text;
     };
     const Case cases[] = {
-        { 0, "0s" }, { 5, "5s" }, { 59, "59s" }, { 60, "1:0" }, { 65, "1:5" },
-        { 3599, "59:59" }, { 3600, "1:0:0" }, { 3725, "1:2:5" },
+        { 0, "0s" }, { 5, "5s" }, { 59, "59s" }, { 60, "1:00" }, { 65, "1:05" }, { 600, "10:00" },
+        { 3599, "59:59" }, { 3600, "1:00:00" }, { 3725, "1:02:05" }, { 36005, "10:00:05" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TLRulerView::timeToFormatString(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
@@ -43,10 +43,10 @@ TEST(Ruler, FormatTable)
 TEST(Ruler, LabelsAtTheThreeZooms)
 {
     EXPECT_EQ(texts(layoutAt(30.24, 0.0, 2000.0)),
-              QString("0s 5s 10s 15s 20s 25s 30s 35s 40s 45s 50s 55s 1:0 1:5").split(' '));
+              QString("0s 5s 10s 15s 20s 25s 30s 35s 40s 45s 50s 55s 1:00 1:05").split(' '));
     EXPECT_EQ(layoutAt(43.2, 0.0, 400.0).stepSeconds, 4);
     EXPECT_EQ(texts(layoutAt(43.2, 0.0, 400.0)), QString("0s 4s 8s").split(' '));
-    EXPECT_EQ(texts(layoutAt(7.2, 0.0, 1000.0)), QString("0s 25s 50s 1:15 1:40 2:5").split(' '));
+    EXPECT_EQ(texts(layoutAt(7.2, 0.0, 1000.0)), QString("0s 25s 50s 1:15 1:40 2:05").split(' '));
 
     // Scrolled to x 1000 at 30.24: the first label is the multiple of 5 below 1000/30.24 - 1.
     const TLRulerView::Layout scrolled = layoutAt(30.24, 1000.0, 400.0);

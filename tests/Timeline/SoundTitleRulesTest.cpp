@@ -33,8 +33,8 @@ TEST(SoundTitleRules, WaveformWindowFollowsTheUsedPart)
 TEST(SoundTitleRules, LengthText)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        { 75, "1:15" }, { 45, "45s" }, { 0, "0s" }, { 185, "3:5" }, { 3599, "59:59" },
-        { 3600, "1:0:0" }, { 3725, "1:2:5" }, { -45, "-45s" },
+        { 75, "1:15" }, { 45, "45s" }, { 0, "0s" }, { 185, "3:05" }, { 3599, "59:59" },
+        { 3600, "1:00:00" }, { 3725, "1:02:05" }, { -45, "-45s" }, { -65, "-1:05" },
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(TLSoundTitleRules::lengthText(seconds), QString::fromLatin1(text)) << seconds;
