@@ -113,7 +113,7 @@ void TLImageView::setIsSelected(bool selected)
 {
     TLMediaView::setIsSelected(selected);
     if (!settingButton_) {
-        settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), { QString() },
+        settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), {},
                                                                     tlView(), nullptr)
                              .release();
         settingButton_->hide();
@@ -129,9 +129,7 @@ void TLImageView::setIsSelected(bool selected)
     if (source && source->timelineIsRunning())
         return;
     QMenu* menu = settingButton_->menu();
-    const QList<QAction*> items = menu->actions();
-    for (qsizetype i = items.size() - 1; i > 0; --i)
-        menu->removeAction(items[i]);
+    menu->clear();
     menu->addAction(menuTitle());
     if (tlView()) {
         const QRectF r = settingButtonRect().translated(frame().x(), frame().y());

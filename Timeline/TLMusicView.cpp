@@ -187,8 +187,8 @@ void TLMusicView::setIsSelected(bool selected)
         return;
     }
     if (!settingButton_ && root) {
-        settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(),
-                                                                    { QString() }, root, nullptr)
+        settingButton_ = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), {}, root,
+                                                                    nullptr)
                              .release();
         settingButton_->hide();
         QObject::connect(settingButton_->menu(), &QMenu::triggered,
@@ -203,9 +203,7 @@ void TLMusicView::setIsSelected(bool selected)
     if (running)
         return;
     QMenu* menu = settingButton_->menu();
-    const QList<QAction*> items = menu->actions();
-    for (qsizetype i = 1; i < items.size(); ++i)
-        menu->removeAction(items[i]);
+    menu->clear();
     menu->addAction(trimTitle());
     settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());
     settingButton_->show();

@@ -392,7 +392,7 @@ void TLQuartzView::setIsSelected(bool selected)
     }
     if (!settingButton_) {
         settingButton_ = NSViewCategory::createPopupButtonWithImage(
-            settingImage(), settingButtonRect(), { QString() }, tlView(), nullptr).release();
+            settingImage(), settingButtonRect(), {}, tlView(), nullptr).release();
         settingButton_->hide();
         QObject::connect(settingButton_->menu(), &QMenu::triggered,
                          [this](QAction* action) { popupButtonClick(action->text()); });

@@ -260,7 +260,7 @@ void TLTitleView::setIsSelected(bool selected)
         return;
     if (!settingButton_) {
         settingButton_
-            = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), { QString() }, root, nullptr)
+            = NSViewCategory::createPopupButtonWithImage(settingImage(), settingButtonRect(), {}, root, nullptr)
                   .release();
         settingButton_->hide();
         QObject::connect(settingButton_->menu(), &QMenu::triggered,
@@ -275,9 +275,7 @@ void TLTitleView::setIsSelected(bool selected)
     if (TimelineDataSource* source = dataSource(); source && source->timelineIsRunning())
         return;
     QMenu* menu = settingButton_->menu();
-    const QList<QAction*> items = menu->actions();
-    for (qsizetype i = 1; i < items.size(); ++i)
-        menu->removeAction(items[i]);
+    menu->clear();
     menu->addAction(editTitle());
     menu->addAction(durationTitle());
     settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());

@@ -157,7 +157,7 @@ TEST_F(ClipViewTest, SetDurationIsAddedOnce)
         clip.setIsSelected(false);
         EXPECT_FALSE(clip.settingButtonVisible());
     }
-    EXPECT_EQ(clip.settingMenuTitles(), (QStringList { QString(), QStringLiteral("Set duration") }));
+    EXPECT_EQ(clip.settingMenuTitles(), (QStringList { QStringLiteral("Set duration") }));
     clip.popupButtonClick(QStringLiteral("Set duration"));
     ASSERT_EQ(fake_.countOf(QStringLiteral("timelineSettingDurationForQuartzViewAtIndex")), 1);
     EXPECT_EQ(fake_.callsNamed(QStringLiteral("timelineSettingDurationForQuartzViewAtIndex"))[0].args.value(0), 0);

@@ -221,7 +221,7 @@ TEST_F(SoundLaneTest, DoubleClickMenuAndSettingControlAskToEditTheClip)
     TLMusicView* clip = l->musicViewAtIndex(1);
     clip->setIsSelected(true);
     clip->setIsSelected(true);
-    EXPECT_EQ(clip->settingMenuTitles(), (QStringList { QString(), trim }));
+    EXPECT_EQ(clip->settingMenuTitles(), (QStringList { trim }));
     EXPECT_TRUE(clip->settingButtonVisible());
     clip->setIsSelected(false);
     EXPECT_FALSE(clip->settingButtonVisible());

@@ -140,7 +140,7 @@ TEST_F(TitleLaneTest, SettingItemsEditTheTitleOrItsDuration)
     const QString duration = mv::localizedString("Lan_SetDuration");
     second->setIsSelected(true);
     second->setIsSelected(true);
-    EXPECT_EQ(second->settingMenuTitles(), (QStringList { QString(), edit, duration }));
+    EXPECT_EQ(second->settingMenuTitles(), (QStringList { edit, duration }));
 
     second->popupButtonClick(duration);
     second->popupButtonClick(edit);
