@@ -656,18 +656,32 @@ void TLTimeLineView::mousePressEvent(QMouseEvent* event)
     const QPointF point = yUp(event->position());
     pressTarget_ = Target::None;
     pressPosition_ = event->position();
-    if (ruler_.frame().contains(point)) {
+    TLTrackView* lane = laneAtPoint(point);
+    TLTimelineGeometry::PressPlace place;
+    place.inRuler = ruler_.frame().contains(point);
+    place.inLane = lane != nullptr;
+    place.onClip = lane && lane->indexOfSubviewAtPoint(point) != mv::kNotFound;
+    place.onSlider = sliderHolds(point);
+    place.sliderDrags = !seekAble_;
+    switch (TLTimelineGeometry::pressTarget(place)) {
+    case TLTimelineGeometry::PressTarget::Ruler:
         pressTarget_ = Target::Ruler;
         rulerMouseDown(point);
-    } else if (sliderHolds(point)) {
+        break;
+    case TLTimelineGeometry::PressTarget::Slider:
         pressTarget_ = Target::Slider;
         stopScroller();
-    } else if (TLTrackView* lane = laneAtPoint(point)) {
+        break;
+    case TLTimelineGeometry::PressTarget::Lane: {
         pressTarget_ = Target::Lane;
         stopScroller();
         const Qt::KeyboardModifiers mods = event->modifiers();
         const int clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
         lane->mouseDown(point, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, clickCount);
+        break;
+    }
+    case TLTimelineGeometry::PressTarget::None:
+        break;
     }
     updateTimelineData();
     update();
@@ -679,12 +693,12 @@ void TLTimeLineView::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPointF point = yUp(event->position());
     if (event->buttons() == Qt::NoButton) {
-        if (sliderHolds(point)) {
-            if (seekAble_)
-                sliderMouseDragged(point);
-        } else if (TLTrackView* lane = laneAtPoint(point)) {
+        // Over a lane the lane hears the pointer (its hover moves the play-head there); the
+        // play-head follows the pointer by itself only outside the lanes.
+        if (TLTrackView* lane = laneAtPoint(point))
             lane->mouseMoved(point);
-        }
+        else if (sliderHolds(point) && seekAble_)
+            sliderMouseDragged(point);
         return;
     }
     switch (pressTarget_) {

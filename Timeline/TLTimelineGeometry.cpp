@@ -61,6 +61,17 @@ float clampSliderX(float x, float viewX, float lastClipRight)
     return std::min(std::max(x, viewX), lastClipRight);
 }
 
+PressTarget pressTarget(const PressPlace& place)
+{
+    if (place.inRuler)
+        return PressTarget::Ruler;
+    if (place.inLane && place.onClip)
+        return PressTarget::Lane;
+    if (place.onSlider && (place.sliderDrags || !place.inLane))
+        return PressTarget::Slider;
+    return place.inLane ? PressTarget::Lane : PressTarget::None;
+}
+
 double slotSeekTime(double start, double duration, int64_t offset, int64_t needCount)
 {
     if (offset == mv::kNotFound || needCount <= 0)

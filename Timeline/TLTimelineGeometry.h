@@ -42,6 +42,19 @@ std::optional<double> timelineWidth(double contentWidth, double visibleWidth);
 // lane's last clip (0 with no clip).
 float clampSliderX(float x, float viewX, float lastClipRight);
 
+// What a press on the root view reaches. A clip takes the press even under the play-head: the
+// hover seek keeps the play-head under the pointer, so it would take every click. Elsewhere the
+// play-head keeps its grip where it can be dragged (when hovering does not move it).
+enum class PressTarget { None, Ruler, Slider, Lane };
+struct PressPlace {
+    bool inRuler = false;
+    bool inLane = false;
+    bool onClip = false; // a clip of that lane lies under the pointer
+    bool onSlider = false; // within the play-head's grip
+    bool sliderDrags = false; // a drag from the play-head moves it
+};
+PressTarget pressTarget(const PressPlace& place);
+
 // The time a click on a photo slot seeks to: slot `offset` of an object needing `needCount`
 // photos takes its share of the object's time; no offset (or no count) seeks to its start.
 double slotSeekTime(double start, double duration, int64_t offset, int64_t needCount);

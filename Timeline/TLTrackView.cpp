@@ -337,7 +337,7 @@ void TLTrackView::mouseDown(QPointF point, bool commandKey, bool shiftKey, int c
     }
     mouseDownPoint_ = point;
     if (TimelineDelegate* d = delegate())
-        d->timelineMediaViewSelected(nullptr, trackIndex_, index, offset);
+        d->timelineMediaViewSelected(mediaViewAt(index, offset), trackIndex_, index, offset);
     tlView_->trackViewDidSelected(this);
     const TLLaneRules::ClickSelection next
         = TLLaneRules::selectionAfterClick(selected_, clipCount(), index, commandKey, shiftKey, rememberedIndex);

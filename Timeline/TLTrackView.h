@@ -138,6 +138,13 @@ public:
         (void)view;
         return mv::kNotFound;
     }
+    // The view a press at (index, offset) lands on: the clip view, or on a lane with photo slots
+    // the slot view of an offset; none over empty space.
+    virtual TLMediaView* mediaViewAt(int64_t index, int64_t offset) const
+    {
+        (void)offset;
+        return index == mv::kNotFound ? nullptr : clipViewAtIndex(index);
+    }
     // The effect object and photo offset a photo slot view shows; kNotFound each when unknown.
     virtual std::pair<int64_t, int64_t> locateImageView(const TLMediaView* slot) const
     {

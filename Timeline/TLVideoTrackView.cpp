@@ -49,6 +49,13 @@ TLMediaView* TLVideoTrackView::clipViewAtIndex(int64_t index) const
     return quartzViewAtIndex(index);
 }
 
+TLMediaView* TLVideoTrackView::mediaViewAt(int64_t index, int64_t offset) const
+{
+    if (offset != mv::kNotFound)
+        return imageViewAtQuartzViewIndex(index, offset);
+    return clipViewAtIndex(index);
+}
+
 int64_t TLVideoTrackView::indexOfClipView(const TLMediaView* view) const
 {
     for (size_t i = 0; i < views_.size(); ++i) {
@@ -593,20 +600,27 @@ void TLVideoTrackView::removeMediaAtIndex(int64_t index)
     TimelineDelegate* d = delegate();
     if (d)
         d->timelineNeedCancel(false);
-    MV_CHECK(inRange(index));
+    // An earlier removal of the same deletion may have taken this clip with it.
+    if (!inRange(index))
+        return;
     TLQuartzView* clip = quartzViewAtIndex(index);
     if (!clip->selectedIndexs().empty()) {
+        // The names are taken first: the first removal may already replace or drop the clip's view.
         const mv::IndexSet offsets = clip->selectedIndexs();
-        for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
-            if (*it < clip->imageViewCount() && d) {
-                const QString name = QFileInfo(clip->imageViewAtIndex(*it)->foregroundImagePath()).fileName();
-                d->timelineSetProgressText(
-                    mv::localizedString(QStringLiteral("Lan_DeletingTip")).replace(QLatin1String("%@"), name));
-            }
-            if (d)
-                d->timelineRemoveImageAtIndex(index, *it);
-        }
+        std::vector<QString> names;
+        for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
+            names.push_back(*it < clip->imageViewCount() ? QFileInfo(clip->imageViewAtIndex(*it)->foregroundImagePath()).fileName()
+                                                         : QString());
         clip->selectedIndexs().clear();
+        size_t n = 0;
+        for (auto it = offsets.rbegin(); it != offsets.rend(); ++it, ++n) {
+            if (!d)
+                continue;
+            if (!names[n].isNull())
+                d->timelineSetProgressText(
+                    mv::localizedString(QStringLiteral("Lan_DeletingTip")).replace(QLatin1String("%@"), names[n]));
+            d->timelineRemoveImageAtIndex(index, *it);
+        }
         return;
     }
     unHightlightIndex(index);

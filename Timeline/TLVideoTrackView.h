@@ -34,6 +34,8 @@ public:
 
     TLQuartzView* quartzViewAtIndex(int64_t index) const;
     TLMediaView* clipViewAtIndex(int64_t index) const override;
+    // The photo slot view at an offset, else the effect object's clip view.
+    TLMediaView* mediaViewAt(int64_t index, int64_t offset) const override;
     int64_t indexOfClipView(const TLMediaView* view) const override;
     std::pair<int64_t, int64_t> locateImageView(const TLMediaView* slot) const override;
     TLImageView* imageViewAtQuartzViewIndex(int64_t index, int64_t offset) const;

@@ -51,8 +51,16 @@ Document& MyDocumentController::makeDocument()
     return *current_;
 }
 
+void MyDocumentController::setDocumentWindow(DocumentWindow* window)
+{
+    documentWindow_ = window;
+    if (current_)
+        current_->setWindow(window);
+}
+
 void MyDocumentController::initialise(Document& document)
 {
+    document.setWindow(documentWindow_);
     document.setIndexOfcurrentSlideshow(0);
     document.setStateObserver([this] { notifyState(); });
     document.setEffectOption();

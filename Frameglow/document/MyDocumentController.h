@@ -38,6 +38,10 @@ public:
     // The current document's undo manager; none without a document.
     mv::UndoManager* currentUndoManager() const { return current_ ? &current_->undoManager() : nullptr; }
 
+    // The window whose tool bar answers Delete and Select All: given to the current document and
+    // to every document made after it; none takes it back.
+    void setDocumentWindow(DocumentWindow* window);
+
     // Called with each document made (once per document), to give it its window and menus.
     void setDocumentMade(std::function<void(Document&)> made) { documentMade_ = std::move(made); }
     // Called whenever the current document's path or edited state changes, or it is replaced.
@@ -85,6 +89,7 @@ private:
 
     Parts parts_;
     std::unique_ptr<Document> current_;
+    DocumentWindow* documentWindow_ = nullptr;
     std::function<void(Document&)> documentMade_;
     std::function<void()> stateChanged_;
 };

@@ -40,6 +40,11 @@ void TimelineRootPort::deleteSelected()
     root_.deleteSelected();
 }
 
+void TimelineRootPort::selectAll()
+{
+    root_.selectAll();
+}
+
 void TimelineRootPort::setDeleteAble(bool on)
 {
     root_.setDeleteAble(on);

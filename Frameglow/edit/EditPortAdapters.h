@@ -26,6 +26,7 @@ public:
     void zoomBySliderProgress(double percent) override;
     double zoomSlideProgress() const override;
     void deleteSelected() override;
+    void selectAll() override;
     void setDeleteAble(bool on) override;
     void setSeekAble(bool on) override;
 

@@ -46,6 +46,8 @@ public:
     virtual void zoomBySliderProgress(double percent) = 0;
     virtual double zoomSlideProgress() const = 0;
     virtual void deleteSelected() = 0;
+    // Every clip of the lane that holds the selection.
+    virtual void selectAll() = 0;
     // Whether the timeline lets the user delete and seek.
     virtual void setDeleteAble(bool on) = 0;
     virtual void setSeekAble(bool on) = 0;

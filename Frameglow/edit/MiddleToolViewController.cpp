@@ -256,6 +256,11 @@ void MiddleToolViewController::deleteSelected()
     ports_.timeline->deleteSelected();
 }
 
+void MiddleToolViewController::selectAll()
+{
+    ports_.timeline->selectAll();
+}
+
 void MiddleToolViewController::syncAudioDuration()
 {
     if (ports_.project.synchronize)

@@ -61,6 +61,8 @@ public:
     void gotoEnd();
     void fullscreen();
     void deleteSelected();
+    // Every clip of the lane that holds the selection.
+    void selectAll();
     void syncAudioDuration();
     void addBlankFrame();
     void changeMediaType(int tag);

@@ -83,6 +83,11 @@ public:
         if (port_)
             port_->deleteSelected();
     }
+    void selectAll() override
+    {
+        if (port_)
+            port_->selectAll();
+    }
     void setDeleteAble(bool on) override
     {
         if (port_)
@@ -143,10 +148,12 @@ ToolBarPart::ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documen
     recording_ = std::make_unique<RecordingWindowOpener>(
         [this]() -> QWidget* { return window_ ? window_->window() : nullptr; },
         [this](const QString& path) { bar_->recordWindowControllerCaptureSucceed(path); });
+    documents_.setDocumentWindow(this);
 }
 
 ToolBarPart::~ToolBarPart()
 {
+    documents_.setDocumentWindow(nullptr);
     preview_->setTarget(nullptr);
     recording_.reset();
     bar_.reset();
@@ -231,6 +238,37 @@ void ToolBarPart::closeSubtitleEditor()
     bar_->closeSubtitleEditor();
 }
 
+bool ToolBarPart::deleteAble() const
+{
+    return bar_->abilities().deleteAble;
+}
+
+bool ToolBarPart::hasSelectedObject() const
+{
+    return bar_->selection().index != mv::kNotFound;
+}
+
+void ToolBarPart::setSyncAble(bool syncAble)
+{
+    bar_->setSyncAble(syncAble);
+}
+
+void ToolBarPart::selectAll()
+{
+    bar_->selectAll();
+}
+
+void ToolBarPart::deleteSelected()
+{
+    if (deleteAble())
+        bar_->deleteSelected();
+}
+
+void ToolBarPart::syncAudioDuration()
+{
+    bar_->syncAudioDuration();
+}
+
 void ToolBarPart::setDelegate(MainWindowController* window)
 {
     const bool first = !window_ && window;
@@ -238,7 +276,7 @@ void ToolBarPart::setDelegate(MainWindowController* window)
     if (!first || !window->window())
         return;
     installEditKeyboard(*window->window(),
-                        EditKeyboardActions {[this] { bar_->playNpause(); }, [this] { bar_->deleteSelected(); },
+                        EditKeyboardActions {[this] { bar_->playNpause(); }, [this] { deleteSelected(); },
                                              [this] {
                                                  if (mv::UndoManager* undo = documents_.currentUndoManager();
                                                      undo && undo->canUndo())

@@ -1,12 +1,14 @@
 #pragma once
 // The main window's edit tool bar: the edition's bar over the program's preview, timeline, media
-// browser and project, and the delegate of the timeline controller. The bar is made before the
+// browser and project, the delegate of the timeline controller, and the window the documents ask
+// for Delete, Select All and fitting to the music. The bar is made before the
 // window hands it the other parts, so its ports lead to whichever parts it holds at the moment
 // (none: the bar's calls do nothing). The window's keys are added when the window is given. The
 // editors the bar opens come from `editors`; one without a maker opens nothing.
 
 #include "MainWindowParts.h"
 
+#include <DocumentPorts.h>
 #include <EditPortAdapters.h>
 #include <MiddleToolViewController.h>
 #include <RecordingWindowOpener.h>
@@ -20,7 +22,7 @@ class MyDocumentController;
 class PreviewPart;
 class TimelinePart;
 
-class ToolBarPart final : public MainToolPart, public TimelineViewControllerDelegate {
+class ToolBarPart final : public MainToolPart, public TimelineViewControllerDelegate, public DocumentWindow {
 public:
     ToolBarPart(KDSlideshowPtr slideshow, MyDocumentController& documents, EditorMakers editors = {});
     ~ToolBarPart() override;
@@ -39,6 +41,15 @@ public:
     void closeSubtitleEditor() override;
 
     MiddleToolViewController& bar() { return *bar_; }
+
+    // ---- the documents' Edit menu ----
+    bool deleteAble() const override;
+    bool hasSelectedObject() const override;
+    void setSyncAble(bool syncAble) override;
+    void selectAll() override;
+    // The selection goes when the tool bar lets it (the Delete and Backspace keys come here too).
+    void deleteSelected() override;
+    void syncAudioDuration() override;
 
     // ---- the timeline controller's reports ----
     void timelineMouseDownAtTrack(KDTrack* track, int64_t index, int64_t offset) override;

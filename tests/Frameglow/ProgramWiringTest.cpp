@@ -27,7 +27,11 @@
 #include <OVQMediaViewController.h>
 #include <OVQMediaType.h>
 
+#include <ProgramHost.h>
+
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -133,6 +137,78 @@ TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly
     window->close();
     window_.reset();
     QTest::qWait(100);
+}
+
+// A user clicks a clip and takes it away with the tool bar's trash button, the Delete key, the
+// Backspace key or Edit > Delete; Select All takes the whole lane once a clip is selected.
+TEST_F(ProgramWiringTest, AClickedClipGoesByTheTrashButtonTheKeysAndEditDelete)
+{
+    DocumentMenus menus(*window_->window(), *controller_);
+    leaveMenuKeysToMenus(*window_->window());
+    dropPhotos(writePhotos(3));
+    const QString song = path(QStringLiteral("song.wav"));
+    ASSERT_TRUE(writeSilentWave(song, 2));
+    for (const double at : { 0.0, 3.0, 6.0 })
+        timeline().import().timelineAddMusics({song}, at, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slideshow()->audioTrackAtIndex(0)->countOfMedias() == 3; }, 10000));
+
+    window_->showWindow();
+    QWidget* window = window_->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TLTimeLineView& root = *timeline().controller().timelineView();
+    root.updateTimelineView();
+    auto* sounds = dynamic_cast<TLAudioTrackView*>(root.audioTrackGroup().at(0));
+    auto* video = dynamic_cast<TLVideoTrackView*>(root.videoTrackView());
+    ASSERT_TRUE(sounds && video);
+    // The pointer comes over the clip (the play-head follows it there), then clicks.
+    const auto click = [&root](const QRectF& yUpFrame) {
+        const QPoint at = QPointF(yUpFrame.left() + yUpFrame.width() / 4.0, root.height() - yUpFrame.center().y()).toPoint();
+        QMouseEvent move(QEvent::MouseMove, at, root.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&root, &move);
+        QTest::mouseClick(&root, Qt::LeftButton, {}, at);
+    };
+    auto* edit = qobject_cast<QMenu*>(menus.action(DocumentMenus::Item::Delete)->parent());
+    ASSERT_NE(edit, nullptr);
+    const auto offered = [&](DocumentMenus::Item item) {
+        emit edit->aboutToShow();
+        const bool enabled = menus.action(item)->isEnabled();
+        emit edit->aboutToHide();
+        return enabled;
+    };
+    MiddleToolViewController& bar = toolBar().bar();
+    EXPECT_FALSE(bar.deleteButton()->isEnabled());
+    EXPECT_FALSE(offered(DocumentMenus::Item::Delete));
+    EXPECT_FALSE(offered(DocumentMenus::Item::SelectAll));
+
+    click(sounds->clipFrameAtIndex(0));
+    ASSERT_EQ(sounds->selectedIndexSet(), mv::IndexSet({0}));
+    EXPECT_TRUE(bar.deleteButton()->isEnabled());
+    EXPECT_TRUE(bar.trimButton()->isEnabled());
+    EXPECT_TRUE(offered(DocumentMenus::Item::Delete));
+    EXPECT_TRUE(offered(DocumentMenus::Item::SelectAll));
+    QTest::mouseClick(bar.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(slideshow()->audioTrackAtIndex(0)->countOfMedias(), 2);
+    EXPECT_FALSE(bar.deleteButton()->isEnabled()) << "nothing is selected any more";
+
+    ASSERT_TRUE(activate(window));
+    click(sounds->clipFrameAtIndex(0));
+    QTest::keyClick(window, Qt::Key_Delete);
+    EXPECT_EQ(slideshow()->audioTrackAtIndex(0)->countOfMedias(), 1);
+    click(sounds->clipFrameAtIndex(0));
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(slideshow()->audioTrackAtIndex(0)->countOfMedias(), 0);
+
+    // Ctrl+A after a click on a photo selects every clip of the video lane; Edit > Delete takes
+    // them all, and Undo brings them back.
+    click(video->imageViewAtQuartzViewIndex(0, 0)->frame());
+    ASSERT_GT(video->selectedCount(), 0);
+    const int64_t clickedOnly = video->selectedCount();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_GT(video->selectedCount(), clickedOnly);
+    menus.action(DocumentMenus::Item::Delete)->trigger();
+    EXPECT_TRUE(slideshow()->videoTrack()->trackIsEmpty());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(photos().size(), 3);
 }
 
 // What the window shows of each editor and window the program may not have yet: each control

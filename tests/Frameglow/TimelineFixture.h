@@ -19,46 +19,71 @@
 #include <UndoManager.h>
 #include <UserDefaults.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class FakeToolBar final : public TimelineViewControllerDelegate {
 public:
     void timelineMouseDownAtTrack(KDTrack* track, int64_t index, int64_t offset) override
     {
-        calls.append(QStringLiteral("mouseDown %1 %2 %3")
+        add(QStringLiteral("mouseDown %1 %2 %3")
                          .arg(track ? QStringLiteral("track") : QStringLiteral("none"))
                          .arg(index)
                          .arg(offset));
     }
     void timelineScrollToBeginIndex(int64_t beginIndex, int64_t endIndex) override
     {
-        calls.append(QStringLiteral("range %1 %2").arg(beginIndex).arg(endIndex));
+        add(QStringLiteral("range %1 %2").arg(beginIndex).arg(endIndex));
     }
-    void timelineSliderMovetoTime(double seconds) override { calls.append(QStringLiteral("seek %1").arg(seconds)); }
-    void timelineMusicTrackDidChanged(KDTrack*) override { calls.append(QStringLiteral("musicChanged")); }
+    void timelineSliderMovetoTime(double seconds) override { add(QStringLiteral("seek %1").arg(seconds)); }
+    void timelineMusicTrackDidChanged(KDTrack*) override { add(QStringLiteral("musicChanged")); }
     bool timelineIsRunning() override { return running; }
-    void timelineVideoTrackDidCleared() override { calls.append(QStringLiteral("cleared")); }
-    void timelineEditMovieAtIndex(int64_t index) override { calls.append(QStringLiteral("movie %1").arg(index)); }
+    void timelineVideoTrackDidCleared() override { add(QStringLiteral("cleared")); }
+    void timelineEditMovieAtIndex(int64_t index) override { add(QStringLiteral("movie %1").arg(index)); }
     void timelinePopupMenuClickAtImageIndex(int64_t index, int64_t offset) override
     {
-        calls.append(QStringLiteral("image %1 %2").arg(index).arg(offset));
+        add(QStringLiteral("image %1 %2").arg(index).arg(offset));
     }
     void timelinePopupMenuClickAtQuartzIndex(int64_t index) override
     {
-        calls.append(QStringLiteral("quartz %1").arg(index));
+        add(QStringLiteral("quartz %1").arg(index));
     }
     void timelineEditMusicAtIndex(int64_t index, int64_t trackIndex) override
     {
-        calls.append(QStringLiteral("music %1 %2").arg(index).arg(trackIndex));
+        add(QStringLiteral("music %1 %2").arg(index).arg(trackIndex));
     }
     void timelineEditSubtitleAtIndex(int64_t index, int64_t trackIndex) override
     {
-        calls.append(QStringLiteral("title %1 %2").arg(index).arg(trackIndex));
+        add(QStringLiteral("title %1 %2").arg(index).arg(trackIndex));
     }
     QString timelineDownloadCaptureDeviceFile(const QString& fileName) override { return fileName; }
 
-    bool running = false;
+    // What the tool bar heard so far; seeks come from the timeline's seek thread too.
+    QStringList snapshot() const
+    {
+        std::lock_guard lock(mutex_);
+        return calls;
+    }
+    // The mouse-downs heard, without the seeks around them.
+    QStringList mouseDowns() const { return snapshot().filter(QStringLiteral("mouseDown")); }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        calls.clear();
+    }
+
+    std::atomic<bool> running = false;
     QStringList calls;
+
+private:
+    void add(const QString& call)
+    {
+        std::lock_guard lock(mutex_);
+        calls.append(call);
+    }
+
+    mutable std::mutex mutex_;
 };
 
 class FakeDurationPanel final : public TimelineDurationPanel {

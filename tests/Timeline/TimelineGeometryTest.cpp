@@ -83,6 +83,30 @@ TEST(TimelineGeometry, PlayHeadStaysOnTheContent)
     EXPECT_EQ(G::clampSliderX(900.0f, 0.0f, 500.0f), 500.0f);
 }
 
+// Hovering keeps the play-head under the pointer, so a click on a clip always lands on it too.
+TEST(TimelineGeometry, APressOnAClipReachesItsLaneEvenUnderThePlayHead)
+{
+    using T = G::PressTarget;
+    struct Case {
+        const char* name;
+        G::PressPlace place;
+        T target;
+    };
+    const Case cases[] = {
+        { "ruler", { true, false, false, true, true }, T::Ruler },
+        { "clip under a hover-moved play-head", { false, true, true, true, false }, T::Lane },
+        { "clip under a draggable play-head", { false, true, true, true, true }, T::Lane },
+        { "clip", { false, true, true, false, false }, T::Lane },
+        { "empty lane space under a hover-moved play-head", { false, true, false, true, false }, T::Lane },
+        { "empty lane space on a draggable play-head", { false, true, false, true, true }, T::Slider },
+        { "empty lane space", { false, true, false, false, true }, T::Lane },
+        { "play-head outside the lanes", { false, false, false, true, false }, T::Slider },
+        { "nothing", { false, false, false, false, true }, T::None },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(G::pressTarget(c.place), c.target) << c.name;
+}
+
 TEST(TimelineGeometry, PhotoSlotSeeksToItsShareOfTheObject)
 {
     EXPECT_DOUBLE_EQ(G::slotSeekTime(10.0, 8.0, 2, 4), 14.0);

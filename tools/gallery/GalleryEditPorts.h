@@ -33,6 +33,7 @@ struct StillRoot final : EditTimelinePort {
     void zoomBySliderProgress(double) override { }
     double zoomSlideProgress() const override { return 35; }
     void deleteSelected() override { }
+    void selectAll() override { }
     void setDeleteAble(bool) override { }
     void setSeekAble(bool) override { }
 };

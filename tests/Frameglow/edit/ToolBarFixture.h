@@ -81,6 +81,7 @@ public:
     void zoomBySliderProgress(double p) override { log_.add(QStringLiteral("zoom %1").arg(p)); }
     double zoomSlideProgress() const override { return 30; }
     void deleteSelected() override { log_.add("delete"); }
+    void selectAll() override { log_.add("select all"); }
     void setDeleteAble(bool on) override { log_.add(on ? "timeline deletes" : "timeline keeps"); }
     void setSeekAble(bool on) override { log_.add(on ? "timeline seeks" : "timeline stays"); }
 
