@@ -1,5 +1,8 @@
 #include "EditToolBarRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool isMediaTypeTag(int64_t tag)
 {
     return tag >= 0 && tag < kMediaTypeCount;
@@ -66,6 +69,13 @@ EditAbilities abilitiesOf(const EditSelection& selection)
     abilities.trimAble = kind == SelectedKind::Movie || kind == SelectedKind::Sound || kind == SelectedKind::PhotoCell;
     abilities.settingAble = kind == SelectedKind::Motion || kind == SelectedKind::Title;
     return abilities;
+}
+
+double zoomStepProgress(double progress, bool zoomIn)
+{
+    constexpr double step = 10.0;
+    const double from = std::isfinite(progress) ? progress : 50.0;
+    return std::clamp(from + (zoomIn ? step : -step), 0.0, 100.0);
 }
 
 EditBarLayout editBarLayout(double barHeight, const QRectF& playerFrame, double zoomInRightEdge,

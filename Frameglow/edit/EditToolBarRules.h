@@ -56,6 +56,10 @@ struct EditAbilities {
 };
 EditAbilities abilitiesOf(const EditSelection& selection);
 
+// Where the zoom slider (0..100) goes when a zoom button at one of its ends is pressed: a tenth
+// of its range toward that end, held to the range.
+double zoomStepProgress(double progress, bool zoomIn);
+
 // The edit buttons' places (y-up, in the bar), each as large as its own image and centred in the
 // bar's height: play and stop either side of the player's centre line, full screen at the
 // player's right, then trim 55 after the timeline zoom-in button, settings, delete and record.

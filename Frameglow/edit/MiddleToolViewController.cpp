@@ -285,14 +285,16 @@ void MiddleToolViewController::changeMediaType(int tag)
 
 void MiddleToolViewController::timelineZoomIn()
 {
-    ports_.timeline->zoomBySliderProgress(100.0);
-    timelineZoomSlider_->setProgress(100.0);
+    const double progress = zoomStepProgress(timelineZoomSlider_->progress(), true);
+    ports_.timeline->zoomBySliderProgress(progress);
+    timelineZoomSlider_->setProgress(progress);
 }
 
 void MiddleToolViewController::timelineZoomOut()
 {
-    ports_.timeline->zoomBySliderProgress(0.0);
-    timelineZoomSlider_->setProgress(0.0);
+    const double progress = zoomStepProgress(timelineZoomSlider_->progress(), false);
+    ports_.timeline->zoomBySliderProgress(progress);
+    timelineZoomSlider_->setProgress(progress);
 }
 
 void MiddleToolViewController::resourceZoomIn()

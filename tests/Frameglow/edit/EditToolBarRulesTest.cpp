@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ TEST(EditSelectionTest, APhotoSharedWithAMotionSelectsThatMotionAndOtherPhotosSe
         EXPECT_EQ(selection, expected);
         EXPECT_EQ(abilitiesOf(selection), c.abilities);
     }
+}
+
+TEST(EditBarZoomTest, ZoomButtonsStepATenthOfTheSliderTowardTheirEnd)
+{
+    const struct {
+        double progress;
+        bool zoomIn;
+        double expected;
+    } cases[] = {
+        {0, true, 10}, {30, true, 40}, {95, true, 100}, {100, true, 100},
+        {100, false, 90}, {42, false, 32}, {5, false, 0}, {0, false, 0},
+        {std::numeric_limits<double>::quiet_NaN(), true, 60},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(zoomStepProgress(c.progress, c.zoomIn), c.expected) << c.progress << (c.zoomIn ? " in" : " out");
 }
 
 TEST(EditBarLayoutTest, PlayAndStopStandEitherSideOfThePlayersCentreLine)

@@ -131,11 +131,21 @@ TEST_F(ToolBarTest, SlidersAndZoomButtonsSetTheIconSizeAndTheTimelineZoom)
     log_.take();
     bar.sliderProgressView(bar.resourceSlider(), 40);
     bar.resourceZoomIn();
+    bar.timelineZoomSlider()->setProgress(60);
     bar.sliderProgressView(bar.timelineZoomSlider(), 60);
     bar.timelineZoomOut();
-    EXPECT_EQ(log_.take(), (QStringList {"icons 0.4 for 2", "icons 1 for 2", "zoom 60", "zoom 0"}));
+    EXPECT_EQ(log_.take(), (QStringList {"icons 0.4 for 2", "icons 1 for 2", "zoom 60", "zoom 50"}));
     EXPECT_EQ(bar.resourceSlider()->progress(), 100);
-    EXPECT_EQ(bar.timelineZoomSlider()->progress(), 0);
+    EXPECT_EQ(bar.timelineZoomSlider()->progress(), 50);
+    // The timeline's zoom buttons step toward their end of the slider, never past it.
+    bar.timelineZoomIn();
+    bar.timelineZoomIn();
+    EXPECT_EQ(log_.take(), (QStringList {"zoom 60", "zoom 70"}));
+    bar.timelineZoomSlider()->setProgress(96);
+    bar.timelineZoomIn();
+    bar.timelineZoomSlider()->setProgress(4);
+    bar.timelineZoomOut();
+    EXPECT_EQ(log_.take(), (QStringList {"zoom 100", "zoom 0"}));
 }
 
 TEST_F(ToolBarTest, TheEditButtonsFollowTheSelection)
