@@ -144,6 +144,15 @@ void TLAudioTrackView::removeSubviewAtIndex(int64_t index)
         TLTrackView::removeSubviewAtIndex(index);
 }
 
+void TLAudioTrackView::refreshSubviewAtIndex(int64_t index)
+{
+    TimelineDataSource* source = dataSource();
+    if (!source || index < 0 || index >= clipCount())
+        return;
+    updateClipTime(index, source->timelineAudioTrackStart(index, trackIndex()));
+    TLTrackView::refreshSubviewAtIndex(index);
+}
+
 void TLAudioTrackView::removeMediaAtIndex(int64_t index)
 {
     if (TimelineDelegate* d = delegate())

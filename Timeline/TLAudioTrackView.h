@@ -27,6 +27,8 @@ public:
 
     void insertSubviewAtIndex(int64_t index) override;
     void removeSubviewAtIndex(int64_t index) override;
+    // The clip's start and length, from the data source.
+    void refreshSubviewAtIndex(int64_t index) override;
     void removeMediaAtIndex(int64_t index) override;
     void resizeAllSubViews() override;
 

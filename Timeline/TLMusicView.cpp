@@ -282,18 +282,22 @@ void TLMusicView::observeValue(const QString& key, mv::Observable& object, const
 {
     (void)object;
     const bool start = key == QLatin1String("soundStart");
-    if (!start && key != QLatin1String("soundStop"))
+    const bool stop = key == QLatin1String("soundStop");
+    if (!start && !stop && key != QLatin1String("trackStart") && key != QLatin1String("duration"))
         return;
     const double* seconds = std::any_cast<double>(&change.newValue);
-    if (!seconds)
-        return;
-    const double value = *seconds;
+    const std::optional<double> value = seconds ? std::optional<double>(*seconds) : std::nullopt;
     mv::runOnMainThread(
-        [this, start, value] {
-            if (start)
-                mediaStart_ = value;
-            else
-                mediaStop_ = value;
+        [this, start, stop, value] {
+            if (start && value)
+                mediaStart_ = *value;
+            else if (stop && value)
+                mediaStop_ = *value;
+            // The clip takes its new place and length on its lane.
+            if (TLTrackView* lane = trackView()) {
+                if (const int64_t index = lane->indexOfClipView(this); index != mv::kNotFound)
+                    lane->refreshSubviewAtIndex(index);
+            }
         },
         true);
 }

@@ -485,6 +485,11 @@ void TLQuartzView::observeValue(const QString& key, mv::Observable& object, cons
             [this, x, w] {
                 setFrame(QRectF(x, frame().y(), w, frame().height()));
                 resizeImageViewBeginFrom(0);
+                // The lane finds the clip at its new time too.
+                if (TLTrackView* lane = trackView()) {
+                    if (const int64_t index = lane->indexOfClipView(this); index != mv::kNotFound)
+                        lane->refreshSubviewAtIndex(index);
+                }
                 tlView()->updateTimelineViewFrame();
             },
             true);

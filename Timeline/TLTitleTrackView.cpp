@@ -50,14 +50,7 @@ void TLTitleTrackView::insertSubviewAtIndex(int64_t index)
     view->setTimelineView(tlView());
     view->setTrackView(this);
     view->setFrame(clipFrameAtIndex(index));
-    const QStringList lines = source->timelineGetTitleArrayAtTrackIndex(index, trackIndex());
-    view->setMainContext(lines.isEmpty() ? QStringLiteral("Please input text here") : lines.at(0));
-    if (lines.size() > 1)
-        view->setSubContext(lines.at(1));
-    if (auto info = source->timelineGetTitleInfoFromIndex(index, trackIndex())) {
-        view->setEffectName(info->quartzName);
-        view->setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
-    }
+    showTitle(*view, index);
     if (const std::optional<QColor> c
         = trackIndex() == 0 ? TLConfig::subtitleTextColor() : TLConfig::subtitle2TextColor())
         view->setTextColour(c);
@@ -77,6 +70,32 @@ void TLTitleTrackView::removeSubviewAtIndex(int64_t index)
 {
     if (views_.remove(index))
         TLTrackView::removeSubviewAtIndex(index);
+}
+
+void TLTitleTrackView::showTitle(TLTitleView& view, int64_t index) const
+{
+    TimelineDataSource* source = dataSource();
+    if (!source)
+        return;
+    const QStringList lines = source->timelineGetTitleArrayAtTrackIndex(index, trackIndex());
+    view.setMainContext(lines.isEmpty() ? QStringLiteral("Please input text here") : lines.at(0));
+    view.setSubContext(lines.size() > 1 ? lines.at(1) : QString());
+    if (auto info = source->timelineGetTitleInfoFromIndex(index, trackIndex())) {
+        view.setEffectName(info->quartzName);
+        view.setForegroundImagePath(source->timelineImagePathFromQuartzName(info->quartzName));
+    }
+}
+
+void TLTitleTrackView::refreshSubviewAtIndex(int64_t index)
+{
+    TimelineDataSource* source = dataSource();
+    TLTitleView* view = titleViewAtIndex(index);
+    if (!source || !view || index >= clipCount())
+        return;
+    if (const std::optional<TLTimeRange> time = source->timelineTitleTrackStart(index, trackIndex()))
+        updateClipTime(index, *time);
+    showTitle(*view, index);
+    TLTrackView::refreshSubviewAtIndex(index);
 }
 
 void TLTitleTrackView::removeMediaAtIndex(int64_t index)

@@ -27,6 +27,8 @@ public:
 
     void insertSubviewAtIndex(int64_t index) override;
     void removeSubviewAtIndex(int64_t index) override;
+    // The title's start, length, lines and template, from the data source.
+    void refreshSubviewAtIndex(int64_t index) override;
     void removeMediaAtIndex(int64_t index) override;
     void resizeAllSubViews() override;
 
@@ -62,6 +64,8 @@ private:
     std::unique_ptr<TLTitleView> draggedScaleView_;
 
     TLTitleView* createDraggedView();
+    // The title's lines, template name and icon, from the data source.
+    void showTitle(TLTitleView& view, int64_t index) const;
     void reportTrim(bool rightEdge);
     void reportMove();
 };

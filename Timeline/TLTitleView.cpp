@@ -8,6 +8,7 @@
 #include "TimelineDelegate.h"
 
 #include <Localization.h>
+#include <MainThread.h>
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
@@ -331,6 +332,24 @@ void TLTitleView::popupButtonClick(const QString& title)
     TimelineDelegate* d = delegate();
     if (d && trackView())
         d->timelineSettingDurationForTitleViewAtIndex(indexAtTrackView(), trackView()->trackIndex());
+}
+
+void TLTitleView::observeValue(const QString& key, mv::Observable& object, const mv::Change& change)
+{
+    (void)object;
+    (void)change;
+    static const QStringList shown { QStringLiteral("trackStart"), QStringLiteral("duration"),
+                                     QStringLiteral("textArray"), QStringLiteral("quartzName") };
+    if (!shown.contains(key))
+        return;
+    mv::runOnMainThread(
+        [this] {
+            if (TLTrackView* lane = trackView()) {
+                if (const int64_t index = lane->indexOfClipView(this); index != mv::kNotFound)
+                    lane->refreshSubviewAtIndex(index);
+            }
+        },
+        true);
 }
 
 std::unique_ptr<QMenu> TLTitleView::menuForEvent() const

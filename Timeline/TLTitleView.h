@@ -73,6 +73,9 @@ public:
     void popupButtonClick(const QString& title);
     std::unique_ptr<QMenu> menuForEvent() const;
 
+    // The title's times, lines and template: its lane shows them again.
+    void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
+
 protected:
     void drawSubTitle(YUpPainter& painter) override;
 

@@ -254,6 +254,7 @@ void TLTrackView::observeValue(const QString& key, mv::Observable& object, const
                 tlView_->updateTimelineViewFrame();
                 if (change.kind == mv::ChangeKind::Insertion)
                     tlView_->showSlider();
+                tlView_->update();
             }
         },
         true);
@@ -262,6 +263,15 @@ void TLTrackView::observeValue(const QString& key, mv::Observable& object, const
 void TLTrackView::insertSubviewAtIndex(int64_t index)
 {
     (void)index;
+}
+
+void TLTrackView::refreshSubviewAtIndex(int64_t index)
+{
+    (void)index;
+    if (!tlView_)
+        return;
+    tlView_->updateTimelineViewFrame();
+    tlView_->update();
 }
 
 void TLTrackView::removeSubviewAtIndex(int64_t index)

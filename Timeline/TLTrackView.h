@@ -127,6 +127,9 @@ public:
     virtual void insertSubviewAtIndex(int64_t index);
     // Drops clip `index`; later selected indexes move down with it.
     virtual void removeSubviewAtIndex(int64_t index);
+    // The model item of clip `index` changed what the clip shows (its times, its texts): the
+    // lane takes it again from the data source and the timeline is drawn again. Main thread.
+    virtual void refreshSubviewAtIndex(int64_t index);
     // The lanes that keep clip views answer these; the base has none.
     virtual TLMediaView* clipViewAtIndex(int64_t index) const
     {

@@ -153,6 +153,12 @@ void TLVideoTrackView::resizeQuartzViewAtIndex(int64_t index)
     clip->resizeImageViewBeginFrom(0);
 }
 
+void TLVideoTrackView::refreshSubviewAtIndex(int64_t index)
+{
+    resizeQuartzViewAtIndex(index);
+    TLTrackView::refreshSubviewAtIndex(index);
+}
+
 void TLVideoTrackView::resizeAllSubViews()
 {
     for (int64_t q = 0; q < clipCount(); ++q)

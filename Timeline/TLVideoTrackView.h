@@ -34,6 +34,8 @@ public:
 
     TLQuartzView* quartzViewAtIndex(int64_t index) const;
     TLMediaView* clipViewAtIndex(int64_t index) const override;
+    // The object's time, from the data source, for the clip and its photos.
+    void refreshSubviewAtIndex(int64_t index) override;
     // The photo slot view at an offset, else the effect object's clip view.
     TLMediaView* mediaViewAt(int64_t index, int64_t offset) const override;
     int64_t indexOfClipView(const TLMediaView* view) const override;

@@ -61,14 +61,14 @@ TimelinePart::TimelinePart(KDSlideshowPtr slideshow, MyDocumentController& docum
     , link_(TimelineEdits::documentLink(documents))
     , target_(slideshow,
               SlideshowImportTarget::UndoSteps {
-                  [this] { registerTrackUndo(*slideshow_->videoTrack(), 0); },
+                  [this] { registerTrackUndo(*slideshow_->videoTrack(), 0, TimelineAction::AddMedia); },
                   [this](int64_t index) {
                       if (const auto track = slideshow_->audioTrackAtIndex(index))
-                          registerTrackUndo(*track, index);
+                          registerTrackUndo(*track, index, TimelineAction::AddSound);
                   },
                   [this](int64_t index) {
                       if (const auto track = slideshow_->titleTrackAtIndex(index))
-                          registerTrackUndo(*track, index);
+                          registerTrackUndo(*track, index, TimelineAction::AddTitle);
                   }},
               [this] {
                   if (controller_) {
@@ -100,7 +100,7 @@ TimelinePart::~TimelinePart()
         manager->removeAllActionsWithTarget(this);
 }
 
-void TimelinePart::registerTrackUndo(const KDTrack& live, int64_t trackIndex)
+void TimelinePart::registerTrackUndo(const KDTrack& live, int64_t trackIndex, TimelineAction action)
 {
     mv::UndoManager* manager = link_.undoManager ? link_.undoManager() : nullptr;
     if (!manager)
@@ -113,6 +113,7 @@ void TimelinePart::registerTrackUndo(const KDTrack& live, int64_t trackIndex)
                  changed(manager->isUndoing() ? Document::Change::Undone : Document::Change::Redone);
          }},
         live, trackIndex);
+    nameTimelineStep(*manager, action);
     if (changed)
         changed(Document::Change::Done);
 }

@@ -35,7 +35,7 @@ public:
 private:
     class Controller;
 
-    void registerTrackUndo(const KDTrack& live, int64_t trackIndex);
+    void registerTrackUndo(const KDTrack& live, int64_t trackIndex, TimelineAction action);
 
     KDSlideshowPtr slideshow_;
     TimelineEdits::Link link_;

@@ -54,17 +54,19 @@ void TimelineEdits::restored()
         link_.changed(Document::Change::Done);
 }
 
-void TimelineEdits::registerTrack(const KDTrack& live, int64_t trackIndex)
+void TimelineEdits::registerTrack(const KDTrack& live, int64_t trackIndex, TimelineAction action)
 {
-    registerSavedTrack(live.copy(), trackIndex);
+    registerSavedTrack(live.copy(), trackIndex, action);
 }
 
-void TimelineEdits::registerSavedTrack(KDTrackPtr saved, int64_t trackIndex)
+void TimelineEdits::registerSavedTrack(KDTrackPtr saved, int64_t trackIndex, std::optional<TimelineAction> action)
 {
     mv::UndoManager* manager = undoManager();
     if (!manager)
         return;
     TrackUndoStep::registerSaved({ manager, this, slideshow_, [this] { restored(); } }, std::move(saved), trackIndex);
+    if (action)
+        nameTimelineStep(*manager, *action);
     stepRegistered(*manager);
 }
 
@@ -122,7 +124,9 @@ void TimelineEdits::deleteSelectedMedias(Lane lane, int64_t trackIndex)
     }
     // The removals that follow register the copy with the first one that takes something away.
     KDTrackPtr saved = track->copy();
-    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
+    holdPending([this, saved, trackIndex](mv::UndoManager&) {
+        registerSavedTrack(saved, trackIndex, TimelineAction::Delete);
+    });
 }
 
 void TimelineEdits::removeImage(int64_t index, int64_t offset)
@@ -177,13 +181,13 @@ void TimelineEdits::spinOffQuartzObject(int64_t index)
         KDEditScope edit;
         video->spinOffQuartzObjectAtIndex(index);
     }
-    registerSavedTrack(saved, 0);
+    registerSavedTrack(saved, 0, TimelineAction::Delete);
 }
 
 KDEditResult TimelineEdits::moveImages(const KDMoveSelection& selection, int64_t& toIndex, int64_t& toOffset)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    return editWholeTrack(video, 0, [&] {
+    return editWholeTrack(video, 0, TimelineAction::Move, [&] {
         const KDEditResult result = video->moveImages(selection, toIndex, toOffset);
         if (result)
             video->modifyMoviePositionAfterMoving();
@@ -194,7 +198,7 @@ KDEditResult TimelineEdits::moveImages(const KDMoveSelection& selection, int64_t
 void TimelineEdits::willModifyQuartzFrames(int64_t index)
 {
     const KDTrackPtr saved = slideshow_->videoTrack()->copy();
-    holdPending([this, saved, index](mv::UndoManager&) { registerTimes(saved, index); });
+    holdPending([this, saved, index](mv::UndoManager&) { registerTimes(saved, index, TimelineAction::Duration); });
 }
 
 KDEditResult TimelineEdits::setQuartzDuration(int64_t index, double duration)
@@ -211,14 +215,14 @@ KDEditResult TimelineEdits::insertMotion(
     const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    return editWholeTrack(video, 0, [&] { return video->insertMotion(name, index, offset, andIndex, andOffset); });
+    return editWholeTrack(video, 0, TimelineAction::Effect, [&] { return video->insertMotion(name, index, offset, andIndex, andOffset); });
 }
 
 KDEditResult TimelineEdits::insertTransition(
     const QString& name, int64_t index, int64_t offset, int64_t andIndex, int64_t andOffset)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    return editWholeTrack(video, 0, [&] { return video->insertTransition(name, index, offset, andIndex, andOffset); });
+    return editWholeTrack(video, 0, TimelineAction::Effect, [&] { return video->insertTransition(name, index, offset, andIndex, andOffset); });
 }
 
 // The whole track is kept: Ken Burns also sets the photo's own rectangles.
@@ -228,7 +232,7 @@ void TimelineEdits::replaceQuartz(int64_t index, const QString& name)
     const KDVideoTrackPtr video = slideshow_->videoTrack();
     if (!video->quartzObjectAtIndex(index))
         return;
-    registerTrack(*video, 0);
+    registerTrack(*video, 0, TimelineAction::Effect);
     {
         KDEditScope edit;
         video->replaceQuartzAtIndex(index, name);
@@ -245,7 +249,7 @@ KDEditResult TimelineEdits::mergeQuartz(
     int64_t index, int64_t offset, int64_t toIndex, int64_t toOffset, const QString& theme)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    return editWholeTrack(video, 0, [&] { return video->applyStyle(theme, index, offset, toIndex, toOffset); });
+    return editWholeTrack(video, 0, TimelineAction::Effect, [&] { return video->applyStyle(theme, index, offset, toIndex, toOffset); });
 }
 
 void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
@@ -254,7 +258,7 @@ void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
     const KDVideoTrackPtr video = slideshow_->videoTrack();
     if (video->trackIsEmpty())
         return;
-    registerTrack(*video, 0);
+    registerTrack(*video, 0, TimelineAction::Effect);
     {
         KDEditScope edit;
         video->applyAllEffectsWithQuartzName(name);
@@ -264,7 +268,7 @@ void TimelineEdits::applyAllQuartzWithTransition(const QString& name)
 KDEditResult TimelineEdits::dragQuartzObject(int64_t fromIndex, int64_t toIndex)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    return editWholeTrack(video, 0, [&] {
+    return editWholeTrack(video, 0, TimelineAction::Move, [&] {
         const KDEditResult result = video->dragQuarztObject(fromIndex, toIndex);
         if (result)
             video->modifyMoviePositionAfterMoving();
@@ -276,7 +280,7 @@ void TimelineEdits::applyDurationToAllTransition(double seconds)
 {
     pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    registerTrack(*video, 0);
+    registerTrack(*video, 0, TimelineAction::Duration);
     {
         KDEditScope edit;
         video->applyDurationToAllTransition(seconds);
@@ -287,7 +291,7 @@ void TimelineEdits::applyDurationToAllMotion(double seconds)
 {
     pending_ = {};
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    registerTrack(*video, 0);
+    registerTrack(*video, 0, TimelineAction::Duration);
     {
         KDEditScope edit;
         video->applyDurationToAllMotion(seconds);
@@ -303,12 +307,14 @@ void TimelineEdits::videoTrackChangedWithoutUndo()
 
 // ---- index-named steps of the video track ----------------------------------------------------
 
-void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex)
+void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex, std::optional<TimelineAction> action)
 {
     mv::UndoManager* manager = undoManager();
     if (!manager)
         return;
     manager->registerUndo(&indexedSteps_, [this, saved, fromIndex] { restoreTimes(saved, fromIndex); });
+    if (action)
+        nameTimelineStep(*manager, *action);
     stepRegistered(*manager);
 }
 
@@ -318,7 +324,7 @@ void TimelineEdits::registerTimes(const KDTrackPtr& saved, int64_t fromIndex)
 void TimelineEdits::restoreTimes(const KDTrackPtr& saved, int64_t fromIndex)
 {
     const KDVideoTrackPtr video = slideshow_->videoTrack();
-    registerTimes(video->copy(), fromIndex);
+    registerTimes(video->copy(), fromIndex, std::nullopt);
     const auto& copy = static_cast<const KDVideoTrack&>(*saved);
     {
         KDEditScope edit;
@@ -398,7 +404,9 @@ void TimelineEdits::holdTrackBeforeModifying(const KDTrackPtr& track, int64_t tr
         return;
     }
     KDTrackPtr saved = track->copy();
-    holdPending([this, saved, trackIndex](mv::UndoManager&) { registerSavedTrack(saved, trackIndex); });
+    holdPending([this, saved, trackIndex](mv::UndoManager&) {
+        registerSavedTrack(saved, trackIndex, TimelineAction::Trim);
+    });
 }
 
 KDEditResult TimelineEdits::moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
@@ -408,11 +416,12 @@ KDEditResult TimelineEdits::moveInTrack(const KDTrackPtr& track, const mv::Index
         pending_ = {};
         return KDEditResult::refused(missing);
     }
-    return editWholeTrack(track, trackIndex, [&] { return track->moveMultipleObjects(indexes, toTrackStart); });
+    return editWholeTrack(track, trackIndex, TimelineAction::Move,
+                          [&] { return track->moveMultipleObjects(indexes, toTrackStart); });
 }
 
-KDEditResult TimelineEdits::editWholeTrack(
-    const KDTrackPtr& track, int64_t trackIndex, const std::function<KDEditResult()>& change)
+KDEditResult TimelineEdits::editWholeTrack(const KDTrackPtr& track, int64_t trackIndex, TimelineAction action,
+                                           const std::function<KDEditResult()>& change)
 {
     pending_ = {};
     const KDTrackPtr saved = track->copy();
@@ -422,7 +431,7 @@ KDEditResult TimelineEdits::editWholeTrack(
         result = change();
     }
     if (result)
-        registerSavedTrack(saved, trackIndex);
+        registerSavedTrack(saved, trackIndex, action);
     return finish(result);
 }
 

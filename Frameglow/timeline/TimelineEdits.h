@@ -10,12 +10,15 @@
 // indexes may no longer hold. Trims and moves of sound clips and titles give the whole track back, neighbours they
 // pushed included.
 
+#include "TimelineActionNames.h"
+
 #include <Document.h>
 #include <KDSlideshow.h>
 #include <MyDocumentController.h>
 #include <QString>
 #include <UndoManager.h>
 #include <functional>
+#include <optional>
 
 class TimelineEdits {
 public:
@@ -86,23 +89,24 @@ private:
     void edited();
     void stepRegistered(const mv::UndoManager& manager);
     void restored();
-    void registerTrack(const KDTrack& live, int64_t trackIndex);
-    void registerSavedTrack(KDTrackPtr saved, int64_t trackIndex);
+    // The steps a user's edit registers carry its name for the Edit menu.
+    void registerTrack(const KDTrack& live, int64_t trackIndex, TimelineAction action);
+    void registerSavedTrack(KDTrackPtr saved, int64_t trackIndex, std::optional<TimelineAction> action);
     // A sound or title track: its copy waits for the edit that follows; its clips moved with
     // one whole-track step.
     void holdTrackBeforeModifying(const KDTrackPtr& track, int64_t trackIndex);
     KDEditResult moveInTrack(const KDTrackPtr& track, const mv::IndexSet& indexes, double toTrackStart,
                              int64_t trackIndex, const QString& missing);
     // One edit of a whole track: the copy taken before it becomes the undo step when it is done.
-    KDEditResult editWholeTrack(
-        const KDTrackPtr& track, int64_t trackIndex, const std::function<KDEditResult()>& change);
+    KDEditResult editWholeTrack(const KDTrackPtr& track, int64_t trackIndex, TimelineAction action,
+                                const std::function<KDEditResult()>& change);
     // Keeps a step for the edit that follows; `commit` registers it once.
     void holdPending(Registrar registrar);
     void commitPending();
     KDEditResult finish(KDEditResult result);
 
     // Index-named steps of the video track.
-    void registerTimes(const KDTrackPtr& saved, int64_t fromIndex);
+    void registerTimes(const KDTrackPtr& saved, int64_t fromIndex, std::optional<TimelineAction> action);
     void restoreTimes(const KDTrackPtr& saved, int64_t fromIndex);
 
     KDSlideshowPtr slideshow_;

@@ -207,6 +207,9 @@ TEST_F(ProgramWiringTest, AClickedClipGoesByTheTrashButtonTheKeysAndEditDelete)
     EXPECT_GT(video->selectedCount(), clickedOnly);
     menus.action(DocumentMenus::Item::Delete)->trigger();
     EXPECT_TRUE(slideshow()->videoTrack()->trackIsEmpty());
+    emit edit->aboutToShow();
+    EXPECT_EQ(menus.action(DocumentMenus::Item::Undo)->text(), QStringLiteral("Undo Delete"));
+    emit edit->aboutToHide();
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(photos().size(), 3);
 }

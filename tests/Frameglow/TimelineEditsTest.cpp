@@ -1,7 +1,12 @@
 #include "TimelineFixture.h"
 
 #include <KDEditScope.h>
+#include <QScopeGuard>
+#include <TLAudioTrackView.h>
+#include <TLMusicView.h>
 #include <TLTimeLineView.h>
+#include <TLTitleTrackView.h>
+#include <TLTitleView.h>
 #include <TLTrackView.h>
 #include <random>
 #include <sstream>
@@ -103,6 +108,37 @@ TEST_F(TimelineEditsTest, AnExtendingTrimUndoesTheNeighbourItPushed)
     EXPECT_DOUBLE_EQ(sound().audioAtIndex(0)->soundStop(), 10);
     EXPECT_DOUBLE_EQ(sound().audioAtIndex(1)->trackStart(), 10);
     EXPECT_EQ(archive(), before);
+}
+
+// The lanes follow every change of their clips: a trim, the neighbour it pushes, its undo, and a
+// title's new text and length, at once rather than when the project is opened again.
+TEST_F(TimelineEditsTest, TheLanesShowTrimsPushedNeighboursAndEditedTitlesAtOnce)
+{
+    TimelineViewController& controller = makeController();
+    sound().addAudio(QStringLiteral("/music/a.mp3"), 60);
+    ASSERT_TRUE(sound().updateAudioMediaStop(0, 10));
+    sound().insertAudio(QStringLiteral("/music/b.mp3"), 10, 30);
+    slideshow_->firstTitleTrack()->insertTitle(QStringLiteral("Banner"), 2, 4);
+    ASSERT_EQ(soundLane()->clipTime(0), (TLTimeRange { 0, 10 }));
+
+    act([&] {
+        controller.timelineWillModifyAudios(mv::IndexSet { 0 }, 0);
+        controller.timelineUpdateAudioMediaStop(0, 0, 15);
+    });
+    EXPECT_EQ(soundLane()->clipTime(0), (TLTimeRange { 0, 15 }));
+    EXPECT_EQ(soundLane()->clipTime(1), (TLTimeRange { 15, 30 }));
+    auto* music = dynamic_cast<TLAudioTrackView*>(soundLane())->musicViewAtIndex(0);
+    EXPECT_EQ(music->endTimeString(), QStringLiteral("0:15.00"));
+    undo_.undo();
+    EXPECT_EQ(soundLane()->clipTime(0), (TLTimeRange { 0, 10 }));
+    EXPECT_EQ(soundLane()->clipTime(1), (TLTimeRange { 10, 30 }));
+
+    const KDTitlePtr title = slideshow_->firstTitleTrack()->titleAtIndex(0);
+    title->replaceObjectInTextArrayAtIndex(0, QStringLiteral("Summer Holiday"));
+    ASSERT_TRUE(slideshow_->firstTitleTrack()->updateObjectAtIndex(0, 3, 6));
+    auto* titles = dynamic_cast<TLTitleTrackView*>(controller.timelineView()->titleTrackGroup().at(0));
+    EXPECT_EQ(titles->titleViewAtIndex(0)->mainContext(), QStringLiteral("Summer Holiday"));
+    EXPECT_EQ(titles->clipTime(0), (TLTimeRange { 3, 6 }));
 }
 
 TEST_F(TimelineEditsTest, AnEditTheModelRefusesLeavesNoStepAndTheDocumentUnedited)
@@ -233,7 +269,8 @@ TEST_F(TimelineEditsTest, AnySequenceOfEditsUndoesToTheFirstProjectAndRedoesToTh
             what << "seed " << seed << " op " << op << ": ";
             const QString label = QStringLiteral("edit %1").arg(op);
             act([&] {
-                undo_.setActionName(label);
+                // The label marks the group the edit leaves, after the edit names its step.
+                const auto markStep = qScopeGuard([&] { undo_.setActionName(label); });
                 switch (upTo(14)) {
                 case 0:
                     what << "delete photo " << i << "," << k;

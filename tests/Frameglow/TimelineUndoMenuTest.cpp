@@ -4,7 +4,11 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <TLTimeLineView.h>
+#include <TLTrackView.h>
 #include <TimelineViewController.h>
+
+#include <functional>
 
 namespace {
 
@@ -50,7 +54,6 @@ TEST_F(TimelineUndoMenuTest, UndoAndRedoFollowTheTimelinesEditsWithTheirNames)
 
     timeline_->timelineMoveAudios(mv::IndexSet { 0 }, 12, 0);
     QTest::qWait(0); // the event-loop turn closes the step
-    document().undoManager().setActionName(QStringLiteral("Move"));
     EXPECT_TRUE(document().isDocumentEdited());
     QAction* undo = showEditMenu(Item::Undo);
     EXPECT_TRUE(undo->isEnabled());
@@ -68,6 +71,39 @@ TEST_F(TimelineUndoMenuTest, UndoAndRedoFollowTheTimelinesEditsWithTheirNames)
     redo->trigger();
     EXPECT_DOUBLE_EQ(slideshow_->firstAudioTrack()->audioAtIndex(0)->trackStart(), 12);
     EXPECT_TRUE(document().isDocumentEdited());
+    EXPECT_EQ(showEditMenu(Item::Undo)->text(), QStringLiteral("Undo Move"));
+}
+
+// Each kind of timeline edit names its step, and undo and redo keep the name.
+TEST_F(TimelineUndoMenuTest, EveryTimelineEditNamesItsStep)
+{
+    slideshow_->firstAudioTrack()->addAudio(QStringLiteral("/music/b.mp3"), 20);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        { "Trim",
+          [this] {
+              timeline_->timelineWillModifyAudios(mv::IndexSet { 0 }, 0);
+              timeline_->timelineUpdateAudioMediaStop(0, 0, 10);
+          } },
+        { "Move", [this] { timeline_->timelineMoveAudios(mv::IndexSet { 1 }, 40, 0); } },
+        { "Delete",
+          [this] {
+              auto* lane = timeline_->timelineView()->audioTrackGroup().at(0);
+              lane->selectIndex(0, mv::kNotFound);
+              lane->deleteSelectedViews();
+          } },
+    };
+    for (const auto& c : cases) {
+        c.edit();
+        QTest::qWait(0);
+        EXPECT_EQ(showEditMenu(Item::Undo)->text(), QStringLiteral("Undo %1").arg(QLatin1String(c.name)));
+        showEditMenu(Item::Undo)->trigger();
+        EXPECT_EQ(showEditMenu(Item::Redo)->text(), QStringLiteral("Redo %1").arg(QLatin1String(c.name)));
+        showEditMenu(Item::Redo)->trigger();
+        EXPECT_EQ(showEditMenu(Item::Undo)->text(), QStringLiteral("Undo %1").arg(QLatin1String(c.name)));
+    }
 }
 
 } // namespace
