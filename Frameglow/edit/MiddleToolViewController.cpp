@@ -505,7 +505,7 @@ void MiddleToolViewController::editSubtitle(int64_t index, int64_t trackIndex)
         ports_.preview->seekTo(title->trackStart() + title->duration() * 0.5);
     subtitleController_ = ports_.editors.title();
     if (subtitleController_)
-        subtitleController_->editTitle(title, editSubTitleWinFrame());
+        subtitleController_->editTitle(title, ports_.preview->view());
 }
 
 void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup)
@@ -524,12 +524,6 @@ void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTit
 mv::UndoManager* MiddleToolViewController::undoManager() const
 {
     return ports_.project.undoManager ? ports_.project.undoManager() : nullptr;
-}
-
-QRect MiddleToolViewController::editSubTitleWinFrame() const
-{
-    const QWidget* preview = ports_.preview->view();
-    return preview ? QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()) : QRect();
 }
 
 void MiddleToolViewController::doKenburns(int64_t index, int64_t offset)

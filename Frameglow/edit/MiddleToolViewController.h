@@ -192,8 +192,6 @@ private:
     // The Ken Burns editor for photo `offset` of effect object `index`, in the preview's place;
     // none (and nothing changed) without the editor or the object.
     KenBurnsEditorPort* prepareKenburns(int64_t index, int64_t offset);
-    // The frame of the title editor's window: the preview's, on the screen.
-    QRect editSubTitleWinFrame() const;
     mv::UndoManager* undoManager() const;
     // The Ken Burns editor's view or player takes the place of what the player box shows.
     void showInPlayerBox(QWidget* view);

@@ -84,10 +84,10 @@ TEST_F(ProgramRealEditorsTest, ATitleOpensItsEditorOverThePreviewAndTheTypedLine
     document().undoManager().removeAllActions();
 
     timeline().controller().timelineEditSubtitleAtIndex(0, 0);
-    KDSubtitleEditerWindow* window = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownWindow<KDSubtitleEditerWindow>()) != nullptr; }, 5000));
-    const QRect over(preview().view()->mapToGlobal(QPoint(0, 0)), preview().view()->size());
-    EXPECT_EQ(window->geometry().size(), over.size()) << "the editor lies exactly over the preview";
+    auto* window = childOf<KDSubtitleEditerWindow>(window_->playerBox());
+    ASSERT_NE(window, nullptr) << "the editor lies in the player box";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), preview().view()->geometry()) << "the editor lies exactly over the preview";
     auto* field = childOf<QLineEdit>(window);
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(activate(window));

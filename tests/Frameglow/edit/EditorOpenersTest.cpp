@@ -97,7 +97,7 @@ protected:
         };
         p.editors.title = [this] {
             ++made_["title"];
-            return std::make_unique<FakeTitleEditor>(log_, titleFrame_);
+            return std::make_unique<FakeTitleEditor>(log_, titleOver_);
         };
         p.editors.musicTrim = [this] {
             ++made_["music"];
@@ -136,7 +136,7 @@ protected:
     std::map<std::string, int> made_;
     FakeKenBurnsEditor* kenBurns_ = nullptr;
     FakeTrimEditors* music_ = nullptr;
-    QRect titleFrame_;
+    QWidget* titleOver_ = nullptr;
 };
 
 TEST_F(EditorOpenersTest, TheKenBurnsEditorTakesThePreviewsPlaceAndClosingGivesEverythingBack)
@@ -279,7 +279,7 @@ TEST_F(EditorOpenersTest, ATitleEditSeeksToItsMiddleAndOneStepGivesTheTitleBack)
     bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 0, mv::kNotFound);
     bar.doSetting();
     EXPECT_EQ(log_.take(), (QStringList {"document edited", "seek 12", "title editor on Hello"}));
-    EXPECT_EQ(titleFrame_, QRect(previewView_->mapToGlobal(QPoint(0, 0)), QSize(400, 250)));
+    EXPECT_EQ(titleOver_, previewView_) << "the panel lies over the preview";
     ASSERT_EQ(title_->mainText(), "Edited");
 
     QCoreApplication::processEvents(); // the event-loop turn closes the step
