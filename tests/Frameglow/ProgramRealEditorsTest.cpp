@@ -101,6 +101,38 @@ TEST_F(ProgramRealEditorsTest, ATitleOpensItsEditorOverThePreviewAndTheTypedLine
     EXPECT_EQ(title->mainText(), before);
 }
 
+TEST_F(ProgramRealEditorsTest, ATitleDroppedAndEditedKeepsItsEditThroughTwoUndosAndTwoRedos)
+{
+    window_->window()->show();
+    ASSERT_TRUE(activate(window_->window()));
+    mv::UndoManager& undo = document().undoManager();
+    undo.removeAllActions();
+    timeline().import().timelineAddSubTitles({QStringLiteral("Banner")}, 1.0, 0);
+    const KDTrackPtr titles = slideshow()->titleTrackAtIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->countOfMedias() == 1; }, 10000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo.canUndo()) << "the drop is a step";
+
+    timeline().controller().timelineEditSubtitleAtIndex(0, 0);
+    auto* panel = childOf<KDSubtitleEditerWindow>(window_->playerBox());
+    ASSERT_NE(panel, nullptr);
+    auto* field = childOf<QLineEdit>(panel);
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Summer"));
+    toolBar().closeSubtitleEditor();
+    QCoreApplication::processEvents();
+
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(titles->countOfMedias(), 0) << "the drop undone";
+    undo.redo();
+    undo.redo();
+    const auto shown = std::dynamic_pointer_cast<KDTitle>(titles->mediaAtIndex(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mainText(), QStringLiteral("Summer")) << "the title the track shows has the edit again";
+}
+
 TEST_F(ProgramRealEditorsTest, TheRecordButtonOpensTheRecordingWindowInPlaceOfTheMainWindowAndClosingBringsItBack)
 {
     window_->window()->show();

@@ -305,6 +305,39 @@ TEST_F(EditorOpenersTest, ATitleEditSeeksToItsMiddleAndOneStepGivesTheTitleBack)
     EXPECT_TRUE(log_.take().isEmpty()) << "no such title";
 }
 
+TEST_F(EditorOpenersTest, TheTitleStepsActOnTheTitleTheTrackHoldsWhenTheyRun)
+{
+    HBMiddleToolViewController bar(editorPorts());
+    bar.setPlayerContainer(&box_);
+    bar.timelineEditSubtitleAtIndex(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(title_->mainText(), "Edited");
+
+    // Undoing and redoing the title's drop gives the track a copy of the title in its place.
+    const KDTrackPtr track = slideshow_->firstTitleTrack();
+    const auto again = [&] {
+        const KDTrackPtr saved = track->copy();
+        track->copyFromSource(*saved);
+        return std::dynamic_pointer_cast<KDTitle>(track->mediaAtIndex(0));
+    };
+    undo_.undo();
+    KDTitlePtr shown = again();
+    ASSERT_NE(shown, title_);
+    EXPECT_EQ(shown->mainText(), "Hello");
+    undo_.redo();
+    EXPECT_EQ(shown->mainText(), "Edited") << "the redo reaches the title the track shows";
+    EXPECT_EQ(shown->fontSize(), 180u);
+    shown = again();
+    undo_.undo();
+    EXPECT_EQ(shown->textArray(), (QStringList {"Hello", "World"}));
+    EXPECT_EQ(shown->fontSize(), 100u);
+
+    // A title gone from the track leaves the step with nothing to do.
+    track->clearAll();
+    undo_.redo();
+    EXPECT_FALSE(undo_.canUndo());
+}
+
 TEST_F(EditorOpenersTest, AnEditorWithoutAMakerOpensNothing)
 {
     HBMiddleToolViewController bar(editorPorts(false));
