@@ -552,7 +552,8 @@ std::vector<ControlImage> drawControlImages()
     t.add("OVQSearchFiled.png", Stretch::NinePart, panel(30, 24, kDeep, kSheen, 7, false));
 
     // Bars (three-part along x).
-    t.add("Top_Bar.png", Stretch::Horizontal, bar(30, 44, kRaised, kPanel, 0));
+    // As tall as the top bar that shows it: the window keeps this height for the bar.
+    t.add("Top_Bar.png", Stretch::Horizontal, bar(30, 65, kRaised, kPanel, 0));
     t.add("Middle_Bar.png", Stretch::Horizontal, bar(30, 36, kRaised, kPanel, 0));
     t.add("ME_TitleBar.png", Stretch::Horizontal, bar(30, 22, kRaised, kPanel, 0));
     t.add("recWinHeader.png", Stretch::Horizontal, bar(30, 24, kRaised, kPanel, 3));
