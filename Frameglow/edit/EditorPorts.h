@@ -14,8 +14,6 @@
 #include <KDTrack.h>
 #include <KDVideoTrack.h>
 
-#include <QRect>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,12 +37,13 @@ public:
     virtual void editMusic(const KDTrackPtr& audioTrack, int64_t index, const KDAudioPtr& clip) = 0;
 };
 
-// The title editor: edits `title` in place, in a window lying exactly over the preview
-// (`screenFrame`, in screen coordinates). The tool bar has registered the undo step already.
+// The title editor: edits `title` in place, in a panel lying exactly over the preview's view
+// `preview` (in the preview's box, following it). The tool bar has registered the undo step
+// already.
 class TitleEditorPort {
 public:
     virtual ~TitleEditorPort() = default;
-    virtual void editTitle(const KDTitlePtr& title, const QRect& screenFrame) = 0;
+    virtual void editTitle(const KDTitlePtr& title, QWidget* preview) = 0;
     // Closes the editor's window when it is open.
     virtual void close() = 0;
 };

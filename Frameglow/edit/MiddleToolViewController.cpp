@@ -504,7 +504,7 @@ void MiddleToolViewController::editSubtitle(int64_t index, int64_t trackIndex)
         return;
     if (mv::UndoManager* undo = undoManager()) {
         const auto backup = std::dynamic_pointer_cast<KDTitle>(title->copy());
-        undo->registerUndo(this, [this, title, backup] { restoreTitle(title, backup); });
+        undo->registerUndo(this, [this, trackIndex, index, backup] { restoreTitle(trackIndex, index, backup); });
         if (ports_.project.stepChanged)
             ports_.project.stepChanged(EditProjectPort::StepChange::Done);
     }
@@ -512,15 +512,23 @@ void MiddleToolViewController::editSubtitle(int64_t index, int64_t trackIndex)
         ports_.preview->seekTo(title->trackStart() + title->duration() * 0.5);
     subtitleController_ = ports_.editors.title();
     if (subtitleController_)
-        subtitleController_->editTitle(title, editSubTitleWinFrame());
+        subtitleController_->editTitle(title, ports_.preview->view());
 }
 
-void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup)
+void MiddleToolViewController::restoreTitle(int64_t trackIndex, int64_t index, const KDTitlePtr& backup)
 {
+    // The title in the track now: undoing and redoing the title's drop puts a copy of it back, so
+    // the object edited back then may no longer be the one the track shows.
+    if (!ports_.slideshow || trackIndex < 0 || trackIndex >= ports_.slideshow->countOfTitleTracks())
+        return;
+    const auto title
+        = std::dynamic_pointer_cast<KDTitle>(ports_.slideshow->titleTrackAtIndex(trackIndex)->mediaAtIndex(index));
+    if (!title)
+        return;
     mv::UndoManager* undo = undoManager();
     if (undo) {
         const auto reverse = std::dynamic_pointer_cast<KDTitle>(title->copy());
-        undo->registerUndo(this, [this, title, reverse] { restoreTitle(title, reverse); });
+        undo->registerUndo(this, [this, trackIndex, index, reverse] { restoreTitle(trackIndex, index, reverse); });
     }
     title->copyFromSource(*backup);
     if (ports_.project.stepChanged && undo && (undo->isUndoing() || undo->isRedoing()))
@@ -531,12 +539,6 @@ void MiddleToolViewController::restoreTitle(const KDTitlePtr& title, const KDTit
 mv::UndoManager* MiddleToolViewController::undoManager() const
 {
     return ports_.project.undoManager ? ports_.project.undoManager() : nullptr;
-}
-
-QRect MiddleToolViewController::editSubTitleWinFrame() const
-{
-    const QWidget* preview = ports_.preview->view();
-    return preview ? QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()) : QRect();
 }
 
 void MiddleToolViewController::doKenburns(int64_t index, int64_t offset)

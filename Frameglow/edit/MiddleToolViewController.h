@@ -185,17 +185,15 @@ private:
     void trimMovie(int64_t index);
     void trimAudio(int64_t index, int64_t trackIndex);
     void editSubtitle(int64_t index, int64_t trackIndex);
-    // The title's undo (and redo) step: registers its own reverse, then the title takes every
-    // value of the backup.
-    void restoreTitle(const KDTitlePtr& title, const KDTitlePtr& backup);
+    // The title's undo (and redo) step: registers its own reverse, then title `index` of title
+    // track `trackIndex`, as the track holds it now, takes every value of the backup.
+    void restoreTitle(int64_t trackIndex, int64_t index, const KDTitlePtr& backup);
     void doKenburns(int64_t index, int64_t offset);
     void cropImage(int64_t index, int64_t offset, bool kenBurnsOffered);
     void fixImage(int64_t index, int64_t offset, bool kenBurnsOffered);
     // The Ken Burns editor for photo `offset` of effect object `index`, in the preview's place;
     // none (and nothing changed) without the editor or the object.
     KenBurnsEditorPort* prepareKenburns(int64_t index, int64_t offset);
-    // The frame of the title editor's window: the preview's, on the screen.
-    QRect editSubTitleWinFrame() const;
     mv::UndoManager* undoManager() const;
     // The Ken Burns editor's view or player takes the place of what the player box shows.
     void showInPlayerBox(QWidget* view);

@@ -2,6 +2,7 @@
 
 #include <Localization.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,14 +20,14 @@ int32_t wholeSeconds(double seconds)
 
 QString ExportTimeText::timeToFormatString(int32_t seconds)
 {
+    seconds = std::max<int32_t>(0, seconds);
     const int32_t hours = seconds / 3600;
     const int32_t minutes = seconds / 60 - 60 * hours;
     const int32_t rest = seconds % 60;
+    const auto twoDigits = [](int32_t value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     if (hours != 0)
-        return QStringLiteral("%1:%2:%3(s)").arg(hours).arg(minutes).arg(rest);
-    if (minutes != 0)
-        return QStringLiteral("%1:%2(s)").arg(minutes).arg(rest);
-    return QStringLiteral("%1(s)").arg(rest);
+        return QStringLiteral("%1:%2:%3").arg(hours).arg(twoDigits(minutes), twoDigits(rest));
+    return QStringLiteral("%1:%2").arg(minutes).arg(twoDigits(rest));
 }
 
 QString ExportTimeText::timeNeed(double elapsedSeconds, double remainingSeconds)

@@ -1,6 +1,6 @@
 #pragma once
-// The build sheet's time texts: a count of seconds as "s(s)", "m:s(s)" or "h:m:s(s)" (numbers not
-// padded), and the elapsed and remaining time in the "Lan_TimeNeed" sentence.
+// The build sheet's time texts: a count of seconds as a clock reads it, "m:ss" or "h:mm:ss"
+// ("0:30", "1:05", "1:01:05"), and the elapsed and remaining time in the "Lan_TimeNeed" sentence.
 
 #include <QString>
 

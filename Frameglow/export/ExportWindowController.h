@@ -76,7 +76,7 @@ public:
     void runBuilder();
     // The Cancel button: pauses the build and asks whether to stop it.
     virtual void cancelExport();
-    // "s(s)", "m:s(s)" or "h:m:s(s)", as the time texts of the output sheets write seconds.
+    // "m:ss" or "h:mm:ss", as the time texts of the output sheets write seconds.
     static QString timeToFormatString(int32_t seconds);
 
     // Closes the sheet without touching the build.

@@ -19,6 +19,9 @@ using KenBurnsModes::ViewState;
 
 namespace {
 
+// The easing pop-up's width where the view has room for it.
+constexpr double kPopupWidth = 180;
+
 float mainScreenRatio()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -306,20 +309,16 @@ bool KDKenBurnsView::inLiveResize()
 {
     const KenBurnsModes::ButtonSizes sizes { QSizeF(doneButton_->imageSize()), QSizeF(previewButton_->imageSize()),
         QSizeF(fixButton_->imageSize()), QSizeF(cropButton_->imageSize()), QSizeF(kenburnsButton_->imageSize()) };
-    const KenBurnsModes::ButtonFrames frames
-        = KenBurnsModes::buttonLayout(QRectF(0, 0, width(), height()), sizes, kenburnsCropFit());
-    doneButton_->setGeometry(widgetRect(frames.done));
-    previewButton_->setGeometry(widgetRect(frames.preview));
-    fixButton_->setGeometry(widgetRect(frames.fit));
-    cropButton_->setGeometry(widgetRect(frames.crop));
-    kenburnsButton_->setGeometry(widgetRect(frames.kenburns));
-    if (popup_) {
-        // Left of the Preview button, clear of the mode buttons' row.
-        const int left = kenburnsButton_->geometry().right() + 10;
-        const int right = previewButton_->geometry().left() - 10;
-        const int popupWidth = std::max(0, std::min(180, right - left));
-        popup_->setGeometry(right - popupWidth, 10, popupWidth, popup_->sizeHint().height());
-    }
+    const QSizeF popupSize = popup_ ? QSizeF(kPopupWidth, popup_->sizeHint().height()) : QSizeF();
+    const KenBurnsModes::FittedFrames frames
+        = KenBurnsModes::fittedButtonLayout(QRectF(0, 0, width(), height()), sizes, kenburnsCropFit(), popupSize);
+    doneButton_->setGeometry(widgetRect(frames.buttons.done));
+    previewButton_->setGeometry(widgetRect(frames.buttons.preview));
+    fixButton_->setGeometry(widgetRect(frames.buttons.fit));
+    cropButton_->setGeometry(widgetRect(frames.buttons.crop));
+    kenburnsButton_->setGeometry(widgetRect(frames.buttons.kenburns));
+    if (popup_)
+        popup_->setGeometry(widgetRect(frames.popup));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "KenBurnsModes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace KenBurnsModes {
@@ -56,6 +57,57 @@ ButtonFrames buttonLayout(const QRectF& bounds, const ButtonSizes& sizes, bool c
     else
         frames.kenburns = { bounds.x() + 10, top(sizes.kenburns), sizes.kenburns.width(), sizes.kenburns.height() };
     return frames;
+}
+
+FittedFrames fittedButtonLayout(const QRectF& bounds, const ButtonSizes& sizes, bool cropFit, QSizeF popupSize)
+{
+    constexpr double kMargin = 10;
+    constexpr double kPopupGap = 10;
+    constexpr double kLeastPopupWidth = 100;
+    ButtonFrames frames = buttonLayout(bounds, sizes, cropFit);
+    const double left = bounds.x() + kMargin;
+    const double right = bounds.x() + bounds.width() - kMargin;
+    const double top = bounds.y() + bounds.height() - kMargin;
+    const auto modeRight = [&frames] {
+        return std::max({ frames.fit.right(), frames.crop.right(), frames.kenburns.right() });
+    };
+
+    // Mode buttons wider than the view: all buttons shrink alike, each keeping its corner.
+    const double modeWidth = modeRight() - left;
+    if (modeWidth > right - left && modeWidth > 0) {
+        const double scale = std::max(0.0, right - left) / modeWidth;
+        const auto shrink = [&](QRectF& frame, bool fromLeft) {
+            const double width = frame.width() * scale;
+            const double x = fromLeft ? left + (frame.x() - left) * scale : right - (right - frame.right()) * scale - width;
+            frame = { x, top - frame.height() * scale, width, frame.height() * scale };
+        };
+        for (QRectF* frame : { &frames.fit, &frames.crop, &frames.kenburns })
+            shrink(*frame, true);
+        for (QRectF* frame : { &frames.done, &frames.preview })
+            shrink(*frame, false);
+    }
+
+    // Preview and Done go down to the bottom-right corner when they would meet the mode buttons.
+    bool rightOnTop = true;
+    if (frames.preview.x() - kPopupGap < modeRight()) {
+        rightOnTop = false;
+        for (QRectF* frame : { &frames.done, &frames.preview })
+            frame->moveTop(bounds.y() + kMargin);
+    }
+
+    // The pop-up between the two groups, else under the mode buttons.
+    FittedFrames fitted { frames, {} };
+    const double roomLeft = modeRight() + kPopupGap;
+    const double roomRight = rightOnTop ? frames.preview.x() - kPopupGap : right;
+    const double beside = std::min(popupSize.width(), roomRight - roomLeft);
+    if (beside >= std::min(popupSize.width(), kLeastPopupWidth)) {
+        fitted.popup = { roomRight - beside, top - popupSize.height(), beside, popupSize.height() };
+    } else {
+        const double below = std::min({ frames.fit.y(), frames.crop.y(), frames.kenburns.y() }) - 6;
+        fitted.popup = { left, below - popupSize.height(), std::max(0.0, std::min(popupSize.width(), right - left)),
+            popupSize.height() };
+    }
+    return fitted;
 }
 
 QRectF changeButtonFrame(const QRectF& selectedRect, QSizeF imageSize)

@@ -45,6 +45,17 @@ struct ButtonFrames {
 ButtonFrames buttonLayout(const QRectF& bounds, const ButtonSizes& sizes, bool cropFit);
 constexpr double kKenburnsButtonWidth = 103;
 
+// The buttons and the easing pop-up as a view of any size shows them, whole and apart: the
+// layout above wherever the view has room for it, with the pop-up (up to `popupSize`) between
+// the mode buttons and Preview. A narrower view takes Preview and Done to its bottom-right corner,
+// and the pop-up under the mode buttons when there is no room beside them; where even the mode
+// buttons are wider than the view, every button shrinks alike to fit.
+struct FittedFrames {
+    ButtonFrames buttons;
+    QRectF popup;
+};
+FittedFrames fittedButtonLayout(const QRectF& bounds, const ButtonSizes& sizes, bool cropFit, QSizeF popupSize);
+
 // The Swap button sits inside the selected rectangle's bottom-left corner.
 QRectF changeButtonFrame(const QRectF& selectedRect, QSizeF imageSize);
 

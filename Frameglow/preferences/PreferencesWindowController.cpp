@@ -3,6 +3,7 @@
 #include "PreferenceColorWell.h"
 
 #include <CodaraConfig.h>
+#include <EditorPlacement.h>
 #include <Localization.h>
 #include <OVQMediaType.h>
 #include <QButtonGroup>
@@ -356,20 +357,30 @@ void PreferencesWindowController::showFontPannel()
     if (!fontPanel_) {
         fontPanel_ = new QFontDialog(this);
         fontPanel_->setOption(QFontDialog::DontUseNativeDialog);
-        fontPanel_->setOption(QFontDialog::NoButtons);
         fontPanel_->setWindowModality(Qt::NonModal);
         connect(fontPanel_, &QFontDialog::currentFontChanged, this, &PreferencesWindowController::changeFont);
+        connect(fontPanel_, &QDialog::rejected, this, &PreferencesWindowController::revertFont);
     }
+    const bool movie = inMovieTab();
+    fontAtOpening_ = {movie, movie ? values_.movieFontName : values_.effectFontName,
+                      movie ? values_.movieFontSize : values_.effectFontSize,
+                      (movie ? tfMovieFontName_ : tfFontName_)->text(), (movie ? tfMovieFontSize_ : tfFontSize_)->text()};
     const QSignalBlocker quiet(fontPanel_);
-    fontPanel_->setCurrentFont(inMovieTab() ? fontOf(values_.movieFontName, values_.movieFontSize)
-                                            : fontOf(values_.effectFontName, values_.effectFontSize));
+    fontPanel_->setCurrentFont(fontOf(fontAtOpening_.name, fontAtOpening_.points));
+    if (!fontPanel_->isVisible())
+        EditorPlacement::place(fontPanel_, this);
     fontPanel_->show();
     fontPanel_->raise();
+    fontPanel_->activateWindow();
 }
 
 void PreferencesWindowController::changeFont(const QFont& font)
 {
-    const bool movie = inMovieTab();
+    applyFont(font, inMovieTab());
+}
+
+void PreferencesWindowController::applyFont(const QFont& font, bool movie)
+{
     QString& name = movie ? values_.movieFontName : values_.effectFontName;
     double& points = movie ? values_.movieFontSize : values_.effectFontSize;
     name = font.family();
@@ -384,33 +395,65 @@ void PreferencesWindowController::changeFont(const QFont& font)
     }
 }
 
+void PreferencesWindowController::revertFont()
+{
+    const FontAtOpening& was = fontAtOpening_;
+    (was.movie ? values_.movieFontName : values_.effectFontName) = was.name;
+    (was.movie ? values_.movieFontSize : values_.effectFontSize) = was.points;
+    (was.movie ? tfMovieFontName_ : tfFontName_)->setText(was.nameText);
+    (was.movie ? tfMovieFontSize_ : tfFontSize_)->setText(was.sizeText);
+    if (was.movie) {
+        CodaraConfig::setSubtitleFontName(was.name);
+        CodaraConfig::setSubtitleFontSize(static_cast<float>(was.points));
+    }
+}
+
 void PreferencesWindowController::showColorPanel(const QColor& initial)
 {
     if (!colorPanel_) {
         colorPanel_ = new QColorDialog(this);
         colorPanel_->setOption(QColorDialog::DontUseNativeDialog);
         colorPanel_->setOption(QColorDialog::ShowAlphaChannel);
-        colorPanel_->setOption(QColorDialog::NoButtons);
         colorPanel_->setWindowModality(Qt::NonModal);
         connect(colorPanel_, &QColorDialog::currentColorChanged, this, &PreferencesWindowController::changeColor);
+        connect(colorPanel_, &QDialog::rejected, this, &PreferencesWindowController::revertColor);
     }
+    colorAtOpening_ = {inMovieTab(), values_.movieColor, values_.titleColor};
     const QSignalBlocker quiet(colorPanel_);
     colorPanel_->setCurrentColor(initial);
+    if (!colorPanel_->isVisible())
+        EditorPlacement::place(colorPanel_, this);
     colorPanel_->show();
     colorPanel_->raise();
+    colorPanel_->activateWindow();
 }
 
 void PreferencesWindowController::changeColor(const QColor& colour)
 {
-    if (!colour.isValid())
-        return;
-    if (inMovieTab()) {
+    if (colour.isValid())
+        applyColor(colour, inMovieTab());
+}
+
+void PreferencesWindowController::applyColor(const QColor& colour, bool movie)
+{
+    if (movie) {
         movieColorWell_->setColor(colour);
         values_.movieColor = colour;
         CodaraConfig::setSubtitleFontColor(colour);
     } else {
         colorWell_->setColor(colour);
         values_.titleColor = PreferenceSettings::toRgba(colour);
+    }
+}
+
+void PreferencesWindowController::revertColor()
+{
+    const ColorAtOpening& was = colorAtOpening_;
+    if (was.movie) {
+        applyColor(was.movieColor, true);
+    } else {
+        colorWell_->setColor(PreferenceSettings::toColor(was.titleColor));
+        values_.titleColor = was.titleColor;
     }
 }
 
@@ -427,10 +470,11 @@ void PreferencesWindowController::windowWillClose()
     if (const QString tab = selectedTabIdentifier(); !tab.isEmpty())
         values_.selectedTab = tab;
     PreferenceSettings::write(values_);
+    // The choosers go with the window, keeping what was chosen in them.
     if (fontPanel_)
-        fontPanel_->close();
+        fontPanel_->hide();
     if (colorPanel_)
-        colorPanel_->close();
+        colorPanel_->hide();
 }
 
 void PreferencesWindowController::showEvent(QShowEvent* event)

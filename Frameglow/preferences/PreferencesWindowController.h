@@ -40,13 +40,15 @@ public:
     // Selects the tab of that media-type identifier; nothing for one no tab carries.
     void selectTabViewItemWithIdentifier(const QString& identifier);
     // Opens the font chooser on the movie-subtitle font in the movie tab, on the title font in
-    // any other.
+    // any other. Each font chosen in it takes effect at once; its OK keeps the last one, its
+    // Cancel (and its window's close button) puts back the font it opened on.
     void showFontPannel();
     // A font or colour chosen: in the movie tab it is the movie subtitles' and reaches the codec
     // library's settings at once; in any other it is the titles', written when the window closes.
     void changeFont(const QFont& font);
     void changeColor(const QColor& colour);
-    // Opens the colour chooser on the colour of a well; its choices go to changeColor().
+    // Opens the colour chooser on the colour of a well; its choices go to changeColor(), and
+    // its Cancel puts back the colour it opened on.
     void showColorPanel(const QColor& initial);
 
     // The identifier of the selected tab; empty when none is.
@@ -105,6 +107,23 @@ private:
     void buildTitleTab(QWidget* page);
     void connectValues();
     bool inMovieTab() const;
+    void applyFont(const QFont& font, bool movie);
+    void applyColor(const QColor& colour, bool movie);
+    // What a chooser's Cancel puts back.
+    struct FontAtOpening {
+        bool movie = false;
+        QString name;
+        double points = 0;
+        QString nameText;
+        QString sizeText;
+    };
+    struct ColorAtOpening {
+        bool movie = false;
+        QColor movieColor;
+        mv::Rgba titleColor;
+    };
+    void revertFont();
+    void revertColor();
 
     PreferenceValues values_;
     bool loaded_ = false;
@@ -148,4 +167,6 @@ private:
     QLabel* tfEffectOption_ = nullptr;
     QPointer<QFontDialog> fontPanel_;
     QPointer<QColorDialog> colorPanel_;
+    FontAtOpening fontAtOpening_;
+    ColorAtOpening colorAtOpening_;
 };

@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kWindowWidth = 300;
 constexpr int kContentHeight = 330;
+// The program's dark panels and their text.
+constexpr QColor kPanelColour {0x2a, 0x2c, 0x30};
+constexpr QColor kTextColour {0xe8, 0xe8, 0xe8};
 
 QString executableName()
 {
@@ -162,6 +165,14 @@ void QMRecordWindowController::setUI()
     content->setObjectName(QStringLiteral("recordContent"));
     content->setImage(KDSkin::imageNamed(QStringLiteral("recViewBg.png")));
     content->setFixedSize(kWindowWidth, kContentHeight);
+    // The skin's background keeps its own height; the rest of the window has the program's dark
+    // panel colour, on which the light texts read.
+    content->setAutoFillBackground(true);
+    QPalette dark = content->palette();
+    dark.setColor(QPalette::Window, kPanelColour);
+    dark.setColor(QPalette::WindowText, kTextColour);
+    content->setPalette(dark);
+    window->setPalette(dark);
     window->setCentralWidget(content);
     window->setFixedSize(kWindowWidth, kContentHeight + static_cast<int>(window->titleBarHeight()));
 
@@ -177,8 +188,8 @@ void QMRecordWindowController::setUI()
     recordDuration_ = new QLabel(timeStringFromCMTime(CaptureTime::zero()), content);
     recordDuration_->setObjectName(QStringLiteral("recordDuration"));
     recordDuration_->setAlignment(Qt::AlignCenter);
-    recordDuration_->setStyleSheet(QStringLiteral("color: #e8e8e8; font-size: 15px;"));
-    recordDuration_->setGeometry(0, 192, kWindowWidth, 22);
+    recordDuration_->setStyleSheet(QStringLiteral("color: #e8e8e8; font-size: 20px; font-weight: bold;"));
+    recordDuration_->setGeometry(0, 188, kWindowWidth, 28);
 
     recordButton_ = new VRButton(content);
     recordButton_->setObjectName(QStringLiteral("recordButton"));
@@ -216,8 +227,18 @@ void QMRecordWindowController::setUI()
 
 void QMRecordWindowController::initializePopMenu()
 {
+    // The items carry what they stand for; their titles are the names the sound server gives.
+    const std::vector<CaptureDevice> devices = captureDevices();
+    const auto description = [&devices](DeviceItem item) {
+        const QString name = deviceNameForItem(item);
+        for (const CaptureDevice& device : devices)
+            if (device.localizedName == name)
+                return device.description;
+        return QString();
+    };
     auto* menu = new QMenu(soundDevicesButton_);
-    microphoneItem_ = menu->addAction(kMicrophoneItemTitle);
+    microphoneItem_ = menu->addAction(deviceItemTitle(DeviceItem::Microphone, description(DeviceItem::Microphone)));
+    microphoneItem_->setData(static_cast<int>(DeviceItem::Microphone));
     computerItem_ = menu->addAction(QString());
     for (QAction* item : {microphoneItem_, computerItem_}) {
         item->setCheckable(true);
@@ -229,10 +250,16 @@ void QMRecordWindowController::initializePopMenu()
     }
     const DeviceMenuState state = initialDeviceMenu(
         system_->soundFlowerInstalled(), mv::UserDefaults::standard().integerForKey(kAudioDeviceIndexKey));
-    computerItem_->setText(state.secondTitle);
+    computerItem_->setText(deviceItemTitle(state.second, description(state.second)));
+    computerItem_->setData(static_cast<int>(state.second));
     computerItem_->setVisible(!state.secondHidden);
     chooseItem(state.chosen == 2 ? computerItem_ : microphoneItem_);
     soundDevicesButton_->setMenu(menu);
+}
+
+DeviceItem QMRecordWindowController::itemKind(const QAction* item)
+{
+    return static_cast<DeviceItem>(item->data().toInt());
 }
 
 void QMRecordWindowController::chooseItem(QAction* item)
@@ -245,7 +272,7 @@ void QMRecordWindowController::chooseItem(QAction* item)
 void QMRecordWindowController::soundDeviceChanged(QAction* item)
 {
     const bool supported = delegate_ && delegate_->recordWindowControllerSupportAudiolet(this);
-    if (item->text() == kInstallAudioletItemTitle) {
+    if (itemKind(item) == DeviceItem::InstallLoopback) {
         if (!supported) {
             if (delegate_)
                 delegate_->recordWindowControllerDidNotSupportAudiolet(this);
@@ -262,7 +289,7 @@ void QMRecordWindowController::soundDeviceChanged(QAction* item)
         }
         return;
     }
-    if (!supported && item->text() != kMicrophoneItemTitle) {
+    if (!supported && itemKind(item) != DeviceItem::Microphone) {
         if (delegate_)
             delegate_->recordWindowControllerDidNotSupportAudiolet(this);
         return;
@@ -288,7 +315,7 @@ std::optional<CaptureDevice> QMRecordWindowController::audioDeviceFromPopupMenuS
     for (QAction* item : {microphoneItem_, computerItem_}) {
         if (item->isChecked() != chosen)
             continue;
-        const QString wanted = deviceNameForItem(item->text());
+        const QString wanted = deviceNameForItem(itemKind(item));
         for (const CaptureDevice& device : devices)
             if (device.localizedName == wanted)
                 return device;

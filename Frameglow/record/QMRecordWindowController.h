@@ -9,6 +9,7 @@
 // queued to the main thread without waiting.
 
 #include "RecordAudioSystem.h"
+#include "RecordWindowRules.h"
 
 #include <KDSliderProgressView.h>
 #include <KDTitleBarWindow.h>
@@ -125,6 +126,8 @@ private:
     QString tempURL() const;
     void showVolume();
     void chooseItem(QAction* item);
+    // What a device menu item stands for.
+    static DeviceItem itemKind(const QAction* item);
     // Runs `work` on the main thread: at once when already there, else queued without waiting.
     void onMainThread(std::function<void()> work);
 

@@ -32,16 +32,38 @@ QString recordFolderPath(const QString& moviesFolder, const QString& executableN
                                        + (audio ? QStringLiteral("RecordAudio") : QStringLiteral("RecordVideo")));
 }
 
+QString deviceItemTitle(DeviceItem item, const QString& description)
+{
+    switch (item) {
+    case DeviceItem::Microphone:
+        return description.isEmpty() ? QStringLiteral("Microphone") : description;
+    case DeviceItem::ComputerSound:
+        return description.isEmpty() ? QStringLiteral("Computer sound")
+                                     : QStringLiteral("Computer sound (%1)").arg(description);
+    case DeviceItem::InstallLoopback:
+        return QStringLiteral("Computer sound (not available)");
+    }
+    return {};
+}
+
 DeviceMenuState initialDeviceMenu(bool loopbackInstalled, int64_t storedIndex)
 {
     if (loopbackInstalled)
-        return {kComputerSoundItemTitle, false, storedIndex >= 2 ? 2 : 1};
-    return {kInstallAudioletItemTitle, true, 1};
+        return {DeviceItem::ComputerSound, false, storedIndex >= 2 ? 2 : 1};
+    return {DeviceItem::InstallLoopback, true, 1};
 }
 
-QString deviceNameForItem(const QString& title)
+QString deviceNameForItem(DeviceItem item)
 {
-    return title == kComputerSoundItemTitle ? kLoopbackDeviceName : title;
+    switch (item) {
+    case DeviceItem::Microphone:
+        return kMicrophoneDeviceName;
+    case DeviceItem::ComputerSound:
+        return kLoopbackDeviceName;
+    case DeviceItem::InstallLoopback:
+        return {};
+    }
+    return {};
 }
 
 QRectF screenCropRect(const QRectF& frame)

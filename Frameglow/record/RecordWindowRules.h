@@ -25,15 +25,18 @@ QString recordFileName(const QDateTime& when, bool audioEnable, bool videoEnable
 // Movies / executable's name / "RecordAudio" or "RecordVideo".
 QString recordFolderPath(const QString& moviesFolder, const QString& executableName, bool audio);
 
-// The device menu's first two items and which is chosen (1 or 2).
-inline const QString kMicrophoneItemTitle = QStringLiteral("Built-in Microphone");
-inline const QString kComputerSoundItemTitle = QStringLiteral("Built-in Mac");
-inline const QString kInstallAudioletItemTitle = QStringLiteral("Built-in Mac —— Click to install the Audiolet");
+// The device menu's first two items, by what they stand for. Their titles are the names the
+// sound server gives the devices: the microphone's own, and for the computer's own sound (what
+// the output plays) the output's.
+enum class DeviceItem { Microphone, ComputerSound, InstallLoopback };
+QString deviceItemTitle(DeviceItem item, const QString& description);
 // The "Key_AudioDeviceIndex" value: 1 the microphone, 2 the computer's sound.
 inline const QString kAudioDeviceIndexKey = QStringLiteral("Key_AudioDeviceIndex");
 
+// The second item (the computer's sound, or without the loopback the hidden offer to install
+// it) and which item is chosen (1 or 2).
 struct DeviceMenuState {
-    QString secondTitle;
+    DeviceItem second = DeviceItem::ComputerSound;
     bool secondHidden = false;
     int chosen = 1;
 
@@ -48,8 +51,8 @@ inline const QString kAudioletDownloadSiteKey = QStringLiteral("AudioletDownload
 inline const QString kDefaultAudioletDownloadSite = QStringLiteral("https://www.montavio.org");
 QUrl audioletDownloadAddress(const QString& site);
 
-// The capture device an item stands for: the loopback for the computer's sound, else the title.
-QString deviceNameForItem(const QString& title);
+// The capture device an item stands for (none for the offer to install the loopback).
+QString deviceNameForItem(DeviceItem item);
 
 // The screen region recorded for a window frame: sides truncated to whole points, the width
 // raised to the next multiple of 4.

@@ -1,5 +1,7 @@
 #include "RecordingWindowOpener.h"
 
+#include <EditorPlacement.h>
+
 RecordingWindowOpener::RecordingWindowOpener(std::function<QWidget*()> mainWindow,
                                              std::function<void(const QString&)> placeRecording, MakeController make)
     : mainWindow_(std::move(mainWindow))
@@ -21,10 +23,14 @@ void RecordingWindowOpener::soundRecord()
         winCtrl_->setDelegate(this);
         winCtrl_->window()->setWillClose([this] { windowWillClose(); });
     }
-    if (QWidget* main = mainWindow_ ? mainWindow_() : nullptr)
-        main->hide();
     RecordWindow* window = winCtrl_->window();
     window->setWindowTitle(QString());
+    // In the middle of where the main window was, whole on its screen.
+    QWidget* main = mainWindow_ ? mainWindow_() : nullptr;
+    if (!window->isVisible())
+        EditorPlacement::place(window, main);
+    if (main)
+        main->hide();
     window->show();
     window->raise();
     window->activateWindow();

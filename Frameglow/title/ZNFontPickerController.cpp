@@ -3,6 +3,7 @@
 #include "KDSubtitleEditerWindow.h"
 #include "TitleEditRules.h"
 
+#include <EditorPlacement.h>
 #include <Localization.h>
 #include <Log.h>
 #include <QCloseEvent>
@@ -104,11 +105,12 @@ void ZNFontPickerController::windowDidLoad()
     lanCloseBtn_->setText(mv::localizedString(QStringLiteral("Lan_Close")));
 }
 
-void ZNFontPickerController::runModal()
+void ZNFontPickerController::runModal(const QWidget* over)
 {
     fontColorWell_->setColor(fontColor_);
     selectFontNamesAtRow(TitleEditRules::fontFamilyRow(fontNameArray_, fontName_));
     selectFontSizeAtRow(TitleEditRules::fontSizeRow(fontSize_));
+    EditorPlacement::place(this, over);
     show();
     raise();
     activateWindow();

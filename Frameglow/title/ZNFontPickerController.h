@@ -48,8 +48,8 @@ public:
     void setFontPickerDelegate(ZNFontPickerControllerDelegate* delegate) { delegate_ = delegate; }
 
     // Selects the rows of the font it was given, shows the colour, and shows the window as the
-    // one the program waits for.
-    void runModal();
+    // one the program waits for: centred on the window of `over`, whole on its screen.
+    void runModal(const QWidget* over = nullptr);
 
     // ---- rows ----
     const QStringList& fontNameArray() const { return fontNameArray_; }

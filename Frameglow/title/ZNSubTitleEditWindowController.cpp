@@ -43,6 +43,13 @@ ZNSubTitleEditWindowController::ZNSubTitleEditWindowController()
 ZNSubTitleEditWindowController::~ZNSubTitleEditWindowController()
 {
     MV_LOG_INFO("Destroy ZNSubTitleEditWindowController");
+    if (fontPickr_) {
+        fontPickr_->setFontPickerDelegate(nullptr);
+        fontPickr_->undoManager().removeAllActions();
+        fontPickr_.reset();
+    }
+    if (!window_)
+        return;
     window_->setDelegate(nullptr);
     window_->setResized({});
     subTitleView_->setDelegate(nullptr);
@@ -50,21 +57,16 @@ ZNSubTitleEditWindowController::~ZNSubTitleEditWindowController()
     QObject::disconnect(title1Field_, nullptr, nullptr, nullptr);
     QObject::disconnect(title2Field_, nullptr, nullptr, nullptr);
     window_->undoManager().removeAllActionsWithTarget(this);
-    if (fontPickr_) {
-        fontPickr_->setFontPickerDelegate(nullptr);
-        fontPickr_->undoManager().removeAllActions();
-        fontPickr_.reset();
-    }
-    window_->hide();
+    delete window_.data();
 }
 
 // ---- the window ------------------------------------------------------------------------------
 
 void ZNSubTitleEditWindowController::loadWindow()
 {
-    window_ = std::make_unique<KDSubtitleEditerWindow>();
+    window_ = new KDSubtitleEditerWindow();
     window_->setDelegate(this);
-    mainView_ = new ZNTransparencyView(window_.get());
+    mainView_ = new ZNTransparencyView(window_);
     mainView_->setObjectName(QStringLiteral("mainView"));
     subTitleView_ = new KDSubTitleEditerView(mainView_);
     subTitleView_->setObjectName(QStringLiteral("subTitleView"));
@@ -91,6 +93,8 @@ void ZNSubTitleEditWindowController::loadWindow()
 // whole picture, the fields at the bottom as the title's lines ask, the font button top right.
 void ZNSubTitleEditWindowController::layoutViews()
 {
+    if (!window_)
+        return;
     const int width = window_->width();
     const int height = window_->height();
     mainView_->setGeometry(0, 0, width, height);
@@ -114,14 +118,14 @@ void ZNSubTitleEditWindowController::layoutViews()
     changeFontBtn_->raise();
 }
 
-void ZNSubTitleEditWindowController::editTitle(const KDTitlePtr& title, const QRect& screenFrame)
+void ZNSubTitleEditWindowController::editTitle(const KDTitlePtr& title, QWidget* preview)
 {
+    if (!window_)
+        return;
     setSelectedTitle(title);
-    window_->setGeometry(screenFrame);
+    window_->lieOver(preview);
     windowDidLoad();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    window_->makeKeyAndOrderFront(title1Field_);
 }
 
 void ZNSubTitleEditWindowController::close()
@@ -132,13 +136,14 @@ void ZNSubTitleEditWindowController::close()
         fontPickr_->close();
         fontPickr_->setFontPickerDelegate(this);
     }
-    window_->close();
+    if (window_)
+        window_->close();
 }
 
 void ZNSubTitleEditWindowController::windowDidLoad()
 {
     const KDTitlePtr title = selectedTitle_;
-    if (!title)
+    if (!title || !window_)
         return;
     dragView_->updateTitlePosition(TitleEditRules::normalisedFromTitlePosition(title->position()));
     const auto templates = QuartzManager::subtitleQuartzResourceManager();
@@ -157,20 +162,20 @@ void ZNSubTitleEditWindowController::updateTitlesFieldUI()
 
 void ZNSubTitleEditWindowController::visableSubTitleEditWindow()
 {
-    window_->setGeometry(window_->geometry());
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    if (window_)
+        window_->makeKeyAndOrderFront(title1Field_);
 }
 
 void ZNSubTitleEditWindowController::windowDidloseFocus()
 {
-    window_->close();
+    if (window_)
+        window_->close();
 }
 
 void ZNSubTitleEditWindowController::windowDidResignKey()
 {
-    window_->close();
+    if (window_)
+        window_->close();
 }
 
 // ---- text ------------------------------------------------------------------------------------
@@ -191,7 +196,7 @@ void ZNSubTitleEditWindowController::writeLine(qint64 index, const QString& text
 
 void ZNSubTitleEditWindowController::controlTextDidChange(QLineEdit* field)
 {
-    if (!selectedTitle_)
+    if (!selectedTitle_ || !window_)
         return;
     qint64 index = -1;
     if (field == title1Field_)
@@ -207,7 +212,7 @@ void ZNSubTitleEditWindowController::controlTextDidChange(QLineEdit* field)
 
 void ZNSubTitleEditWindowController::replaceText(const QString& text, qint64 index)
 {
-    if (!selectedTitle_)
+    if (!selectedTitle_ || !window_)
         return;
     const QString present = lineAt(index);
     TitleEditUndo::registerStep(undoManager(), this, [this, present, index] { replaceText(present, index); });
@@ -225,13 +230,13 @@ QPointF ZNSubTitleEditWindowController::titlePositionAt(QPointF point) const
 
 void ZNSubTitleEditWindowController::subTitleDragged(QPointF point)
 {
-    if (selectedTitle_)
+    if (selectedTitle_ && window_)
         selectedTitle_->setPosition(titlePositionAt(point));
 }
 
 void ZNSubTitleEditWindowController::subTitleEndDragged(bool dragged, QPointF point)
 {
-    if (!dragged || !selectedTitle_)
+    if (!dragged || !selectedTitle_ || !window_)
         return;
     selectedTitle_->setPosition(titlePositionAt(point));
     dragView_->updateTitlePosition(TitleEditRules::convertToTitlePosition(point, mainView_->size()));
@@ -254,7 +259,7 @@ void ZNSubTitleEditWindowController::changeTitleFont()
     fontPickr_->setFontName(start.name);
     fontPickr_->setFontSize(start.size);
     fontPickr_->setFontColor(TitleEditRules::colorFromRgba(start.colour));
-    fontPickr_->runModal();
+    fontPickr_->runModal(window_);
 }
 
 void ZNSubTitleEditWindowController::replaceFontStep(std::function<void()> step)

@@ -1,15 +1,15 @@
 #pragma once
-// The title editor: a see-through window laid exactly over the preview in which the user edits
+// The title editor: a see-through panel laid exactly over the preview in which the user edits
 // one title in place: its one or two lines in two text fields at the bottom, its place by
 // dragging it, and its font family, size and colour through the font picker (offered only when
 // the title's template takes a font). Every change goes into the title at once, whose observers
 // update the timeline and the preview.
 //
 // Text edits and drags leave steps on the editor window's own undo manager; each font, size or
-// colour change replaces the previous such step on the font picker's. The window closes when
-// the user presses its background or it stops being the active window (also when the picker
-// opens); closing only hides it, and it comes back when the picker closes or a drag ends.
-// Main thread only.
+// colour change replaces the previous such step on the font picker's. The panel closes when
+// the user presses its background or works elsewhere (also when the picker opens); closing only
+// hides it, and it comes back when the picker closes or a drag ends. The panel lies in the
+// preview's box and goes with it. Main thread only.
 
 #include "KDSubTitleEditerView.h"
 #include "KDSubtitleEditerWindow.h"
@@ -21,6 +21,7 @@
 
 #include <EditorPorts.h>
 #include <KDTitle.h>
+#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -38,15 +39,16 @@ public:
     ZNSubTitleEditWindowController& operator=(const ZNSubTitleEditWindowController&) = delete;
 
     // ---- the tool bar's port ----
-    // Takes the title, lays the window over `screenFrame`, fills it from the title and makes it
-    // the active window.
-    void editTitle(const KDTitlePtr& title, const QRect& screenFrame) override;
+    // Takes the title, lays the panel over `preview`, fills it from the title and makes it the
+    // key window.
+    void editTitle(const KDTitlePtr& title, QWidget* preview) override;
     void close() override;
 
     // ---- fields ----
     KDTitlePtr selectedTitle() const { return selectedTitle_; }
     void setSelectedTitle(const KDTitlePtr& title) { selectedTitle_ = title; }
-    KDSubtitleEditerWindow* window() const { return window_.get(); }
+    // Null once the box it lay in has gone.
+    KDSubtitleEditerWindow* window() const { return window_.data(); }
     ZNTransparencyView* mainView() const { return mainView_; }
     KDSubTitleEditerView* subTitleView() const { return subTitleView_; }
     ZNChangeFont* changeFontBtn() const { return changeFontBtn_; }
@@ -94,7 +96,8 @@ private:
     void replaceFontStep(std::function<void()> step);
 
     KDTitlePtr selectedTitle_;
-    std::unique_ptr<KDSubtitleEditerWindow> window_;
+    // A child of the preview's box once it lies over the preview: the box may take it along.
+    QPointer<KDSubtitleEditerWindow> window_;
     ZNTransparencyView* mainView_ = nullptr;
     KDSubTitleEditerView* subTitleView_ = nullptr;
     ZNChangeFont* changeFontBtn_ = nullptr;

@@ -22,7 +22,11 @@ ZNTitleDragView::~ZNTitleDragView()
 
 KDSubtitleEditerWindow* ZNTitleDragView::editorWindow() const
 {
-    return dynamic_cast<KDSubtitleEditerWindow*>(window());
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* editor = dynamic_cast<KDSubtitleEditerWindow*>(up))
+            return editor;
+    }
+    return nullptr;
 }
 
 QPointF ZNTitleDragView::viewPoint(QPointF widgetPosition) const

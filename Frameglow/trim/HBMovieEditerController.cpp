@@ -21,12 +21,12 @@ void HBMovieEditerController::mute()
 
 QRectF HBMovieEditerController::playerFrame() const
 {
-    return trim::editionPlayerFrame(QSizeF(size()));
+    return trim::editionPlayerFrame(QSizeF(contentSize()));
 }
 
 QRectF HBMovieEditerController::trimViewFrame() const
 {
-    return trim::editionTrimViewFrame(QSizeF(size()));
+    return trim::editionTrimViewFrame(QSizeF(contentSize()));
 }
 
 QColor HBMovieEditerController::popupButtonTitleColor() const

@@ -7,6 +7,7 @@
 #include "TrimClosePrompt.h"
 #include "TrimRules.h"
 
+#include <EditorPlacement.h>
 #include <KDConfig.h>
 #include <KDEditScope.h>
 #include <KDSkin.h>
@@ -21,13 +22,28 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 
 namespace {
 
-constexpr QSize kWindowSize {720, 520};
+constexpr QSize kWindowSize {720, 564};
+// A sound file has no picture: its window is the trim bar and its controls.
+constexpr QSize kMusicWindowSize {720, 136};
+constexpr int kButtonRowHeight = 44;
 constexpr int kVolumeMaximum = 512;
+
+QPushButton* rowButton(QWidget* parent, const char* titleKey)
+{
+    auto* button = new QPushButton(mv::localizedString(QString::fromLatin1(titleKey)), parent);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(230, 231, 234); background: rgb(60, 61, 66); border: 1px solid rgb(90, 92, 98);"
+        " border-radius: 4px; padding: 4px 16px; min-width: 64px; }"
+        "QPushButton:default { border-color: rgb(61, 142, 232); }"
+        "QPushButton:pressed { background: rgb(42, 44, 48); }"));
+    return button;
+}
 
 QToolButton* skinButton(QWidget* parent, const char* tooltipKey, const char* normal, const char* pressed,
                         bool checkable = false)
@@ -59,23 +75,32 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     : QDialog(parent)
     , documentUndo_(std::move(documentUndo))
     , look_(look)
-    , player_(new QMPlayer(this))
-    , trimView_(new KDTrimView(QSize(400, 40), this))
-    , timeView_(new KDTimeView(this))
-    , beginTime_(new QLabel(this))
-    , endTime_(new QLabel(this))
-    , currentTime_(new QLabel(this))
-    , controlBox_(new QWidget(this))
-    , cuttingBox_(new QWidget(this))
-    , btnSound_(new MEPopUpButton(this))
-    , btnSubtitles_(new MEPopUpButton(this))
-    , volumeSlider_(new KDVolumeSlider(this))
+    , content_(new QWidget(this))
+    , player_(new QMPlayer(content_))
+    , trimView_(new KDTrimView(QSize(400, 40), content_))
+    , timeView_(new KDTimeView(content_))
+    , beginTime_(new QLabel(content_))
+    , endTime_(new QLabel(content_))
+    , currentTime_(new QLabel(content_))
+    , controlBox_(new QWidget(content_))
+    , cuttingBox_(new QWidget(content_))
+    , btnSound_(new MEPopUpButton(content_))
+    , btnSubtitles_(new MEPopUpButton(content_))
+    , volumeSlider_(new KDVolumeSlider(content_))
     , soundControlView_(new KDVolumeWindow(this))
     , popUpSlider_(new KDVolumeSlider(soundControlView_->contentView()))
+    , cancelButton_(rowButton(this, "Lan_Cancel"))
+    , doneButton_(rowButton(this, "Lan_Trim"))
 {
     setWindowTitle(QString());
     setStyleSheet(QStringLiteral("MovieEditerController { background: rgb(38, 38, 38); }"));
-    resize(kWindowSize);
+    resize(look_.music ? kMusicWindowSize : kWindowSize);
+    // A sound file shows no picture: the player plays it unseen.
+    player_->setVisible(!look_.music);
+    cancelButton_->setAutoDefault(false);
+    doneButton_->setDefault(true);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelClick(); });
+    connect(doneButton_, &QPushButton::clicked, this, [this] { doneClick(); });
 
     playButton_ = skinButton(controlBox_, "Lan_PlayButton", "ME_Play_Normal.png", "ME_Pause_Click.png", true);
     trimStartBtn_ = skinButton(controlBox_, "Lan_TrimStartBtn", "ME_Left_Normal.png", "ME_Left_Click.png");
@@ -92,8 +117,8 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     currentStartBtn_ = skinButton(cuttingBox_, "Lan_CurrentStartBtn", "ME_LeftCut_Normal.png", "ME_LeftCut_Click.png");
     currentStopBtn_ = skinButton(cuttingBox_, "Lan_CurrentStopBtn", "ME_RightCut_Normal.png", "ME_RightCut_Click.png");
     cuttingBtn_ = skinButton(cuttingBox_, "Lan_CuttingBtn", "ME_Cut_Normal.png", "ME_Cut_Click.png");
-    btnRotate_ = skinButton(this, "Lan_Rotate", "ME_Rotate.png", "ME_Rotate_Click.png");
-    muteButton_ = skinButton(this, "Lan_MuteBtn", "ME_Volume_Normal.png", "ME_Volume_Click.png", true);
+    btnRotate_ = skinButton(content_, "Lan_Rotate", "ME_Rotate.png", "ME_Rotate_Click.png");
+    muteButton_ = skinButton(content_, "Lan_MuteBtn", "ME_Volume_Normal.png", "ME_Volume_Click.png", true);
     // A commit happens only through the closing prompt.
     cuttingBtn_->hide();
 
@@ -148,6 +173,8 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     model.setRightButtonSelected(KDSkin::imageNamed(QStringLiteral("ME_Right_Cut_Click.png")));
     model.setSliderNormal(KDSkin::imageNamed(QStringLiteral("ME_Slider_Normal.png")));
     model.setSliderSelected(KDSkin::imageNamed(QStringLiteral("ME_Slider_Click.png")));
+    // The handles stand centred on the track, as tall as it.
+    model.setTrimButtonPosition(1);
 
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     connect(undoKey, &QShortcut::activated, this, [this] { windowUndo_.undo(); });
@@ -156,7 +183,7 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
 
     if (look_.music)
         btnRotate_->hide();
-    layoutControls();
+    layoutWindow();
 }
 
 bool MovieEditerController::ownsConvertWin() const
@@ -176,14 +203,19 @@ MovieEditerController::~MovieEditerController()
 
 // ---- layout ----
 
+QSize MovieEditerController::contentSize() const
+{
+    return content_->size();
+}
+
 QRectF MovieEditerController::playerFrame() const
 {
-    return trim::moviePlayerFrame(QSizeF(size()));
+    return trim::moviePlayerFrame(QSizeF(contentSize()));
 }
 
 QRectF MovieEditerController::trimViewFrame() const
 {
-    return trim::movieTrimViewFrame(QSizeF(size()));
+    return trim::movieTrimViewFrame(QSizeF(contentSize()));
 }
 
 QColor MovieEditerController::popupButtonTitleColor() const
@@ -198,7 +230,9 @@ double MovieEditerController::clipVolume() const
 
 void MovieEditerController::layoutControls()
 {
-    const double h = height();
+    const int width = contentSize().width();
+    const int height = contentSize().height();
+    const double h = height;
     player_->setGeometry(trim::flipped(playerFrame(), h));
     trimView_->setGeometry(trim::flipped(trimViewFrame(), h));
     trimView_->model().setViewSize(QSizeF(trimView_->size()));
@@ -211,7 +245,7 @@ void MovieEditerController::layoutControls()
             x += b->width() + 2;
     }
     controlBox_->resize(x, 36);
-    controlBox_->move(4, height() - 38);
+    controlBox_->move(4, height - 38);
     int cx = 0;
     for (QToolButton* b : {currentStartBtn_, currentStopBtn_, cuttingBtn_}) {
         b->adjustSize();
@@ -220,15 +254,15 @@ void MovieEditerController::layoutControls()
             cx += b->width() + 2;
     }
     cuttingBox_->resize(cx, 36);
-    cuttingBox_->move(controlBox_->geometry().right() + 5, height() - 38);
-    timeView_->setGeometry(width() - 100, height() - 80, 98, 36);
+    cuttingBox_->move(controlBox_->geometry().right() + 5, height - 38);
+    timeView_->setGeometry(width - 100, height - 80, 98, 36);
     muteButton_->adjustSize();
-    muteButton_->move(width() - muteButton_->width() - 4, height() - 38);
+    muteButton_->move(width - muteButton_->width() - 4, height - 38);
     btnRotate_->adjustSize();
-    btnRotate_->move(muteButton_->x() - btnRotate_->width() - 4, height() - 38);
-    beginTime_->move(2, height() - 80 - beginTime_->height());
-    endTime_->move(width() - 100 - endTime_->width(), height() - 80 - endTime_->height());
-    currentTime_->move(cuttingBox_->geometry().right() + 8, height() - 30);
+    btnRotate_->move(muteButton_->x() - btnRotate_->width() - 4, height - 38);
+    beginTime_->move(2, height - 80 - beginTime_->height());
+    endTime_->move(width - 100 - endTime_->width(), height - 80 - endTime_->height());
+    currentTime_->move(cuttingBox_->geometry().right() + 8, height - 30);
     volumeSlider_->hide();
     btnSubtitles_->hide();
     btnSound_->hide();
@@ -237,6 +271,17 @@ void MovieEditerController::layoutControls()
 void MovieEditerController::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    layoutWindow();
+}
+
+void MovieEditerController::layoutWindow()
+{
+    content_->setGeometry(0, 0, width(), std::max(0, height() - kButtonRowHeight));
+    const QSize done = doneButton_->sizeHint();
+    const QSize cancel = cancelButton_->sizeHint();
+    const int y = content_->height() + (kButtonRowHeight - done.height()) / 2;
+    doneButton_->setGeometry(width() - 12 - done.width(), y, done.width(), done.height());
+    cancelButton_->setGeometry(doneButton_->x() - 8 - cancel.width(), y, cancel.width(), cancel.height());
     layoutControls();
 }
 
@@ -257,6 +302,7 @@ void MovieEditerController::editMovie(const KDVideoTrackPtr& videoTrack, int64_t
 void MovieEditerController::runModal()
 {
     setWindowModality(Qt::ApplicationModal);
+    EditorPlacement::place(this, parentWidget());
     exec();
 }
 
@@ -937,6 +983,21 @@ void MovieEditerController::windowClose()
     emit closePromptShown(prompt);
 }
 
+void MovieEditerController::doneClick()
+{
+    if (!isEditting_)
+        return;
+    if (needSave_)
+        cutMovie();
+    closeEditor();
+}
+
+void MovieEditerController::cancelClick()
+{
+    if (isEditting_)
+        closeEditor();
+}
+
 void MovieEditerController::closeEditor()
 {
     probe_.cancel();
@@ -994,8 +1055,8 @@ void MovieEditerController::colourEdition()
 
 void MovieEditerController::layoutEdition()
 {
-    const double w = width();
-    const double h = height();
+    const double w = contentSize().width();
+    const double h = contentSize().height();
     loopBtn_->hide();
     nextBtn_->hide();
     previousBtn_->hide();

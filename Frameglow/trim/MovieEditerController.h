@@ -2,8 +2,9 @@
 // The movie trim editor: a modal window that trims one movie clip of the video track (its start
 // and stop marks in the file) and chooses its sound stream, subtitles, volume and rotation while
 // a player plays the clip. It writes the clip itself, under one step of the document's undo
-// manager, when the user confirms while closing. The handles' moves have an undo of their own in
-// the window, one step deep.
+// manager, when the user confirms: with the window's Trim button, or when asked while closing
+// with changes (the Cancel button leaves the clip as it was). The handles' moves have an undo of
+// their own in the window, one step deep.
 //
 // The music trim editor is a kind of it. HBMovieEditerController is the program's edition, with
 // its own layout and colours. Main thread only.
@@ -29,6 +30,7 @@ class KDVolumeWindow;
 class MEPopUpButton;
 class QLabel;
 class QMMediaInfoManager;
+class QPushButton;
 class QToolButton;
 
 class MovieEditerController : public QDialog,
@@ -91,6 +93,9 @@ public:
     QToolButton* rotateButton() const { return btnRotate_; }
     QToolButton* sessionButton() const { return sessionButton_; }
     QToolButton* cuttingButton() const { return cuttingBtn_; }
+    // The window's own confirmation: Trim writes the changes and closes, Cancel closes.
+    QPushButton* doneButton() const { return doneButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
     mv::UndoManager& windowUndoManager() { return windowUndo_; }
 
     // ---- actions of the controls ----
@@ -112,6 +117,10 @@ public:
     virtual void cutMovie();
     // The close button: closes, or asks first when there are changes.
     void windowClose();
+    // The Trim button: writes the changes into the clip, if any, and closes.
+    void doneClick();
+    // The Cancel button: closes and leaves the clip as it was.
+    void cancelClick();
     // Ends the editing of this clip and the modal run.
     void closeEditor();
     void removeSoundController();
@@ -162,6 +171,9 @@ protected:
     };
     MovieEditerController(UndoSource documentUndo, Look look, QWidget* parent);
 
+    // The part of the window the editor's controls lie in: all of it but the row of the Trim
+    // and Cancel buttons at the bottom.
+    QSize contentSize() const;
     virtual QRectF playerFrame() const;
     virtual QRectF trimViewFrame() const;
     virtual QColor popupButtonTitleColor() const;
@@ -169,6 +181,8 @@ protected:
     virtual double clipVolume() const;
     // Places the controls in the content of the window's size.
     virtual void layoutControls();
+    // The content above the row of the Trim and Cancel buttons, the row, then the controls.
+    void layoutWindow();
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -206,6 +220,7 @@ protected:
     Look look_;
     mv::UndoManager windowUndo_;
 
+    QWidget* content_;
     QMPlayer* player_;
     KDTrimView* trimView_;
     KDTimeView* timeView_;
@@ -233,6 +248,8 @@ protected:
     KDVolumeSlider* volumeSlider_;
     KDVolumeWindow* soundControlView_;
     KDVolumeSlider* popUpSlider_;
+    QPushButton* cancelButton_;
+    QPushButton* doneButton_;
 
     int64_t index_ = 0;
     KDVideoTrackPtr videoTrack_;

@@ -111,12 +111,12 @@ void HBMusicTrimWindowController::mute()
 
 QRectF HBMusicTrimWindowController::playerFrame() const
 {
-    return trim::editionPlayerFrame(QSizeF(size()));
+    return trim::editionPlayerFrame(QSizeF(contentSize()));
 }
 
 QRectF HBMusicTrimWindowController::trimViewFrame() const
 {
-    return trim::editionTrimViewFrame(QSizeF(size()));
+    return trim::editionTrimViewFrame(QSizeF(contentSize()));
 }
 
 void HBMusicTrimWindowController::layoutControls()

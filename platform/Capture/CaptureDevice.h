@@ -16,6 +16,9 @@ inline const QString kLoopbackDeviceName = QStringLiteral("Soundflower (2ch)");
 struct CaptureDevice {
     QString uniqueID;      // the PulseAudio source
     QString localizedName; // the name the program looks devices up by
+    // What the user reads: the server's description of the source, or for the loopback the
+    // description of the output it records; empty when the server gives none.
+    QString description {};
 };
 
 // The sound capture devices, the microphone first; a device whose source the server does not

@@ -190,8 +190,8 @@ TEST_F(ExportWindowControllerTest, PauseWhileTheBuilderReportsUnderItsLockDoesNo
     ASSERT_TRUE(messages_.stopQuestion);
     EXPECT_TRUE(sheet->cancelButton()->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->progressIndicator()->value() == 42; }, 5000));
-    EXPECT_TRUE(sheet->leaveTimeTip()->text().contains(QStringLiteral("1:1(s)")));
-    EXPECT_TRUE(sheet->leaveTimeTip()->text().contains(QStringLiteral("59:59(s)")));
+    EXPECT_TRUE(sheet->leaveTimeTip()->text().contains(QStringLiteral("1:01")));
+    EXPECT_TRUE(sheet->leaveTimeTip()->text().contains(QStringLiteral("59:59")));
 
     // "No" lets the build go on.
     messages_.stopQuestion(false);

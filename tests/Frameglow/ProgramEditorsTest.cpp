@@ -25,14 +25,14 @@ protected:
                 kenBurns_ = editor.get();
                 return editor;
             };
-            makers.title = [this] { return std::make_unique<FakeTitleEditor>(log_, titleFrame_); };
+            makers.title = [this] { return std::make_unique<FakeTitleEditor>(log_, titleOver_); };
             return std::make_unique<ToolBarPart>(document().firstSlideshow(), *controller_, std::move(makers));
         };
     }
 
     CallLog log_;
     FakeKenBurnsEditor* kenBurns_ = nullptr;
-    QRect titleFrame_;
+    QWidget* titleOver_ = nullptr;
 };
 
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(ProgramEditorsTest, ATitleEditIsOneStepOfTheDocumentAndClosingTheWindowCl
 
     timeline().controller().timelineEditSubtitleAtIndex(0, 0);
     EXPECT_EQ(log_.take(), (QStringList {QStringLiteral("title editor on %1").arg(lines.value(0))}));
-    EXPECT_EQ(titleFrame_.size(), preview().view()->size());
+    EXPECT_EQ(titleOver_, preview().view()) << "the editor lies over the preview";
     EXPECT_TRUE(document().isDocumentEdited());
     QCoreApplication::processEvents();
     document().undoManager().undo();

@@ -23,10 +23,10 @@ enum class State { Normal, Pressed, Selected };
 
 enum class Glyph {
     None, Play, Pause, Stop, Record, Delete, Setting, Sync, Trim, SoundRecord, FullScreen, ToMini, Left, Right,
-    Up, Down, Fast, Slow, Loop, Rotate, Cut, LeftCut, RightCut, Volume, NoVolume, Crop, Done, Replace, EscFull,
+    Up, Down, Fast, Slow, Loop, Rotate, Cut, Volume, NoVolume, Crop, Done, Replace, EscFull,
     ZoomIn, ZoomOut, Image, Movie, Sound, Subtitle, Effect, Music, Title, Trans, Style, KenBurns, Export,
     Facebook, YouTube, Disc, Large, Small, IconView, ListView, ComboView, Lost, HighVoice, LowVoice, VoiceOver,
-    Motion,
+    Motion, ToStart, ToEnd, MarkIn, MarkOut,
 };
 
 QImage blank(int w, int h)
@@ -199,11 +199,25 @@ void drawGlyph(QPainter& painter, const QRectF& box, Glyph glyph, const QColor& 
         p.arc(0.18, 0.18, 0.64, 0.64, 90, 270, c);
         p.polygon({{0.42, 0.06}, {0.62, 0.18}, {0.42, 0.3}}, c);
         break;
-    case Glyph::LeftCut:
-        p.polygon({{0.2, 0.1}, {0.8, 0.1}, {0.8, 0.9}}, c);
+    case Glyph::ToStart:
+        p.box(0.18, 0.2, 0.12, 0.6, c);
+        p.polygon({{0.82, 0.2}, {0.34, 0.5}, {0.82, 0.8}}, c);
         break;
-    case Glyph::RightCut:
-        p.polygon({{0.2, 0.1}, {0.8, 0.1}, {0.2, 0.9}}, c);
+    case Glyph::ToEnd:
+        p.box(0.7, 0.2, 0.12, 0.6, c);
+        p.polygon({{0.18, 0.2}, {0.66, 0.5}, {0.18, 0.8}}, c);
+        break;
+    case Glyph::MarkIn:
+        p.box(0.16, 0.14, 0.1, 0.72, c);
+        p.box(0.16, 0.14, 0.26, 0.1, c);
+        p.box(0.16, 0.76, 0.26, 0.1, c);
+        p.polygon({{0.46, 0.3}, {0.86, 0.5}, {0.46, 0.7}}, c);
+        break;
+    case Glyph::MarkOut:
+        p.box(0.74, 0.14, 0.1, 0.72, c);
+        p.box(0.58, 0.14, 0.26, 0.1, c);
+        p.box(0.58, 0.76, 0.26, 0.1, c);
+        p.polygon({{0.54, 0.3}, {0.14, 0.5}, {0.54, 0.7}}, c);
         break;
     case Glyph::Volume:
     case Glyph::NoVolume:
@@ -538,7 +552,8 @@ std::vector<ControlImage> drawControlImages()
     t.add("OVQSearchFiled.png", Stretch::NinePart, panel(30, 24, kDeep, kSheen, 7, false));
 
     // Bars (three-part along x).
-    t.add("Top_Bar.png", Stretch::Horizontal, bar(30, 44, kRaised, kPanel, 0));
+    // As tall as the top bar that shows it: the window keeps this height for the bar.
+    t.add("Top_Bar.png", Stretch::Horizontal, bar(30, 65, kRaised, kPanel, 0));
     t.add("Middle_Bar.png", Stretch::Horizontal, bar(30, 36, kRaised, kPanel, 0));
     t.add("ME_TitleBar.png", Stretch::Horizontal, bar(30, 22, kRaised, kPanel, 0));
     t.add("recWinHeader.png", Stretch::Horizontal, bar(30, 24, kRaised, kPanel, 3));
@@ -616,14 +631,16 @@ std::vector<ControlImage> drawControlImages()
     // The trim editors: tracks, handles, play-head and cut marks.
     t.add("ME_Trim_Background.png", Stretch::Trim, trimTrack(20, 24, kDeep));
     t.add("ME_Trim_Foreground.png", Stretch::Trim, trimTrack(20, 24, QColor(0xd8, 0xa8, 0x30, 0x70)));
-    t.add("ME_Left_Normal.png", Stretch::None, handle(8, 24, State::Normal, true));
-    t.add("ME_Left_Click.png", Stretch::None, handle(8, 24, State::Pressed, true));
-    t.add("ME_Right_Normal.png", Stretch::None, handle(8, 24, State::Normal, false));
-    t.add("ME_Right_Click.png", Stretch::None, handle(8, 24, State::Pressed, false));
-    t.icons("ME_LeftCut_Normal.png", "ME_LeftCut_Click.png", 8, 8, Glyph::LeftCut);
-    t.icons("ME_RightCut_Normal.png", "ME_RightCut_Click.png", 8, 8, Glyph::RightCut);
-    t.icons("ME_Left_Cut_Normal.png", "ME_Left_Cut_Click.png", 8, 8, Glyph::LeftCut);
-    t.icons("ME_Right_Cut_Normal.png", "ME_Right_Cut_Click.png", 8, 8, Glyph::RightCut);
+    // The trim control's start and stop handles.
+    t.add("ME_Left_Cut_Normal.png", Stretch::None, handle(8, 24, State::Normal, true));
+    t.add("ME_Left_Cut_Click.png", Stretch::None, handle(8, 24, State::Pressed, true));
+    t.add("ME_Right_Cut_Normal.png", Stretch::None, handle(8, 24, State::Normal, false));
+    t.add("ME_Right_Cut_Click.png", Stretch::None, handle(8, 24, State::Pressed, false));
+    // The buttons that take the play-head to a mark, and a mark to the play-head.
+    t.buttons("ME_Left_Normal.png", "ME_Left_Click.png", 24, 24, Glyph::ToStart);
+    t.buttons("ME_Right_Normal.png", "ME_Right_Click.png", 24, 24, Glyph::ToEnd);
+    t.buttons("ME_LeftCut_Normal.png", "ME_LeftCut_Click.png", 24, 24, Glyph::MarkIn);
+    t.buttons("ME_RightCut_Normal.png", "ME_RightCut_Click.png", 24, 24, Glyph::MarkOut);
     t.icons("ME_Up_Normal.png", "ME_Up_Click.png", 12, 10, Glyph::Down);
     t.icons("ME_Down_Normal.png", "ME_Down_Click.png", 12, 10, Glyph::Up);
 

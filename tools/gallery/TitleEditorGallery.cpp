@@ -73,9 +73,15 @@ GallerySheet titleEditorSheet()
     GallerySheet sheet(QStringLiteral("ZNSubTitleEditWindowController"));
     const KDTitlePtr title = twoLineTitle();
 
+    // The editor lies over the preview, in the preview's box.
+    QWidget box;
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.resize(640, 360);
+    auto* preview = new QWidget(&box);
+    preview->setGeometry(0, 0, 640, 360);
+    box.show();
     ZNSubTitleEditWindowController editor;
-    editor.window()->setAttribute(Qt::WA_DontShowOnScreen);
-    editor.editTitle(title, QRect(0, 0, 640, 360));
+    editor.editTitle(title, preview);
     QApplication::processEvents();
     sheet.add(QStringLiteral("two-line title over a 640 x 360 preview"), editorOverPreview(editor, *title));
 
@@ -90,8 +96,8 @@ GallerySheet titleEditorSheet()
     oneLine->initTitleFontNameSizeAndPosition();
     oneLine->setTextArray({ QStringLiteral("The End") });
     ZNSubTitleEditWindowController single;
-    single.window()->setAttribute(Qt::WA_DontShowOnScreen);
-    single.editTitle(oneLine, QRect(0, 0, 480, 270));
+    preview->setGeometry(0, 0, 480, 270);
+    single.editTitle(oneLine, preview);
     QApplication::processEvents();
     sheet.add(QStringLiteral("one line, 480 x 270"), editorOverPreview(single, *oneLine));
 

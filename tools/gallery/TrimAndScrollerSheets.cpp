@@ -31,10 +31,10 @@ GallerySheet trimViewSheet(const Skin& skin)
     KDTrimModel& model = view.model();
     model.setBackgound(skin("ME_Trim_Background.png"));
     model.setForgound(skin("ME_Trim_Foreground.png"));
-    model.setLeftButtonNormal(skin("ME_Left_Normal.png"));
-    model.setLeftButtonSelected(skin("ME_Left_Click.png"));
-    model.setRightButtonNormal(skin("ME_Right_Normal.png"));
-    model.setRightButtonSelected(skin("ME_Right_Click.png"));
+    model.setLeftButtonNormal(skin("ME_Left_Cut_Normal.png"));
+    model.setLeftButtonSelected(skin("ME_Left_Cut_Click.png"));
+    model.setRightButtonNormal(skin("ME_Right_Cut_Normal.png"));
+    model.setRightButtonSelected(skin("ME_Right_Cut_Click.png"));
     model.setSliderNormal(skin("ME_Slider_Normal.png"));
     model.setSliderSelected(skin("ME_Slider_Click.png"));
     model.setTrimButtonPosition(1);

@@ -97,7 +97,7 @@ protected:
         };
         p.editors.title = [this] {
             ++made_["title"];
-            return std::make_unique<FakeTitleEditor>(log_, titleFrame_);
+            return std::make_unique<FakeTitleEditor>(log_, titleOver_);
         };
         p.editors.musicTrim = [this] {
             ++made_["music"];
@@ -136,7 +136,7 @@ protected:
     std::map<std::string, int> made_;
     FakeKenBurnsEditor* kenBurns_ = nullptr;
     FakeTrimEditors* music_ = nullptr;
-    QRect titleFrame_;
+    QWidget* titleOver_ = nullptr;
 };
 
 TEST_F(EditorOpenersTest, TheKenBurnsEditorTakesThePreviewsPlaceAndClosingGivesEverythingBack)
@@ -279,7 +279,7 @@ TEST_F(EditorOpenersTest, ATitleEditSeeksToItsMiddleAndOneStepGivesTheTitleBack)
     bar.timelineMouseDownAtTrack(SelectionTrack::Title, 0, 0, mv::kNotFound);
     bar.doSetting();
     EXPECT_EQ(log_.take(), (QStringList {"document edited", "seek 12", "title editor on Hello"}));
-    EXPECT_EQ(titleFrame_, QRect(previewView_->mapToGlobal(QPoint(0, 0)), QSize(400, 250)));
+    EXPECT_EQ(titleOver_, previewView_) << "the panel lies over the preview";
     ASSERT_EQ(title_->mainText(), "Edited");
 
     QCoreApplication::processEvents(); // the event-loop turn closes the step
@@ -303,6 +303,39 @@ TEST_F(EditorOpenersTest, ATitleEditSeeksToItsMiddleAndOneStepGivesTheTitleBack)
     bar.timelineEditSubtitleAtIndex(1, 0);
     bar.timelineEditSubtitleAtIndex(0, 3);
     EXPECT_TRUE(log_.take().isEmpty()) << "no such title";
+}
+
+TEST_F(EditorOpenersTest, TheTitleStepsActOnTheTitleTheTrackHoldsWhenTheyRun)
+{
+    HBMiddleToolViewController bar(editorPorts());
+    bar.setPlayerContainer(&box_);
+    bar.timelineEditSubtitleAtIndex(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(title_->mainText(), "Edited");
+
+    // Undoing and redoing the title's drop gives the track a copy of the title in its place.
+    const KDTrackPtr track = slideshow_->firstTitleTrack();
+    const auto again = [&] {
+        const KDTrackPtr saved = track->copy();
+        track->copyFromSource(*saved);
+        return std::dynamic_pointer_cast<KDTitle>(track->mediaAtIndex(0));
+    };
+    undo_.undo();
+    KDTitlePtr shown = again();
+    ASSERT_NE(shown, title_);
+    EXPECT_EQ(shown->mainText(), "Hello");
+    undo_.redo();
+    EXPECT_EQ(shown->mainText(), "Edited") << "the redo reaches the title the track shows";
+    EXPECT_EQ(shown->fontSize(), 180u);
+    shown = again();
+    undo_.undo();
+    EXPECT_EQ(shown->textArray(), (QStringList {"Hello", "World"}));
+    EXPECT_EQ(shown->fontSize(), 100u);
+
+    // A title gone from the track leaves the step with nothing to do.
+    track->clearAll();
+    undo_.redo();
+    EXPECT_FALSE(undo_.canUndo());
 }
 
 TEST_F(EditorOpenersTest, AnEditorWithoutAMakerOpensNothing)

@@ -41,18 +41,18 @@ private:
     QWidget player_;
 };
 
-// Edits the title as a user would, and records the frame its window was given.
+// Edits the title as a user would, and records the preview view its panel was laid over.
 class FakeTitleEditor final : public TitleEditorPort {
 public:
-    FakeTitleEditor(CallLog& log, QRect& frame)
+    FakeTitleEditor(CallLog& log, QWidget*& over)
         : log_(log)
-        , frame_(frame)
+        , over_(over)
     {
     }
-    void editTitle(const KDTitlePtr& title, const QRect& screenFrame) override
+    void editTitle(const KDTitlePtr& title, QWidget* preview) override
     {
         log_.add(QStringLiteral("title editor on %1").arg(title->mainText()));
-        frame_ = screenFrame;
+        over_ = preview;
         title->setTextArray({QStringLiteral("Edited"), QString()});
         title->setFontSize(180);
     }
@@ -60,7 +60,7 @@ public:
 
 private:
     CallLog& log_;
-    QRect& frame_;
+    QWidget*& over_;
 };
 
 class FakeTrimEditors final : public MovieTrimEditorPort, public MusicTrimEditorPort {

@@ -72,6 +72,46 @@ TEST(KenBurnsModesTest, ButtonsSitInTheTopCornersTenUnitsIn)
     EXPECT_EQ(withCancel.kenburns, QRectF(10, 366, 70, 24)); // the Cancel button in Fit's place
 }
 
+TEST(KenBurnsModesTest, TheButtonsAndThePopUpLieWholeAndApartInThePreviewsBoxOfEveryScreen)
+{
+    // The skin's sizes: Done, Preview, Fit, Crop, Ken Burns; the pop-up 180 wide.
+    const ButtonSizes sizes { { 64, 24 }, { 28, 24 }, { 64, 24 }, { 64, 24 }, { 64, 24 } };
+    const QSizeF popup(180, 22);
+    const struct {
+        const char* screen;
+        QRectF box;
+        bool asDesigned;
+    } cases[] = {
+        { "1920x1080", { 0, 0, 1095, 595 }, true },
+        { "1440x900", { 0, 0, 800, 500 }, true },
+        { "1366x768", { 0, 0, 640, 360 }, true },
+        { "1024x768", { 0, 0, 570, 300 }, true },
+        { "narrow", { 0, 0, 380, 214 }, false },
+        { "tiny", { 0, 0, 145, 82 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const FittedFrames fitted = fittedButtonLayout(c.box, sizes, true, popup);
+        const ButtonFrames& b = fitted.buttons;
+        if (c.asDesigned) {
+            const ButtonFrames designed = buttonLayout(c.box, sizes, true);
+            EXPECT_EQ(b.done, designed.done);
+            EXPECT_EQ(b.preview, designed.preview);
+            EXPECT_EQ(b.kenburns, designed.kenburns);
+            EXPECT_EQ(fitted.popup, QRectF(designed.preview.x() - 10 - 180, designed.preview.bottom() - 22, 180, 22));
+        }
+        for (const QRectF& frame : { b.done, b.preview, b.fit, b.crop, b.kenburns, fitted.popup }) {
+            EXPECT_TRUE(c.box.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+            EXPECT_GT(frame.width(), 0);
+        }
+        const QRectF modes = b.fit.united(b.crop).united(b.kenburns);
+        const QRectF corner = b.preview.united(b.done);
+        EXPECT_FALSE(modes.intersects(corner));
+        EXPECT_FALSE(fitted.popup.intersects(modes));
+        EXPECT_FALSE(fitted.popup.intersects(corner));
+    }
+}
+
 TEST(KenBurnsModesTest, RectanglesAreDrawnFlooredWithBracketsAtTheirCorners)
 {
     EXPECT_EQ(flooredRect({ 10.7, 20.2, 99.9, 50.5 }), QRectF(10, 20, 99, 50));

@@ -3,12 +3,14 @@
 #include <JYConfig.h>
 #include <PreferenceColorWell.h>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -158,6 +160,52 @@ TEST_F(PreferencesWindowTest, FontsAndColoursGoWhereTheTabSays)
     EXPECT_EQ(JYConfig::defaultFontSize(), 20.5f);
     EXPECT_EQ(JYConfig::defaultFontColor(), (mv::Rgba { 1, 0, 0, 1 }));
     EXPECT_TRUE(JYConfig::useCustomFont());
+    EXPECT_EQ(CodaraConfig::subtitleFontName(), chosen.family());
+}
+
+// The button of `box` in `role`, shown.
+QPushButton* shownButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
+{
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        if (QPushButton* button = box->button(which); button && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+TEST_F(PreferencesWindowTest, TheFontChooserIsWholeOnTheScreenAndItsCancelPutsBackTheFont)
+{
+    auto* window = open();
+    QTest::mouseClick(window->movieItem(), Qt::LeftButton);
+    const QString nameText = window->tfMovieFontName()->text();
+    QTest::mouseClick(window->btnMovieChange(), Qt::LeftButton);
+    QFontDialog* panel = window->fontPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QPushButton* ok = shownButton(panel, QDialogButtonBox::Ok);
+    QPushButton* cancel = shownButton(panel, QDialogButtonBox::Cancel);
+    ASSERT_NE(ok, nullptr) << "the chooser can be confirmed";
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(panel->screen()->availableGeometry().contains(panel->geometry()));
+    EXPECT_TRUE(panel->rect().contains(QRect(ok->mapTo(panel, QPoint(0, 0)), ok->size())));
+
+    // A font chosen takes effect at once; Cancel puts back the one the chooser opened on.
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(24);
+    panel->setCurrentFont(chosen);
+    EXPECT_EQ(CodaraConfig::subtitleFontName(), chosen.family());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(CodaraConfig::subtitleFontName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(CodaraConfig::subtitleFontSize(), 35.0f);
+    EXPECT_EQ(window->tfMovieFontName()->text(), nameText);
+
+    // OK keeps the chosen font.
+    QTest::mouseClick(window->btnMovieChange(), Qt::LeftButton);
+    panel->setCurrentFont(chosen);
+    QTest::mouseClick(shownButton(panel, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(CodaraConfig::subtitleFontName(), chosen.family());
+    EXPECT_EQ(CodaraConfig::subtitleFontSize(), 24.0f);
+    closeWithButton(window);
     EXPECT_EQ(CodaraConfig::subtitleFontName(), chosen.family());
 }
 

@@ -46,12 +46,31 @@ TEST(RecordWindowRulesTest, RecordingsAreNamedByTheSecondTheyStart)
 
 TEST(RecordWindowRulesTest, DeviceMenuOffersTheComputersSoundOnlyWithTheLoopback)
 {
-    EXPECT_EQ(initialDeviceMenu(false, 2), (DeviceMenuState {kInstallAudioletItemTitle, true, 1}));
-    EXPECT_EQ(initialDeviceMenu(true, 0), (DeviceMenuState {kComputerSoundItemTitle, false, 1}));
-    EXPECT_EQ(initialDeviceMenu(true, 2), (DeviceMenuState {kComputerSoundItemTitle, false, 2}));
-    EXPECT_EQ(initialDeviceMenu(true, 7), (DeviceMenuState {kComputerSoundItemTitle, false, 2}));
-    EXPECT_EQ(deviceNameForItem(kComputerSoundItemTitle), kLoopbackDeviceName);
-    EXPECT_EQ(deviceNameForItem(kMicrophoneItemTitle), kMicrophoneDeviceName);
+    EXPECT_EQ(initialDeviceMenu(false, 2), (DeviceMenuState {DeviceItem::InstallLoopback, true, 1}));
+    EXPECT_EQ(initialDeviceMenu(true, 0), (DeviceMenuState {DeviceItem::ComputerSound, false, 1}));
+    EXPECT_EQ(initialDeviceMenu(true, 2), (DeviceMenuState {DeviceItem::ComputerSound, false, 2}));
+    EXPECT_EQ(initialDeviceMenu(true, 7), (DeviceMenuState {DeviceItem::ComputerSound, false, 2}));
+    EXPECT_EQ(deviceNameForItem(DeviceItem::ComputerSound), kLoopbackDeviceName);
+    EXPECT_EQ(deviceNameForItem(DeviceItem::Microphone), kMicrophoneDeviceName);
+    EXPECT_EQ(deviceNameForItem(DeviceItem::InstallLoopback), QString());
+}
+
+TEST(RecordWindowRulesTest, DevicesAreNamedAsTheSoundServerNamesThem)
+{
+    const struct {
+        DeviceItem item;
+        const char* description;
+        const char* title;
+    } cases[] = {
+        {DeviceItem::Microphone, "Webcam C270 Mono", "Webcam C270 Mono"},
+        {DeviceItem::Microphone, "", "Microphone"},
+        {DeviceItem::ComputerSound, "Built-in Audio Analog Stereo", "Computer sound (Built-in Audio Analog Stereo)"},
+        {DeviceItem::ComputerSound, "", "Computer sound"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deviceItemTitle(c.item, QString::fromUtf8(c.description)), QString::fromUtf8(c.title));
+    for (DeviceItem item : {DeviceItem::Microphone, DeviceItem::ComputerSound, DeviceItem::InstallLoopback})
+        EXPECT_FALSE(deviceItemTitle(item, QStringLiteral("x")).contains(QStringLiteral("Built-in Mac")));
 }
 
 TEST(RecordWindowRulesTest, InstallerDownloadKeepsTheSitesHostAndTheFixedPath)

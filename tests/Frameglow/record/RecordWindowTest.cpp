@@ -81,6 +81,9 @@ private:
     QString module_;
 };
 
+const QString kMicrophoneDescription = QStringLiteral("Headset Microphone");
+const QString kOutputDescription = QStringLiteral("Speakers");
+
 // The system as the window sees it: the two devices (the test server's sources when it runs,
 // else sources no server has), a volume in memory and the loopback calls counted.
 class FakeSystem final : public RecordAudioSystem {
@@ -95,9 +98,9 @@ public:
         if (noDevices)
             return {};
         const QString sink = sink_.isEmpty() ? QStringLiteral("montavio_absent") : sink_;
-        std::vector<CaptureDevice> devices {{sink + ".monitor", kMicrophoneDeviceName}};
+        std::vector<CaptureDevice> devices {{sink + ".monitor", kMicrophoneDeviceName, kMicrophoneDescription}};
         if (loopback_)
-            devices.push_back({sink + ".monitor", kLoopbackDeviceName});
+            devices.push_back({sink + ".monitor", kLoopbackDeviceName, kOutputDescription});
         return devices;
     }
     std::shared_ptr<CaptureDeviceInput> deviceInput(const CaptureDevice& device, CaptureError*) override
@@ -173,8 +176,8 @@ TEST_F(RecordWindowTest, WithoutTheLoopbackOnlyTheMicrophoneIsOffered)
     EXPECT_TRUE(controller->deviceItem(1)->isChecked());
     EXPECT_FALSE(controller->deviceItem(2)->isVisible());
     EXPECT_FALSE(controller->deviceItem(2)->isChecked());
-    EXPECT_EQ(controller->deviceItem(2)->text(), kInstallAudioletItemTitle);
-    EXPECT_EQ(controller->soundDevicesButton()->text(), kMicrophoneItemTitle);
+    EXPECT_EQ(controller->deviceItem(2)->text(), deviceItemTitle(DeviceItem::InstallLoopback, {}));
+    EXPECT_EQ(controller->soundDevicesButton()->text(), kMicrophoneDescription) << "named as the server names it";
     EXPECT_EQ(inputDevice(*controller), kMicrophoneDeviceName);
     EXPECT_NEAR(controller->soundVolume()->progress(), 40.0, 1e-4);
 }
@@ -183,6 +186,7 @@ TEST_F(RecordWindowTest, StoredComputerSoundIsTheInputAtOnceAndTheMicrophoneTake
 {
     auto controller = open(true, 2);
     EXPECT_TRUE(controller->deviceItem(2)->isChecked());
+    EXPECT_EQ(controller->soundDevicesButton()->text(), QStringLiteral("Computer sound (Speakers)"));
     EXPECT_EQ(inputDevice(*controller), kLoopbackDeviceName);
     // Once when its input was added, once when the session started.
     EXPECT_EQ(system_->started, 2);

@@ -18,8 +18,8 @@
 
 class TitleEditorTest : public ::testing::Test {
 protected:
-    // Where the editor lies on the screen: its views are 640 x 360.
-    static QRect editorFrame() { return { 60, 80, 640, 360 }; }
+    // Where the preview lies in its box, and the editor over it: its views are 640 x 360.
+    static QRect editorFrame() { return { 20, 30, 640, 360 }; }
 
     void SetUp() override
     {
@@ -52,6 +52,7 @@ protected:
     {
         elsewhere_.reset();
         editor_.reset();
+        host_.reset();
         QuartzManager::releaseAll();
         ResourceBundle::setSearchFolders({});
     }
@@ -65,11 +66,24 @@ protected:
 <key>Fragment</key><string>void main() { fragColor = vec4(0.0); }</string></dict></array></dict></plist>)";
     }
 
+    // The window of the preview: its box, with the preview's view in it.
+    QWidget* preview()
+    {
+        if (!host_) {
+            host_ = std::make_unique<QWidget>();
+            host_->setGeometry(40, 60, 700, 420);
+            preview_ = new QWidget(host_.get());
+            preview_->setGeometry(editorFrame());
+        }
+        host_->show();
+        return preview_;
+    }
+
     // The editor opened on the title, as the tool bar opens it, and active.
     ZNSubTitleEditWindowController& open()
     {
         editor_ = std::make_unique<ZNSubTitleEditWindowController>();
-        editor_->editTitle(title_, editorFrame());
+        editor_->editTitle(title_, preview());
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor_->window()));
         return *editor_;
     }
@@ -79,7 +93,7 @@ protected:
     {
         if (!elsewhere_) {
             elsewhere_ = std::make_unique<QWidget>();
-            elsewhere_->setGeometry(760, 80, 200, 100);
+            elsewhere_->setGeometry(780, 80, 200, 100);
         }
         elsewhere_->show();
         elsewhere_->activateWindow();
@@ -95,5 +109,7 @@ protected:
     BundleFixture fixture_;
     KDTitlePtr title_;
     std::unique_ptr<ZNSubTitleEditWindowController> editor_;
+    std::unique_ptr<QWidget> host_;
+    QWidget* preview_ = nullptr;
     std::unique_ptr<QWidget> elsewhere_;
 };

@@ -215,10 +215,37 @@ TEST_F(TitleEditorTest, TheEditorClosesOnAPressOnItsBackgroundWhenAnotherWindowI
     expectPosition(*title_, { 0.5, 0.5 });
 }
 
+TEST_F(TitleEditorTest, ThePanelCoversThePreviewAloneAndThePictureShowsThroughIt)
+{
+    QWidget* picture = preview();
+    picture->setAutoFillBackground(true);
+    QPalette red = picture->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    picture->setPalette(red);
+    ZNSubTitleEditWindowController& editor = open();
+    EXPECT_EQ(editor.window()->parentWidget(), picture->parentWidget()) << "in the preview's box";
+    EXPECT_FALSE(editor.window()->isWindow()) << "no window of its own";
+
+    // Away from the fields and the font button: the preview's red, lightly whitened.
+    QTest::qWait(20);
+    const QImage shown = host_->grab().toImage();
+    const QColor middle = shown.pixelColor(editorFrame().center() - QPoint(0, 60));
+    EXPECT_GT(middle.red(), 220);
+    EXPECT_LT(middle.green(), 110);
+    EXPECT_LT(middle.blue(), 110);
+    // Beside the preview nothing is covered.
+    EXPECT_EQ(shown.pixelColor(5, 5), host_->palette().color(QPalette::Window));
+
+    // It follows the preview when the window lays the preview out anew.
+    picture->setGeometry(10, 12, 480, 270);
+    EXPECT_EQ(editor.window()->geometry(), QRect(10, 12, 480, 270));
+    EXPECT_EQ(editor.dragView()->size(), QSize(480, 270));
+}
+
 TEST_F(TitleEditorTest, TheMakerGivesTheToolBarAnEditorThatWritesTheTitle)
 {
     std::unique_ptr<TitleEditorPort> port = makeTitleEditor();
-    port->editTitle(title_, editorFrame());
+    port->editTitle(title_, preview());
     auto* editor = dynamic_cast<ZNSubTitleEditWindowController*>(port.get());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));

@@ -16,6 +16,7 @@
 #include <VRCommon.h>
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -295,6 +296,104 @@ TEST_F(MovieEditorTest, ClosingAsksOnlyAfterAChange)
         if (c.staysOpen)
             editor->closeEditor();
     }
+}
+
+// A y-up point of the trim control as the widget position QTest takes.
+QPoint trimPoint(const KDTrimView& view, QPointF yUp)
+{
+    return QPoint(qRound(yUp.x()), view.height() - qRound(yUp.y()));
+}
+
+// Drags a handle of the trim control by `dx` pixels, as the mouse does.
+void dragHandle(KDTrimView& view, const QRectF& handle, int dx)
+{
+    const QPoint grab = trimPoint(view, handle.center());
+    QTest::mousePress(&view, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&view, grab + QPoint(dx / 2, 0));
+    QTest::mouseMove(&view, grab + QPoint(dx, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+}
+
+// The window as the window manager's close button closes it.
+void closeByWindowManager(QWidget& window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+}
+
+// Every control the window shows lies whole inside it.
+void expectControlsInside(const QWidget& window)
+{
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&window) || child->isWindow())
+            continue;
+        const QRect inWindow(child->mapTo(&window, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(window.rect().contains(inWindow))
+            << child->metaObject()->className() << " " << child->objectName().toStdString() << " at "
+            << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
+    }
+}
+
+TEST_F(MovieEditorTest, AStartHandleDraggedAndTrimPressedGiveTheClipItsNewStart)
+{
+    load(trimmedia::movieWithStreams(), 0.0, 10.0);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    ASSERT_TRUE(editor->doneButton()->isVisible()) << "the window offers a way to confirm";
+    ASSERT_TRUE(editor->cancelButton()->isVisible()) << "and one to leave the clip as it was";
+    expectControlsInside(*editor);
+
+    KDTrimView& view = *editor->trimView();
+    dragHandle(view, view.model().leftButtonRect(), qRound(view.model().spindleRect().width() * handleAt(2.0)));
+    EXPECT_NEAR(editor->startframeTime() / 1e6, 2.0, 0.1);
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor->isEditting());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_NEAR(movie->trimStart(), 2.0, 0.1) << "the clip starts where the handle was left";
+    EXPECT_DOUBLE_EQ(movie->duration(), movie->trimStop() - movie->trimStart());
+
+    documentUndo.undo();
+    EXPECT_DOUBLE_EQ(movie->trimStart(), 0.0);
+
+    // Trim without a change writes nothing, so leaves no step to undo.
+    reload();
+    editor->show();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor->isEditting());
+    EXPECT_TRUE(documentUndo.canRedo()) << "no new step pushed the redo away";
+}
+
+TEST_F(MovieEditorTest, ClosingTheWindowWithChangesAsksAndItsCancelKeepsTheEditorOpen)
+{
+    load(trimmedia::silentMovie(), 0.0, 4.0);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    KDTrimView& view = *editor->trimView();
+    dragHandle(view, view.model().rightButtonRect(), -qRound(view.model().spindleRect().width() * 0.25));
+    ASSERT_TRUE(editor->needSave());
+
+    QWidget* prompt = nullptr;
+    QObject::connect(editor.get(), &MovieEditerController::closePromptShown, editor.get(),
+                     [&prompt](QWidget* shown) { prompt = shown; });
+    closeByWindowManager(*editor);
+    ASSERT_NE(prompt, nullptr) << "closing with changes asks first";
+    EXPECT_TRUE(editor->isVisible());
+    for (QAbstractButton* button : prompt->findChildren<QAbstractButton*>())
+        if (button->text() == mv::localizedString(QStringLiteral("Lan_Cancel")))
+            QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->isEditting());
+    EXPECT_DOUBLE_EQ(movie->trimStop(), 4.0);
+
+    // The window's own Cancel leaves the clip as it was, without asking.
+    prompt = nullptr;
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(editor->isEditting());
+    EXPECT_DOUBLE_EQ(movie->trimStop(), 4.0);
+    EXPECT_FALSE(documentUndo.canUndo());
 }
 
 TEST_F(MovieEditorTest, LoopPlaysThePassedStopMarkFromTheStartAgain)

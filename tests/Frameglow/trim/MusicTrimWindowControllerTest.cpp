@@ -8,6 +8,7 @@
 #include <KDAudioTrack.h>
 #include <UndoManager.h>
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,6 +109,38 @@ TEST_F(MusicEditorTest, StepsTheActiveMarkByATenthBothWays)
     EXPECT_NEAR(static_cast<double>(editor->stopframeTime() - stop), 100'000.0, 20.0);
     editor->gotoPreviousSecond();
     EXPECT_NEAR(static_cast<double>(editor->stopframeTime()), static_cast<double>(stop), 20.0);
+}
+
+TEST_F(MusicEditorTest, ACompactWindowWhoseHandleDraggedAndTrimPressedSetTheClipsStart)
+{
+    const auto editor = make(true);
+    load(*editor, 0.0, 60.0);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    // A sound has no picture: no empty player, the trim bar and its controls only.
+    EXPECT_FALSE(editor->player()->isVisible());
+    EXPECT_LT(editor->height(), 200);
+    for (const QWidget* child : editor->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(editor.get()) || child->isWindow())
+            continue;
+        EXPECT_TRUE(editor->rect().contains(QRect(child->mapTo(editor.get(), QPoint(0, 0)), child->size())))
+            << child->metaObject()->className();
+    }
+
+    KDTrimView& view = *editor->trimView();
+    const QRectF handle = view.model().leftButtonRect();
+    const QPoint grab(qRound(handle.center().x()), view.height() - qRound(handle.center().y()));
+    const int dx = qRound(view.model().spindleRect().width() * 0.25); // 15 s of the 60
+    QTest::mousePress(&view, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&view, grab + QPoint(dx, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+    ASSERT_TRUE(editor->doneButton()->isVisible());
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor->isEditting());
+    EXPECT_NEAR(clip->soundStart(), 15.0, 0.5);
+    EXPECT_DOUBLE_EQ(clip->soundStop(), 60.0);
+    documentUndo.undo();
+    EXPECT_DOUBLE_EQ(clip->soundStart(), 0.0);
 }
 
 TEST_F(MusicEditorTest, NeverShowsTheRotateButton)

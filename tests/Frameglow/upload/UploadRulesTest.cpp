@@ -70,9 +70,9 @@ TEST(UploadRulesTest, ProgressAndTimeTexts)
     EXPECT_EQ(formatText(QStringLiteral("%@ of %@"), {QStringLiteral("%@"), QStringLiteral("b")}), QStringLiteral("%@ of b"));
     // A quarter after 10 s: 10 s gone, 30 s to go.
     const QString quarter = timeText(0.25, 10);
-    EXPECT_TRUE(quarter.contains(QLatin1String("10(s)"))) << quarter.toStdString();
-    EXPECT_TRUE(quarter.contains(QLatin1String("30(s)"))) << quarter.toStdString();
+    EXPECT_TRUE(quarter.contains(QLatin1String("0:10"))) << quarter.toStdString();
+    EXPECT_TRUE(quarter.contains(QLatin1String("0:30"))) << quarter.toStdString();
     const QString none = timeText(0, 5);
-    EXPECT_TRUE(none.contains(QLatin1String("5(s)"))) << none.toStdString();
-    EXPECT_TRUE(none.contains(QLatin1String("0(s)"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(QLatin1String("0:05"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(QLatin1String("0:00"))) << none.toStdString();
 }
