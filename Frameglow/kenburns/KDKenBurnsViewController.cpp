@@ -12,8 +12,21 @@ namespace {
 struct DocumentLink {
     std::function<mv::UndoManager*()> undoManager;
     std::function<void(Document::Change)> changed;
+    std::function<KDVideoTrackPtr()> videoTrack;
+    // The edited object's place on the video track.
+    int64_t index = -1;
 
     mv::UndoManager* manager() const { return undoManager ? undoManager() : nullptr; }
+    // The effect object a step acts on: the one the video track holds at the edited place when
+    // the step runs (undoing and redoing the track's own edits puts copies of its objects back),
+    // or without a track the object edited.
+    KDQuartzObjectPtr live(const KDQuartzObjectPtr& edited) const
+    {
+        if (!videoTrack || index < 0)
+            return edited;
+        const KDVideoTrackPtr track = videoTrack();
+        return track ? track->quartzObjectAtIndex(index) : nullptr;
+    }
     // Counts the change as the manager's state says it was made.
     void note() const
     {
@@ -61,8 +74,11 @@ void registerKenburns(const DocumentLink& link, const KDQuartzObjectPtr& object)
             object.get(), [link, object, saved = copyOf(object)] { restoreKenburns(link, object, saved); });
 }
 
-void restoreKenburns(const DocumentLink& link, const KDQuartzObjectPtr& object, const KDQuartzObjectPtr& saved)
+void restoreKenburns(const DocumentLink& link, const KDQuartzObjectPtr& edited, const KDQuartzObjectPtr& saved)
 {
+    const KDQuartzObjectPtr object = link.live(edited);
+    if (!object)
+        return;
     registerKenburns(link, object);
     {
         KDEditScope edit;
@@ -85,9 +101,12 @@ void registerCrop(const DocumentLink& link, const KDQuartzObjectPtr& object, int
     });
 }
 
-void restoreCrop(const DocumentLink& link, const KDQuartzObjectPtr& object, int64_t imageIndex,
+void restoreCrop(const DocumentLink& link, const KDQuartzObjectPtr& edited, int64_t imageIndex,
     const KDQuartzObjectPtr& saved, const KDImagePtr& savedCell)
 {
+    const KDQuartzObjectPtr object = link.live(edited);
+    if (!object)
+        return;
     registerCrop(link, object, imageIndex);
     {
         KDEditScope edit;
@@ -145,9 +164,10 @@ KDKenBurnsViewController::~KDKenBurnsViewController()
     }
 }
 
-void KDKenBurnsViewController::setQuartzObj(const KDQuartzObjectPtr& object, int64_t)
+void KDKenBurnsViewController::setQuartzObj(const KDQuartzObjectPtr& object, int64_t index)
 {
     quartzObj_ = object;
+    quartzIndex_ = index;
 }
 
 KDImagePtr KDKenBurnsViewController::editedCell() const
@@ -268,7 +288,8 @@ void KDKenBurnsViewController::shownRects()
 
 void KDKenBurnsViewController::writeCrop(const KDImagePtr& cell)
 {
-    registerCrop({ services_.undoManager, services_.changed }, quartzObj_, imageIndex_);
+    registerCrop({ services_.undoManager, services_.changed, services_.videoTrack, quartzIndex_ }, quartzObj_,
+        imageIndex_);
     if (services_.kenburnsCropFit && services_.kenburnsCropFit() && quartzObj_->isKenburns())
         quartzObj_->setQuartzName(QuartzManager::noneEffectName());
     // Fit never sets the begin rectangle: its zero position clears the crop.
@@ -281,7 +302,7 @@ void KDKenBurnsViewController::writeCrop(const KDImagePtr& cell)
 
 void KDKenBurnsViewController::writeKenburns(const KDImagePtr& cell)
 {
-    registerKenburns({ services_.undoManager, services_.changed }, quartzObj_);
+    registerKenburns({ services_.undoManager, services_.changed, services_.videoTrack, quartzIndex_ }, quartzObj_);
     if (!quartzObj_->isKenburns())
         quartzObj_->setQuartzName(QuartzManager::kenburnsName());
     const qint64 interpolation = popupItems_->currentIndex();
@@ -317,6 +338,11 @@ std::unique_ptr<KenBurnsEditorPort> makeKenBurnsEditor(MyDocumentController& doc
     services.changed = [&documents](Document::Change change) {
         if (Document* document = documents.currentDocument())
             document->updateChangeCount(change);
+    };
+    services.videoTrack = [&documents]() -> KDVideoTrackPtr {
+        const Document* document = documents.currentDocument();
+        const KDSlideshowPtr slideshow = document ? document->slideshows()->at(0) : nullptr;
+        return slideshow ? slideshow->videoTrack() : nullptr;
     };
     return KDKenBurnsViewController::viewController(std::move(services));
 }

@@ -36,6 +36,9 @@ public:
         std::function<mv::UndoManager*()> undoManager;
         // Marks the current document edited, undone or redone.
         std::function<void(Document::Change)> changed;
+        // The video track the edited objects lie on: Done's step finds the object there, at the
+        // edited place, when it runs (nothing: the step acts on the object edited).
+        std::function<KDVideoTrackPtr()> videoTrack;
         // The edited rectangles' width over height; 0 takes the main screen's.
         float imageRatio = 0;
         // The preview's catalogue and images (the program's own when left empty).
@@ -96,6 +99,7 @@ private:
     Services services_;
     KDKenBurnsViewControllerDelegate* delegate_ = nullptr;
     KDQuartzObjectPtr quartzObj_;
+    int64_t quartzIndex_ = -1;
     int64_t imageIndex_ = 0;
     // Owned by the controller; the tool bar places it, and should it delete it with the box it
     // was placed in, the controller no longer does.

@@ -114,6 +114,11 @@ MovieEditerController::MovieEditerController(UndoSource documentUndo, Look look,
     sessionButton_->setCheckable(true);
     sessionButton_->setText(QStringLiteral("[ ]"));
     sessionButton_->setFocusPolicy(Qt::NoFocus);
+    // Drawn like the skin's buttons beside it; on while the section plays alone.
+    sessionButton_->setStyleSheet(QStringLiteral(
+        "QToolButton { color: rgb(200, 202, 206); background: rgb(58, 61, 66); border: 1px solid rgb(16, 17, 19);"
+        " border-radius: 4px; padding: 2px 5px; }"
+        "QToolButton:checked { color: white; background: rgb(61, 142, 232); }"));
     currentStartBtn_ = skinButton(cuttingBox_, "Lan_CurrentStartBtn", "ME_LeftCut_Normal.png", "ME_LeftCut_Click.png");
     currentStopBtn_ = skinButton(cuttingBox_, "Lan_CurrentStopBtn", "ME_RightCut_Normal.png", "ME_RightCut_Click.png");
     cuttingBtn_ = skinButton(cuttingBox_, "Lan_CuttingBtn", "ME_Cut_Normal.png", "ME_Cut_Click.png");

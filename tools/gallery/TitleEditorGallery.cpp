@@ -43,7 +43,8 @@ QImage editorOverPreview(ZNSubTitleEditWindowController& editor, const KDTitle& 
 {
     QImage picture = previewPicture(editor.window()->size(), title);
     QPainter painter(&picture);
-    painter.drawImage(0, 0, editor.window()->grab().toImage());
+    // The panel's own drawing, without a window background of its own.
+    editor.window()->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
 }
 

@@ -1,5 +1,6 @@
 // The editor as the edit tool bar makes it: the application setting decides what a crop does to
-// a Ken Burns motion, and Done is a step of the current document that marks it edited.
+// a Ken Burns motion, and Done is a step of the current document that marks it edited and acts on
+// the object its video track holds.
 #include "../DocumentFixture.h"
 #include "KenBurnsFixture.h"
 
@@ -21,6 +22,7 @@ TEST_F(KenBurnsEditorWiringTest, DoneIsOneStepOfTheCurrentDocument)
     object->setQuartzName(QStringLiteral("Ken Burns"));
     object->setNeedImageCount(1);
     object->addImages({ cell });
+    addWindowSlideshow()->videoTrack()->addMedia(object);
     KDConfig::setKenburnsCropFit(true);
 
     const std::unique_ptr<KenBurnsEditorPort> editor = makeKenBurnsEditor(*controller_);

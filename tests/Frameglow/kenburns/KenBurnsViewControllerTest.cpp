@@ -67,6 +67,8 @@ protected:
         services.undoManager = [this] { return &undo; };
         services.changed = [this](Document::Change change) { changes.push_back(change); };
         services.imageRatio = 2.0f;
+        if (track)
+            services.videoTrack = [this] { return track; };
         controller = KDKenBurnsViewController::viewController(std::move(services));
         controller->setDelegate(&delegate);
         controller->setQuartzObj(object, 0);
@@ -98,6 +100,7 @@ protected:
     KenBurnsPhotoFile photo { QSize(400, 200) };
     KDImagePtr cell;
     KDQuartzObjectPtr object;
+    KDVideoTrackPtr track;
     bool cropFit = true;
     mv::UndoManager undo;
     std::vector<Document::Change> changes;
@@ -210,6 +213,40 @@ TEST_F(KenBurnsViewControllerTest, DoneInKenBurnsRenamesTheMotionAndWritesThePat
     undo.redo();
     EXPECT_EQ(object->quartzName(), QStringLiteral("Ken Burns"));
     EXPECT_EQ(object->endPosition(), QRectF(0.5, 0.25, 0.5, 0.5));
+}
+
+TEST_F(KenBurnsViewControllerTest, TheStepsOfDoneActOnTheObjectTheTrackHoldsWhenTheyRun)
+{
+    track = std::make_shared<KDVideoTrack>();
+    track->addMedia(object);
+    makeController();
+    controller->doKenburns();
+    QCoreApplication::processEvents();
+    click(150, 125);
+    dragBy(150, 125, 100, 0);
+    controller->popupItems().setCurrentIndex(7);
+    controller->done();
+    controller.reset();
+
+    // Undoing and redoing the track's own edits gives the track a copy of the object in its place.
+    const auto again = [this] {
+        const KDTrackPtr saved = track->copy();
+        track->copyFromSource(*saved);
+        return track->quartzObjectAtIndex(0);
+    };
+    undo.undo();
+    KDQuartzObjectPtr shown = again();
+    ASSERT_NE(shown, object);
+    EXPECT_EQ(shown->endPosition(), QRectF(0.25, 0.25, 0.5, 0.5));
+    undo.redo();
+    EXPECT_EQ(shown->endPosition(), QRectF(0.5, 0.25, 0.5, 0.5)) << "the redo reaches the object the track shows";
+    EXPECT_EQ(shown->interpolation(), 7);
+    shown = again();
+    undo.undo();
+    EXPECT_EQ(shown->interpolation(), 3);
+    track->clearAll();
+    undo.redo(); // nothing left to act on
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(KenBurnsViewControllerTest, DoneWithoutAChangeTellsNoChangeOfThePath)

@@ -3,6 +3,7 @@
 // and the closing prompt.
 #include "TrimMedia.h"
 
+#include <EditorPlacement.h>
 #include <KDTimeView.h>
 #include <KDVolumeWindow.h>
 #include <MEPopUpButton.h>
@@ -21,7 +22,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -394,6 +397,24 @@ TEST_F(MovieEditorTest, ClosingTheWindowWithChangesAsksAndItsCancelKeepsTheEdito
     EXPECT_FALSE(editor->isEditting());
     EXPECT_DOUBLE_EQ(movie->trimStop(), 4.0);
     EXPECT_FALSE(documentUndo.canUndo());
+}
+
+TEST_F(MovieEditorTest, TheModalWindowOpensWholeOnItsScreen)
+{
+    load(trimmedia::silentMovie(), 0.0, 4.0);
+    editor->move(5000, -300); // where a window of a bigger screen once stood
+    QRect shown;
+    QRect screen;
+    QTimer::singleShot(0, editor.get(), [&] {
+        shown = editor->geometry().marginsAdded(EditorPlacement::kAssumedFrame);
+        screen = editor->screen()->availableGeometry();
+        expectControlsInside(*editor);
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    });
+    editor->runModal();
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                        << shown.height();
+    EXPECT_FALSE(editor->isEditting());
 }
 
 TEST_F(MovieEditorTest, LoopPlaysThePassedStopMarkFromTheStartAgain)
