@@ -2,6 +2,7 @@
 
 #include "TLAudioTrackView.h"
 #include "TLConfig.h"
+#include "TLDragDescription.h"
 #include "TLPasteboard.h"
 #include "TLSeekWorker.h"
 #include "TLTitleTrackView.h"
@@ -285,6 +286,13 @@ void TLTimeLineView::updateTimelineSliderPosition(float x)
     slider_.moveToAxisX(x);
     currentTime_ = pixel2Time(x);
     update();
+}
+
+void TLTimeLineView::keepSliderOnContent()
+{
+    const float lastRight = videoTrackView_ ? videoTrackView_->lastClipRight() : 0.0f;
+    if (slider_.centreX() > lastRight)
+        updateTimelineSliderPosition(lastRight);
 }
 
 void TLTimeLineView::moveSliderToTime(double time)
@@ -846,7 +854,10 @@ void TLTimeLineView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
+    if (event->source() != this && datasource_)
+        externalDragType_ = timelineDraggingType(*datasource_, event->mimeData());
     event->acceptProposedAction();
+    update();
 }
 
 void TLTimeLineView::dragMoveEvent(QDragMoveEvent* event)
@@ -873,6 +884,7 @@ void TLTimeLineView::dragLeaveEvent(QDragLeaveEvent* event)
 {
     (void)event;
     leaveDragLane();
+    externalDragType_ = 0;
     update();
 }
 
@@ -880,6 +892,7 @@ void TLTimeLineView::dropEvent(QDropEvent* event)
 {
     TLTrackView* lane = enabled_ ? laneAtPoint(yUp(event->position())) : nullptr;
     dragLane_ = nullptr;
+    externalDragType_ = 0;
     if (!lane) {
         event->ignore();
         return;

@@ -86,6 +86,8 @@ public:
     void moveSliderToTime(double time);
     // Play-head to x, held between the view's left edge and the end of the last video clip.
     void updateTimelineSliderPosition(float x);
+    // The video lane lost clips: a play-head beyond its end comes back to the end.
+    void keepSliderOnContent();
     // Play-head to the point, and a seek to the time it shows (off the main thread).
     void sliderDidMoveToPosition(QPointF point);
     // A click on a clip of `lane`: a seek to the clip's start (a photo slot: its share of the
@@ -141,6 +143,9 @@ public:
     void activeDragged(TLTrackView* lane);
     // The lane whose move is running; none between moves.
     TLTrackView* moveSourceLane() const { return moveSourceLane_; }
+    // The media type of what is dragged over the view from outside; 0 while nothing is. The
+    // lanes that take it show it, so that a user sees where it may go.
+    int32_t externalDragType() const { return externalDragType_; }
 
     // The slideshow's track lists: a lane is added for each track inserted (from any thread).
     void observeValue(const QString& key, mv::Observable& object, const mv::Change& change) override;
@@ -214,6 +219,7 @@ private:
     QPointF pressPosition_; // widget coordinates
     TLTrackView* moveSourceLane_ = nullptr;
     TLTrackView* dragLane_ = nullptr; // the lane the running drag is over
+    int32_t externalDragType_ = 0;
     std::unique_ptr<TLSeekWorker> seekWorker_;
     BrowserThumbnailLoader* photoThumbnails_ = nullptr; // a child, made when first asked
     QMetaObject::Connection scrollConnection_;

@@ -254,6 +254,8 @@ void TLTrackView::observeValue(const QString& key, mv::Observable& object, const
                 tlView_->updateTimelineViewFrame();
                 if (change.kind == mv::ChangeKind::Insertion)
                     tlView_->showSlider();
+                else if (kind_ == TLLaneKind::Video)
+                    tlView_->keepSliderOnContent();
                 tlView_->update();
             }
         },
@@ -493,10 +495,12 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
         background_ = backgourndImage();
     if (!forground_)
         forground_ = foregourndImage();
-    if (background_->isNull())
-        painter.fillRect(band, kind_ == TLLaneKind::Video ? QColor(0x2c, 0x2f, 0x35) : QColor(0x28, 0x2a, 0x2f));
-    else
+    if (background_->isNull()) {
+        painter.fillRect(band, bandColour(kind_, isDropTarget()));
+        painter.fillRect(QRectF(band.x(), band.bottom() - 1.0, band.width(), 1.0), bandEdgeColour());
+    } else {
         NSImageDraw::drawConstHeightAtFrame(painter, *background_, band);
+    }
     if (clipCount() == 0 && !forground_->isNull()) {
         // An empty lane shows its picture at its own size, 5 in from the top-right corner.
         const QSizeF size = pointSize(*forground_);
@@ -523,6 +527,33 @@ void TLTrackView::paint(YUpPainter& painter, const QRectF& visible) const
     if (TLMediaView* copy = trimCopy())
         copy->paint(painter);
     painter.painter().restore();
+}
+
+bool TLTrackView::isDropTarget() const
+{
+    return tlView_ && TLLaneAcceptsMediaType(supportMediaType(), tlView_->externalDragType());
+}
+
+QColor TLTrackView::bandColour(TLLaneKind kind, bool dropTarget)
+{
+    QColor colour(0x28, 0x2a, 0x2f);
+    switch (kind) {
+    case TLLaneKind::Video:
+        colour = QColor(0x30, 0x34, 0x3c);
+        break;
+    case TLLaneKind::Audio:
+        colour = QColor(0x29, 0x33, 0x2d);
+        break;
+    case TLLaneKind::Title:
+        colour = QColor(0x31, 0x2b, 0x37);
+        break;
+    }
+    return dropTarget ? colour.lighter(160) : colour;
+}
+
+QColor TLTrackView::bandEdgeColour()
+{
+    return QColor(0x17, 0x18, 0x1b);
 }
 
 std::unique_ptr<TLMediaView> TLTrackView::copySelfViewAtIndex(int64_t index) const

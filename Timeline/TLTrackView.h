@@ -16,6 +16,7 @@
 #include <IndexSet.h>
 #include <Observable.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -291,8 +292,17 @@ public:
     double soundScrollTarget() const;
     double titleScrollTarget() const;
 
-    // The band, its clips in the visible x span, the move's copies (root coordinates).
+    // Whether what is dragged over the timeline from outside may be dropped on this lane.
+    bool isDropTarget() const;
+    // The band (lighter while it may take what is dragged), its clips in the visible x span, the
+    // move's copies (root coordinates).
     virtual void paint(YUpPainter& painter, const QRectF& visible) const;
+    // The colour of a lane's band where the skin gives it no picture: each kind its own, apart
+    // from the timeline's background, so that a user sees where each kind of clip goes; lighter
+    // while the lane may take what is dragged.
+    static QColor bandColour(TLLaneKind kind, bool dropTarget = false);
+    // The line between two lanes, along each band's top edge.
+    static QColor bandEdgeColour();
 
 protected:
     // The lane's skin, drawn across its band, and the picture an empty lane shows in its

@@ -1,5 +1,7 @@
 #include "HBTimelineViewController.h"
 
+#include "TimelineLaneHeaders.h"
+
 #include <KDSkin.h>
 #include <QEvent>
 #include <QScrollArea>
@@ -13,13 +15,15 @@ QImage skin(const QString& name)
     return KDSkin::imageNamed(name);
 }
 
-// Keeps the scroll area at its frame whenever the controller's view changes size.
+// Keeps the scroll area at its frame, and the lanes' names in the column left of it, whenever
+// the controller's view changes size.
 class ContainerPlacer final : public QObject {
 public:
-    ContainerPlacer(QWidget* view, QScrollArea* container)
+    ContainerPlacer(QWidget* view, QScrollArea* container, QWidget* headers)
         : QObject(view)
         , view_(view)
         , container_(container)
+        , headers_(headers)
     {
         view_->installEventFilter(this);
         place();
@@ -34,10 +38,17 @@ protected:
     }
 
 private:
-    void place() { container_->setGeometry(HBTimelineViewController::timelineContainerFrame(view_->size())); }
+    void place()
+    {
+        const QRect frame = HBTimelineViewController::timelineContainerFrame(view_->size());
+        container_->setGeometry(frame);
+        headers_->setGeometry(0, frame.y(), frame.x(), frame.height());
+        headers_->raise();
+    }
 
     QWidget* view_;
     QScrollArea* container_;
+    QWidget* headers_;
 };
 
 } // namespace
@@ -52,7 +63,8 @@ void HBTimelineViewController::awakeFromNib()
     if (QLayout* layout = view()->layout())
         layout->removeWidget(timelineContainer());
     delete view()->layout();
-    new ContainerPlacer(view(), timelineContainer());
+    laneHeaders_ = new TimelineLaneHeaders(*timelineView(), *timelineContainer(), view());
+    new ContainerPlacer(view(), timelineContainer(), laneHeaders_);
     // The edition's horizontal scroller is of the regular size whatever its knob.
     if (horzScroller())
         horzScroller()->setFixedHeight(TimelineScrollerDressing::kRegularThickness);

@@ -5,6 +5,8 @@
 
 #include "TimelineViewController.h"
 
+class TimelineLaneHeaders;
+
 class HBTimelineViewController : public TimelineViewController {
 public:
     using TimelineViewController::TimelineViewController;
@@ -12,7 +14,9 @@ public:
     void awakeFromNib() override;
 
     // The scroll area's frame in the controller's view: 53 points in, 2 short of the right edge.
+    // The lanes' names stand in the column left of it.
     static QRect timelineContainerFrame(QSize viewSize);
+    TimelineLaneHeaders* laneHeaders() const { return laneHeaders_; }
 
     std::optional<QImage> timelineImageForTransitionBackground() override;
     std::optional<QImage> timelineImageForThemesBackground() override;
@@ -41,4 +45,7 @@ public:
     static QString quartzForegroundName(int64_t imageCount);
     static QString musicSettingName(int64_t trackIndex);
     static QString subtitleSettingName(int64_t trackIndex);
+
+private:
+    TimelineLaneHeaders* laneHeaders_ = nullptr; // a child of the view
 };

@@ -3,13 +3,20 @@
 // deleting and seeking, the title's step is the document's, and the window's minimising and
 // closing reach the open editors.
 #include "ProgramWindowFixture.h"
+#include "SilentWave.h"
 #include "edit/FakeEditors.h"
 
 #include <GFTimelinePlayerView.h>
 #include <HBTimelineViewController.h>
 #include <KDTitle.h>
+#include <TLAudioTrackView.h>
+#include <TLImageView.h>
 #include <TLTimeLineView.h>
+#include <TLTitleTrackView.h>
+#include <TLVideoTrackView.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -26,6 +33,7 @@ protected:
                 return editor;
             };
             makers.title = [this] { return std::make_unique<FakeTitleEditor>(log_, titleOver_); };
+            makers.musicTrim = [this] { return std::make_unique<FakeTrimEditors>(log_); };
             return std::make_unique<ToolBarPart>(document().firstSlideshow(), *controller_, std::move(makers));
         };
     }
@@ -95,4 +103,53 @@ TEST_F(ProgramEditorsTest, ATitleEditIsOneStepOfTheDocumentAndClosingTheWindowCl
 
     window_->windowWillClose();
     EXPECT_EQ(log_.take(), (QStringList {"title editor closed"}));
+}
+
+// A user clicks a clip on the timeline, then the tool bar's trim or settings button: the editor of
+// that clip opens.
+TEST_F(ProgramEditorsTest, TheTrimAndSettingsButtonsOpenTheEditorOfTheClickedClip)
+{
+    const QString song = path(QStringLiteral("song.wav"));
+    ASSERT_TRUE(writeSilentWave(song, 3));
+    timeline().import().timelineAddMusics({song}, 0.0, 0);
+    timeline().import().timelineAddSubTitles({QStringLiteral("Banner")}, 1.0, 0);
+    timeline().controller().timelineVideoTrackAddMedias(writePhotos(2), 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return slideshow()->audioTrackAtIndex(0)->countOfMedias() == 1 && slideshow()->titleTrackAtIndex(0)->countOfMedias() == 1
+            && slideshow()->videoTrack()->quartzObjectCount() > 1;
+    }, 10000));
+    window_->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->window()));
+    TLTimeLineView& root = *timeline().controller().timelineView();
+    root.updateTimelineView();
+    const auto click = [&root](const QRectF& yUpFrame) {
+        const QPoint at = QPointF(yUpFrame.left() + yUpFrame.width() / 4.0, root.height() - yUpFrame.center().y()).toPoint();
+        QMouseEvent move(QEvent::MouseMove, at, root.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&root, &move);
+        QTest::mouseClick(&root, Qt::LeftButton, {}, at);
+    };
+    MiddleToolViewController& bar = toolBar().bar();
+    log_.take();
+
+    click(root.audioTrackGroup().at(0)->clipFrameAtIndex(0));
+    ASSERT_TRUE(bar.trimButton()->isEnabled());
+    EXPECT_FALSE(bar.settingButton()->isEnabled());
+    QTest::mouseClick(bar.trimButton(), Qt::LeftButton);
+    EXPECT_EQ(log_.take(), (QStringList {QStringLiteral("music 0 at 0 s")}));
+
+    click(root.titleTrackGroup().at(0)->clipFrameAtIndex(0));
+    ASSERT_TRUE(bar.settingButton()->isEnabled());
+    QTest::mouseClick(bar.settingButton(), Qt::LeftButton);
+    const QStringList titleOpened = log_.take();
+    ASSERT_EQ(titleOpened.size(), 1);
+    EXPECT_TRUE(titleOpened.first().startsWith(QStringLiteral("title editor on")));
+
+    // The first photo belongs to its motion: settings opens that motion's editor.
+    auto* video = dynamic_cast<TLVideoTrackView*>(root.videoTrackView());
+    ASSERT_NE(video, nullptr);
+    click(video->imageViewAtQuartzViewIndex(0, 0)->frame());
+    ASSERT_TRUE(bar.settingButton()->isEnabled());
+    QTest::mouseClick(bar.settingButton(), Qt::LeftButton);
+    ASSERT_NE(kenBurns_, nullptr);
+    EXPECT_TRUE(kenBurns_->view()->isVisibleTo(window_->playerBox()));
 }

@@ -5,6 +5,10 @@
 #include <KDSkin.h>
 #include <QFileInfo>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <TLTimeLineView.h>
+#include <TimelineLaneHeaders.h>
 #include <TLConfig.h>
 #include <TLMediaType.h>
 #include <TimelineConfigure.h>
@@ -205,6 +209,46 @@ TEST_F(EditionTimelineTest, TheEffectLaneSitsOnTheVideoLanesBottomEdge)
     edition.view()->show();
     EXPECT_EQ(edition.timelineContainer()->geometry(), QRect(53, 0, 745, 240));
     EXPECT_EQ(edition.horzScroller()->maximumHeight(), TimelineScrollerDressing::kRegularThickness);
+}
+
+// Every lane is named in the column left of the timeline, level with its band, and the names
+// follow the lanes when the timeline scrolls up.
+TEST_F(EditionTimelineTest, EachLaneIsNamedLevelWithItsBand)
+{
+    slideshow_->addSoundTrack();
+    slideshow_->addTitleTrack();
+    HBTimelineViewController& edition = makeEdition();
+    edition.view()->resize(800, 150);
+    edition.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edition.view()));
+    TimelineLaneHeaders* headers = edition.laneHeaders();
+    ASSERT_NE(headers, nullptr);
+    EXPECT_EQ(headers->geometry(), QRect(0, 0, 53, 150));
+
+    TLTimeLineView& root = *edition.timelineView();
+    const auto levelWithTheirLanes = [&] {
+        const QList<TimelineLaneHeaders::Header> shown = headers->headers();
+        QStringList names;
+        for (const auto& header : shown)
+            names << header.name;
+        EXPECT_EQ(names, QString("Video|Sound 1|Sound 2|Title 1|Title 2").split('|'));
+        std::vector<TLTrackView*> lanes { root.videoTrackView() };
+        for (TLTrackView* lane : root.audioTrackGroup())
+            lanes.push_back(lane);
+        for (TLTrackView* lane : root.titleTrackGroup())
+            lanes.push_back(lane);
+        ASSERT_EQ(lanes.size(), static_cast<size_t>(shown.size()));
+        for (size_t i = 0; i < lanes.size(); ++i) {
+            const QRectF frame = lanes[i]->frame();
+            const QPoint top = root.mapTo(edition.view(), QPoint(0, static_cast<int>(root.height() - frame.bottom())));
+            EXPECT_EQ(shown[static_cast<qsizetype>(i)].rect.top(), top.y()) << names[static_cast<qsizetype>(i)].toStdString();
+            EXPECT_EQ(shown[static_cast<qsizetype>(i)].rect.height(), static_cast<int>(frame.height()));
+        }
+    };
+    levelWithTheirLanes();
+    edition.timelineContainer()->verticalScrollBar()->setValue(40);
+    QCoreApplication::processEvents();
+    levelWithTheirLanes();
 }
 
 TEST_F(EditionTimelineTest, SkinFilesByKindAndTrack)

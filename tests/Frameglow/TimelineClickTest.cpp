@@ -177,4 +177,23 @@ TEST_F(TimelineClickTest, ShiftAndCtrlClicksGrowTheSelectionAndEmptySpaceClearsI
     EXPECT_TRUE(titles().selectedIndexSet().empty());
 }
 
+// The play-head stood on a clip that goes: it comes back to the end of what is left, and the
+// preview is sent there, not to a time past the end.
+TEST_F(TimelineClickTest, APlayHeadLeftBeyondTheStoryboardComesBackToItsEnd)
+{
+    build();
+    const int64_t last = video().clipCount() - 1;
+    // The last clip scrolled into view, then clicked.
+    root().moveSliderToTime(video().clipTime(last).start);
+    click(video().quartzViewAtIndex(last)->frame().center());
+    const double before = root().currentTime();
+    root().deleteSelected();
+    const double end = slideshow_->videoTrack()->duration();
+    ASSERT_GT(before, end);
+    EXPECT_NEAR(root().currentTime(), end, 0.05);
+    const QStringList seeks = toolBar_.snapshot().filter(QStringLiteral("seek"));
+    ASSERT_FALSE(seeks.isEmpty());
+    EXPECT_NEAR(seeks.last().section(QLatin1Char(' '), 1).toDouble(), end, 0.05);
+}
+
 } // namespace

@@ -419,6 +419,39 @@ TEST_F(LaneDropEventsTest, AnAcceptedDragMarksItsLaneUntilItLeaves)
     EXPECT_FALSE(other.isAccepted());
 }
 
+// A title dragged just under the video lane is over a sound lane, which refuses it; the title
+// lanes light up meanwhile, wherever the pointer is, so that the user sees where it goes.
+TEST_F(LaneDropEventsTest, TheLanesThatTakeADraggedItemShowItUntilTheDragEnds)
+{
+    TLTrackView* sound = view_->audioTrackGroup().at(0);
+    const auto banner = titleDrag("Banner");
+    QDragEnterEvent enter(widgetPoint(sound, 300), Qt::CopyAction, banner.get(), Qt::LeftButton, Qt::NoModifier);
+    send(enter);
+    QDragMoveEvent over(widgetPoint(sound, 300), Qt::CopyAction, banner.get(), Qt::LeftButton, Qt::NoModifier);
+    send(over);
+    EXPECT_FALSE(over.isAccepted());
+    sound->stopLaneScroll();
+    EXPECT_FALSE(view_->videoTrackView()->isDropTarget());
+    for (TLTrackView* lane : view_->audioTrackGroup())
+        EXPECT_FALSE(lane->isDropTarget());
+    for (TLTrackView* lane : view_->titleTrackGroup())
+        EXPECT_TRUE(lane->isDropTarget());
+    QDragLeaveEvent leave;
+    send(leave);
+    for (TLTrackView* lane : view_->titleTrackGroup())
+        EXPECT_FALSE(lane->isDropTarget());
+
+    // A song lights the sound lanes, until it is dropped.
+    const auto song = fileDrag("/music/new.mp3");
+    QDragEnterEvent songEnter(widgetPoint(sound, 300), Qt::CopyAction, song.get(), Qt::LeftButton, Qt::NoModifier);
+    send(songEnter);
+    EXPECT_TRUE(sound->isDropTarget());
+    EXPECT_FALSE(view_->titleTrackGroup().at(0)->isDropTarget());
+    QDropEvent drop(widgetPoint(sound, 300), Qt::CopyAction, song.get(), Qt::LeftButton, Qt::NoModifier);
+    send(drop);
+    EXPECT_FALSE(sound->isDropTarget());
+}
+
 TEST_F(LaneDropEventsTest, RefusedDragsScrollTowardsTheLanesOfTheirKindInAboutTenSteps)
 {
     struct Case {
