@@ -196,4 +196,26 @@ TEST_F(TimelineClickTest, APlayHeadLeftBeyondTheStoryboardComesBackToItsEnd)
     EXPECT_NEAR(seeks.last().section(QLatin1Char(' '), 1).toDouble(), end, 0.05);
 }
 
+// An undo empties the video lane before it fills it again: the play-head stays where it was.
+TEST_F(TimelineClickTest, UndoAndRedoLeaveThePlayHeadWhereItWas)
+{
+    build();
+    click(inside(sounds().clipFrameAtIndex(1)));
+    const double at = root().currentTime();
+    ASSERT_GT(at, 0.0);
+    // A photo goes, with a step of the video track, then comes back.
+    video().selectIndex(0, 0);
+    root().deleteSelected();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo_.canUndo());
+    for (const bool undoing : { true, false }) {
+        if (undoing)
+            undo_.undo();
+        else
+            undo_.redo();
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(root().currentTime(), at) << (undoing ? "undo" : "redo");
+    }
+}
+
 } // namespace
