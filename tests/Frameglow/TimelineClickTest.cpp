@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
+#include <TLConfig.h>
 #include <TLAudioTrackView.h>
 #include <TLImageView.h>
 #include <TLMusicView.h>
@@ -215,6 +217,27 @@ TEST_F(TimelineClickTest, UndoAndRedoLeaveThePlayHeadWhereItWas)
             undo_.redo();
         QCoreApplication::processEvents();
         EXPECT_DOUBLE_EQ(root().currentTime(), at) << (undoing ? "undo" : "redo");
+    }
+}
+
+// A selected sound clip or title shows its setting button on itself, not at the timeline's start.
+TEST_F(TimelineClickTest, AClickedClipsSettingButtonStandsOnTheClip)
+{
+    build();
+    TLConfig::setShowSettingForMusic(true);
+    TLConfig::setShowSettingForTitle(true);
+    for (TLTrackView* lane : { static_cast<TLTrackView*>(&sounds()), static_cast<TLTrackView*>(&titles()) }) {
+        click(inside(lane->clipFrameAtIndex(1)));
+        root().repaint();
+        const QRectF clip = lane->clipFrameAtIndex(1);
+        const QRect onScreen = QRectF(clip.x(), root().height() - clip.bottom(), clip.width(), clip.height()).toAlignedRect();
+        QList<QToolButton*> shown;
+        for (QToolButton* button : root().findChildren<QToolButton*>())
+            if (button->isVisibleTo(&root()))
+                shown << button;
+        ASSERT_EQ(shown.size(), 1) << (lane == &sounds() ? "sound" : "title");
+        EXPECT_TRUE(onScreen.contains(shown.first()->geometry()))
+            << (lane == &sounds() ? "sound " : "title ") << shown.first()->geometry().x() << " not in " << onScreen.x();
     }
 }
 
