@@ -81,6 +81,19 @@ TEST_F(ProgramWiringTest, TheRealPartsSitInTheirBoxesAndTheToolBarIsTheirDelegat
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolBar().bar().playButton()->isChecked(); }, 5000));
 }
 
+// The zoom slider shows the timeline's zoom from the start, and the zoom-in button zooms in.
+TEST_F(ProgramWiringTest, TheZoomSliderStandsAtTheTimelinesZoomAndItsButtonsStepFromThere)
+{
+    MiddleToolViewController& bar = toolBar().bar();
+    TLTimeLineView& root = *timeline().controller().timelineView();
+    EXPECT_DOUBLE_EQ(bar.timelineZoomSlider()->progress(), root.zoomSlideProgress());
+    const double before = root.pixelsPerSecond();
+    QTest::mouseClick(bar.zoomInTimelineButton(), Qt::LeftButton);
+    EXPECT_GT(root.pixelsPerSecond(), before);
+    QTest::mouseClick(bar.zoomOutTimelineButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(root.pixelsPerSecond(), before);
+}
+
 TEST_F(ProgramWiringTest, TheMediaBrowserStartsOnTheTabTheTopBarRemembers)
 {
     for (const int tag : { int(MediaTypeTag::Movie), int(MediaTypeTag::Image), int(MediaTypeTag::Title) }) {
