@@ -178,7 +178,8 @@ void TLMusicView::setIsSelected(bool selected)
         }
         if (running)
             return;
-        const QRectF r = settingButtonRect();
+        // The button stands on the root view: the clip's own rectangle moves to the clip's place.
+        const QRectF r = settingButtonRect().translated(frame().x(), frame().y());
         customPopUpButton_->setGeometry(YUpPainter::flipped(r, root->height()).toRect());
         if (frame().width() > r.width()) {
             customPopUpButton_->show();
@@ -205,7 +206,8 @@ void TLMusicView::setIsSelected(bool selected)
     QMenu* menu = settingButton_->menu();
     menu->clear();
     menu->addAction(trimTitle());
-    settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());
+    const QRectF r = settingButtonRect().translated(frame().x(), frame().y());
+    settingButton_->setGeometry(YUpPainter::flipped(r, root->height()).toRect());
     settingButton_->show();
     root->showSlider();
 }

@@ -291,8 +291,17 @@ void TLTimeLineView::updateTimelineSliderPosition(float x)
 void TLTimeLineView::keepSliderOnContent()
 {
     const float lastRight = videoTrackView_ ? videoTrackView_->lastClipRight() : 0.0f;
-    if (slider_.centreX() > lastRight)
-        updateTimelineSliderPosition(lastRight);
+    if (slider_.centreX() <= lastRight)
+        return;
+    updateTimelineSliderPosition(lastRight);
+    if (enabled_)
+        seekWorker_->request(currentTime_);
+}
+
+void TLTimeLineView::keepSliderOnContentSoon()
+{
+    // Queued on the view itself: dropped when the view goes first.
+    QMetaObject::invokeMethod(this, [this] { keepSliderOnContent(); }, Qt::QueuedConnection);
 }
 
 void TLTimeLineView::moveSliderToTime(double time)
@@ -562,6 +571,7 @@ void TLTimeLineView::deleteSelected()
     if (!deleteAble_ || !existSelected() || datasource_->timelineIsRunning())
         return;
     selectedTrackView()->deleteSelectedViews();
+    keepSliderOnContent();
     delegate_->timelineUpdatePlayerView();
     update();
 }

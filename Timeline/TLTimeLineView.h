@@ -86,8 +86,12 @@ public:
     void moveSliderToTime(double time);
     // Play-head to x, held between the view's left edge and the end of the last video clip.
     void updateTimelineSliderPosition(float x);
-    // The video lane lost clips: a play-head beyond its end comes back to the end.
+    // The video lane lost clips: a play-head beyond its end comes back to the end, and the
+    // preview is sent there.
     void keepSliderOnContent();
+    // The same once the edit under way is over: an undo empties the lane before it fills it
+    // again, and the play-head stays where it was when the lane comes back.
+    void keepSliderOnContentSoon();
     // Play-head to the point, and a seek to the time it shows (off the main thread).
     void sliderDidMoveToPosition(QPointF point);
     // A click on a clip of `lane`: a seek to the clip's start (a photo slot: its share of the

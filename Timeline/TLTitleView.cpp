@@ -279,7 +279,9 @@ void TLTitleView::setIsSelected(bool selected)
     menu->clear();
     menu->addAction(editTitle());
     menu->addAction(durationTitle());
-    settingButton_->setGeometry(YUpPainter::flipped(settingButtonRect(), root->height()).toRect());
+    // The button stands on the root view: the clip's own rectangle moves to the clip's place.
+    const QRectF r = settingButtonRect().translated(frame().x(), frame().y());
+    settingButton_->setGeometry(YUpPainter::flipped(r, root->height()).toRect());
     settingButton_->show();
     root->showSlider();
 }

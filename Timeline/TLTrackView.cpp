@@ -255,7 +255,7 @@ void TLTrackView::observeValue(const QString& key, mv::Observable& object, const
                 if (change.kind == mv::ChangeKind::Insertion)
                     tlView_->showSlider();
                 else if (kind_ == TLLaneKind::Video)
-                    tlView_->keepSliderOnContent();
+                    tlView_->keepSliderOnContentSoon();
                 tlView_->update();
             }
         },

@@ -165,8 +165,7 @@ void MiddleToolViewController::initControls()
         (*slider)->resize(90, 16);
         (*slider)->setDelegate(this);
     }
-    if (ports_.timeline)
-        timelineZoomSlider_->setProgress(ports_.timeline->zoomSlideProgress());
+    updateTimelineZoomSlider();
 
     // Nothing is selected yet: delete, settings, trim and fit to music wait for a selection.
     for (QWidget* off : {static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(settingButton_),
@@ -281,6 +280,12 @@ void MiddleToolViewController::changeMediaType(int tag)
     currentMediaTypeTag_ = tag;
     selectMediaType();
     mv::UserDefaults::standard().setInteger(kCurrentMediaTypeTagKey, tag);
+}
+
+void MiddleToolViewController::updateTimelineZoomSlider()
+{
+    if (ports_.timeline && timelineZoomSlider_)
+        timelineZoomSlider_->setProgress(ports_.timeline->zoomSlideProgress());
 }
 
 void MiddleToolViewController::timelineZoomIn()

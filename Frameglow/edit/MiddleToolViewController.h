@@ -68,6 +68,8 @@ public:
     void changeMediaType(int tag);
     void timelineZoomIn();
     void timelineZoomOut();
+    // The zoom slider stands where the timeline's zoom is (the timeline may come after the bar).
+    void updateTimelineZoomSlider();
     void resourceZoomIn();
     void resourceZoomOut();
     void soundRecord();

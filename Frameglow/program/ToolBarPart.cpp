@@ -210,6 +210,7 @@ void ToolBarPart::setTimelineViewController(MainTimelinePart* timeline)
 {
     timelinePart_ = dynamic_cast<TimelinePart*>(timeline);
     timeline_->setRoot(timelinePart_ ? timelinePart_->controller().timelineView() : nullptr);
+    bar_->updateTimelineZoomSlider();
 }
 
 void ToolBarPart::setPlayViewController(MainPreviewPart* preview)

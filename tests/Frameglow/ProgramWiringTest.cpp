@@ -36,8 +36,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cmath>
-
 namespace {
 
 class ProgramWiringTest : public ProgramWindowTest {
@@ -79,6 +77,19 @@ TEST_F(ProgramWiringTest, TheRealPartsSitInTheirBoxesAndTheToolBarIsTheirDelegat
     toolBar().bar().playButton()->setChecked(true);
     preview().controller().delegate()->playerViewControllerDidCompleted(&preview().controller());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toolBar().bar().playButton()->isChecked(); }, 5000));
+}
+
+// The zoom slider shows the timeline's zoom from the start, and the zoom-in button zooms in.
+TEST_F(ProgramWiringTest, TheZoomSliderStandsAtTheTimelinesZoomAndItsButtonsStepFromThere)
+{
+    MiddleToolViewController& bar = toolBar().bar();
+    TLTimeLineView& root = *timeline().controller().timelineView();
+    EXPECT_DOUBLE_EQ(bar.timelineZoomSlider()->progress(), root.zoomSlideProgress());
+    const double before = root.pixelsPerSecond();
+    QTest::mouseClick(bar.zoomInTimelineButton(), Qt::LeftButton);
+    EXPECT_GT(root.pixelsPerSecond(), before);
+    QTest::mouseClick(bar.zoomOutTimelineButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(root.pixelsPerSecond(), before);
 }
 
 TEST_F(ProgramWiringTest, TheMediaBrowserStartsOnTheTabTheTopBarRemembers)
@@ -263,12 +274,9 @@ TEST_F(ProgramWiringTest, NothingShownOpensAWindowTheProgramDoesNotHave)
     // The timeline's clips, each selected with a click: a photo slot, an effect object (its
     // duration stays offered), the sound and the title.
     TLTimeLineView& root = *timeline().controller().timelineView();
-    // A click on a clip, away from the play-head (which takes the clicks over it).
+    // A click on a clip, wherever the play-head stands.
     const auto click = [&root](const QRectF& yUpFrame) {
-        const double head = root.time2Pixel(root.currentTime());
-        double x = yUpFrame.left() + yUpFrame.width() / 4.0;
-        if (std::abs(x - head) < 10.0)
-            x = yUpFrame.left() + yUpFrame.width() * 3.0 / 4.0;
+        const double x = yUpFrame.left() + yUpFrame.width() / 4.0;
         QTest::mouseClick(&root, Qt::LeftButton, {}, QPointF(x, root.height() - yUpFrame.center().y()).toPoint());
     };
     auto* video = dynamic_cast<TLVideoTrackView*>(root.videoTrackView());

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
+#include <TLConfig.h>
 #include <TLAudioTrackView.h>
 #include <TLImageView.h>
 #include <TLMusicView.h>
@@ -194,6 +196,49 @@ TEST_F(TimelineClickTest, APlayHeadLeftBeyondTheStoryboardComesBackToItsEnd)
     const QStringList seeks = toolBar_.snapshot().filter(QStringLiteral("seek"));
     ASSERT_FALSE(seeks.isEmpty());
     EXPECT_NEAR(seeks.last().section(QLatin1Char(' '), 1).toDouble(), end, 0.05);
+}
+
+// An undo empties the video lane before it fills it again: the play-head stays where it was.
+TEST_F(TimelineClickTest, UndoAndRedoLeaveThePlayHeadWhereItWas)
+{
+    build();
+    click(inside(sounds().clipFrameAtIndex(1)));
+    const double at = root().currentTime();
+    ASSERT_GT(at, 0.0);
+    // A photo goes, with a step of the video track, then comes back.
+    video().selectIndex(0, 0);
+    root().deleteSelected();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(undo_.canUndo());
+    for (const bool undoing : { true, false }) {
+        if (undoing)
+            undo_.undo();
+        else
+            undo_.redo();
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(root().currentTime(), at) << (undoing ? "undo" : "redo");
+    }
+}
+
+// A selected sound clip or title shows its setting button on itself, not at the timeline's start.
+TEST_F(TimelineClickTest, AClickedClipsSettingButtonStandsOnTheClip)
+{
+    build();
+    TLConfig::setShowSettingForMusic(true);
+    TLConfig::setShowSettingForTitle(true);
+    for (TLTrackView* lane : { static_cast<TLTrackView*>(&sounds()), static_cast<TLTrackView*>(&titles()) }) {
+        click(inside(lane->clipFrameAtIndex(1)));
+        root().repaint();
+        const QRectF clip = lane->clipFrameAtIndex(1);
+        const QRect onScreen = QRectF(clip.x(), root().height() - clip.bottom(), clip.width(), clip.height()).toAlignedRect();
+        QList<QToolButton*> shown;
+        for (QToolButton* button : root().findChildren<QToolButton*>())
+            if (button->isVisibleTo(&root()))
+                shown << button;
+        ASSERT_EQ(shown.size(), 1) << (lane == &sounds() ? "sound" : "title");
+        EXPECT_TRUE(onScreen.contains(shown.first()->geometry()))
+            << (lane == &sounds() ? "sound " : "title ") << shown.first()->geometry().x() << " not in " << onScreen.x();
+    }
 }
 
 } // namespace
