@@ -64,9 +64,11 @@ constexpr ItemText kTexts[] = {
     {Item::ContactUs, "Lan_Contact_us", "Contact Us"},
 };
 
+// A table's text without the blanks some entries carry at their ends ("Quit "), since the menus
+// join words with one blank of their own.
 QString text(const char* key, const char* fallback)
 {
-    const QString localized = mv::localizedString(QLatin1String(key));
+    const QString localized = mv::localizedString(QLatin1String(key)).trimmed();
     return localized.isEmpty() ? QString::fromUtf8(fallback) : localized;
 }
 
