@@ -108,6 +108,37 @@ TEST_F(ProgramWiringTest, DroppedPhotosGoIntoTheModelAndOneUndoTakesThemAllBack)
     EXPECT_EQ(this->photos(), photos);
 }
 
+// What the window shows follows what the project holds, without a seek or a click: the dropped
+// photos appear in the preview and the empty timeline's hint goes; File > New brings back the
+// empty window, with no picture of the old project left in the preview.
+TEST_F(ProgramWiringTest, ThePreviewAndTheHintShowWhatTheProjectHoldsAfterADropAndANewProject)
+{
+    window_->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->window()));
+    QWidget* hint = window_->emptyTimelineHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    QWidget* view = preview().view();
+    // The middle of the picture as the preview's widget draws it.
+    const auto shownMiddle = [view] {
+        const QImage picture = view->grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    EXPECT_EQ(shownMiddle(), QColor(Qt::black));
+
+    dropPhotos(writePhotos(2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownMiddle().lightness() > 40; }, 10000))
+        << "the first photo is drawn without a seek";
+    EXPECT_FALSE(hint->isVisible());
+
+    questions_.saveAnswer = SaveAnswer::DontSave;
+    controller_->newDocument();
+    ASSERT_TRUE(slideshow()->isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownMiddle().lightness() < 8; }, 5000))
+        << "no picture of the old project stays";
+}
+
 TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly)
 {
     dropPhotos(writePhotos(2));
