@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -230,6 +231,15 @@ void MainWindowController::windowDidLoad()
     contentWatch_ = std::make_unique<SlideshowContentWatch>(first, [this] { updateEmptyTimelineHint(); });
     updateEmptyTimelineHint();
 
+    // A sheet shown and hidden again before the window manager gave it the keyboard (the progress
+    // sheet of a quick import) is activated by the window system after it went: the keyboard stays
+    // with the main window, which must then be the active window again, or none of its keys (Space,
+    // Delete, Ctrl+Q) would reach it until a click.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window_.get(), [this](QWindow* activated) {
+        if (activated && !activated->isVisible())
+            QTimer::singleShot(0, window_.get(), [this] { takeBackActivation(); });
+    });
+
     window_->setWillClose([this] { windowWillClose(); });
     window_->setWillMiniaturize([this] { windowWillMiniaturize(); });
     window_->setDidResize([this] { windowDidResize(); });
@@ -322,6 +332,13 @@ void MainWindowController::fitFrameToScreen()
     window_->move(fitted.topLeft());
     fitting_ = false;
     markWindowFrame(windowFrame());
+}
+
+void MainWindowController::takeBackActivation()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && !active->isVisible() && window_->isVisible() && !window_->isMinimized())
+        QApplication::setActiveWindow(window_.get());
 }
 
 void MainWindowController::updateEmptyTimelineHint()

@@ -126,6 +126,9 @@ private:
     // Once the window manager has framed the shown window: moves it, and makes it smaller where it
     // must be, so that its outer frame lies on the screen's available area.
     void fitFrameToScreen();
+    // The main window becomes the active one again when the window system activated a window of
+    // the program that is no longer shown.
+    void takeBackActivation();
 
     SlideshowArrayPtr slideshows_;
     MainWindowPartMakers makers_;

@@ -201,6 +201,12 @@ void KDPlayerViewController::setOutputVolume(float volume)
         outputGain_->setVolume(volume);
 }
 
+QWidget* KDPlayerViewController::fullScreenWindow() const
+{
+    GFTimelinePlayerView* view = player();
+    return view && view->isInFullScreenMode() ? view : nullptr;
+}
+
 bool KDPlayerViewController::inFullScreen() const
 {
     const auto* view = player();

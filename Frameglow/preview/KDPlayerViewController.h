@@ -139,6 +139,7 @@ private:
     void fullScreenDidPaused() override;
     float outputVolume() const override;
     void setOutputVolume(float volume) override;
+    QWidget* fullScreenWindow() const override;
 
     bool inFullScreen() const;
     void bind(GFTrack& render, const KDTrackPtr& model);

@@ -5,6 +5,7 @@
 #include <EditorAvailability.h>
 #include <HandoffMenuItems.h>
 #include <HandoffSettings.h>
+#include <KDProgressWinController.h>
 
 #include <HBTimelineViewController.h>
 #include <MainWindowController.h>
@@ -27,10 +28,13 @@
 #include <OVQMediaViewController.h>
 #include <OVQMediaType.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 
@@ -164,6 +168,33 @@ TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly
     window->close();
     window_.reset();
     QTest::qWait(100);
+}
+
+// The progress sheet of a quick import goes before the window manager has given it the keyboard,
+// which stays with the main window; the window system then activates the sheet it no longer
+// shows. The main window takes the activation back: Space plays without a click.
+TEST_F(ProgramWiringTest, TheKeysStayWithTheWindowAfterASheetThatWentBeforeItWasShown)
+{
+    dropPhotos(writePhotos(2));
+    window_->showWindow();
+    QWidget* window = window_->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(activate(window));
+
+    KDProgressWinController& sheet = KDProgressWinController::shareProgressController();
+    sheet.startUpProgressWin(QStringLiteral("Adding"), QString(), false);
+    sheet.closeProgressWin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.window()->isVisible(); }, 2000));
+    // The window system's late word about the sheet.
+    QApplication::setActiveWindow(sheet.window());
+    emit qApp->focusWindowChanged(sheet.window()->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(toolBar().bar().playButton()->isChecked());
+    EXPECT_TRUE(preview().isRunning());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview().isRunning(); }, 2000));
 }
 
 // What the window shows of each editor and window the program may not have yet: each control
