@@ -243,7 +243,11 @@ void MainWindowController::windowDidLoad()
     window_->setWillClose([this] { windowWillClose(); });
     window_->setWillMiniaturize([this] { windowWillMiniaturize(); });
     window_->setDidResize([this] { windowDidResize(); });
+    // The window manager moves and resizes in steps of their own (a maximised window's way back
+    // ends with its move): the frame is stored after either.
     window_->setDidMove([this] {
+        if (window_->windowState() == Qt::WindowNoState && !fitting_)
+            markWindowFrame(windowFrame());
         if (fitPending_)
             fitFrameToScreen();
     });

@@ -81,7 +81,8 @@ public:
     // The window's frame: its content's size at its outer frame's top-left corner.
     QRectF windowFrame() const;
     void markWindowFrame(const QRectF& frame);
-    // Lays the parts out anew and, for a window neither maximised nor full screen, stores its frame.
+    // Lays the parts out anew and, for a window neither maximised nor full screen, stores its frame
+    // (as it does after a move).
     void windowDidResize();
     void windowWillClose();
     void windowWillMiniaturize();

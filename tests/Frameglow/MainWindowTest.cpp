@@ -198,11 +198,18 @@ TEST_F(MainWindowTest, CloseStopsARunningPreviewAndTheFrameIsStoredAtResize)
     EXPECT_FLOAT_EQ(stored[1].toFloat(), 900 - 640);
     EXPECT_FLOAT_EQ(stored[2].toFloat(), 1000);
     EXPECT_FLOAT_EQ(stored[3].toFloat(), 640);
+    // Only moved (as a window manager ends a maximised window's way back), it is stored too.
+    controller->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    controller->window()->move(140, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return defaults().object(QStringLiteral("windowframe"))->toList() == QVariantList {140.f, 240.f, 1000.f, 640.f};
+    }, 2000));
     controller.reset();
 
     // The next window takes the stored frame; a bad one falls back to the default.
     auto again = make();
-    EXPECT_EQ(again->window()->geometry(), QRect(100, 0, 1000, 640));
+    EXPECT_EQ(again->window()->geometry(), QRect(140, 20, 1000, 640));
     again.reset();
     defaults().setObject(QStringLiteral("windowframe"), QVariantList {QStringLiteral("nan"), 0, 1000, 500});
     auto fallback = make();
