@@ -155,7 +155,11 @@ void DocumentMenus::build()
     app->addSeparator();
     add(app, Item::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma))->setMenuRole(QAction::PreferencesRole);
     app->addSeparator();
-    add(app, Item::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))->setMenuRole(QAction::QuitRole);
+    QAction* quit = add(app, Item::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    // Quit is the program's, not its window's: it also works from the full-screen preview and the
+    // editors' windows.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* file = menus_[FileMenu];
     add(file, Item::New, QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -123,9 +123,22 @@ TEST_F(DocumentMenusTest, ClosingAnEditedProjectAsksFirst)
     EXPECT_EQ(questions_.saveQuestions, 1);
     EXPECT_TRUE(window_main_.isVisible());
 
+    // Ctrl+Q from another window of the program (the full-screen preview, an editor) quits too.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!other.isActiveWindow())
+            other.activateWindow();
+        return other.isActiveWindow();
+    }, 10000));
+    QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(questions_.saveQuestions, 2);
+    EXPECT_TRUE(window_main_.isVisible());
+
     questions_.saveAnswer = SaveAnswer::DontSave;
     menus_->action(Item::Quit)->trigger();
-    EXPECT_EQ(questions_.saveQuestions, 2);
+    EXPECT_EQ(questions_.saveQuestions, 3);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window_main_.isVisible(); }));
 }
 
