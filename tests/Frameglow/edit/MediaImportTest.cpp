@@ -94,6 +94,12 @@ TEST_F(ImportTest, PhotosWhosePictureDataIsBrokenAreLeftOutAndNamed)
         EXPECT_EQ(file.reason, "the file is damaged");
     }
     EXPECT_EQ(named, (QStringList {cutShort, headerOnly, scrambledData}));
+
+    // A drop of nothing usable leaves no undo step behind, and so no edited project.
+    const qsizetype before = target_.calls().size();
+    dropFromWorker(import, {cutShort, scrambledData}, 0, 0);
+    EXPECT_EQ(target_.calls().mid(before), QStringList {"visible range"});
+    EXPECT_EQ(alerts_.size(), 2);
 }
 
 TEST_F(ImportTest, TheAlertNamesOneFileInItsTitleAndSeveralInItsLines)
