@@ -5,7 +5,7 @@
 
 VRConverWin::VRConverWin(const QRect& frame, VRConvertWinViewDataSource* dataSource,
                          VRConvertWinViewDelegate* delegate, bool isPlaying)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
 {
     (void)isPlaying;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -97,7 +97,13 @@ void VRConverWin::addToParentWindow(QWidget* window, bool isFullScreen)
         activateWindow();
         return;
     }
-    // A transient child: kept above its parent without the parent owning it.
+    // A transient child: kept above its parent without the parent owning it, also above a parent
+    // in full screen. It is worked by the mouse and leaves the keyboard with its parent (a
+    // full-screen picture's Space and Escape).
+    if (!isVisible()) {
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     window->winId();
     winId();
     windowHandle()->setTransientParent(window->windowHandle());

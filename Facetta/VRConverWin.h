@@ -42,7 +42,8 @@ public:
     ~VRConverWin() override;
 
     // In full screen the overlay stays above everything and the window goes back to the normal
-    // level; otherwise the overlay rides above the window as its child.
+    // level; otherwise the overlay rides above the window (a full-screen one too) as its child,
+    // leaving the keyboard with it.
     void addToParentWindow(QWidget* window, bool isFullScreen);
     void removeFromParentWin();
     QWidget* parentWin() const { return parentWin_; }

@@ -1,6 +1,7 @@
 // Montavio's entry point: logging, the catalogue version, then the application delegate's
 // start-up, the event loop until the last window closes, and the shut-down, which waits for the
 // settings to reach their file.
+#include "ProgramLook.h"
 #include "ProgramSession.h"
 #include "SingleInstance.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Montavio"));
     QApplication::setApplicationVersion(QStringLiteral(MONTAVIO_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    ProgramLook::apply();
 
     QStringList files;
     for (const QString& argument : app.arguments().mid(1))

@@ -64,9 +64,11 @@ constexpr ItemText kTexts[] = {
     {Item::ContactUs, "Lan_Contact_us", "Contact Us"},
 };
 
+// A table's text without the blanks some entries carry at their ends ("Quit "), since the menus
+// join words with one blank of their own.
 QString text(const char* key, const char* fallback)
 {
-    const QString localized = mv::localizedString(QLatin1String(key));
+    const QString localized = mv::localizedString(QLatin1String(key)).trimmed();
     return localized.isEmpty() ? QString::fromUtf8(fallback) : localized;
 }
 
@@ -153,7 +155,11 @@ void DocumentMenus::build()
     app->addSeparator();
     add(app, Item::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma))->setMenuRole(QAction::PreferencesRole);
     app->addSeparator();
-    add(app, Item::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))->setMenuRole(QAction::QuitRole);
+    QAction* quit = add(app, Item::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    // Quit is the program's, not its window's: it also works from the full-screen preview and the
+    // editors' windows.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* file = menus_[FileMenu];
     add(file, Item::New, QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -92,11 +93,10 @@ void MyDocumentController::newDocument()
         proceedNew();
         return;
     }
+    // Saved or thrown away, the new project follows; a save that did not happen stops it.
     parts_.questions.askToSave([this](SaveAnswer answer) {
-        if (answer == SaveAnswer::DontSave)
+        if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
             proceedNew();
-        else if (answer == SaveAnswer::Save)
-            saveDocument();
     });
 }
 
@@ -117,10 +117,8 @@ void MyDocumentController::openDocument()
         return;
     }
     parts_.questions.askToSave([this](SaveAnswer answer) {
-        if (answer == SaveAnswer::DontSave)
+        if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
             runOpenPanel();
-        else if (answer == SaveAnswer::Save)
-            saveDocument();
     });
 }
 
@@ -218,26 +216,36 @@ QString MyDocumentController::recoveryPath() const
     return QDir(parts_.recoveryFolder).filePath(QStringLiteral("Untitled.") + QLatin1String(Document::kProjectExtension));
 }
 
+QString MyDocumentController::recoveryOriginPath() const
+{
+    if (parts_.recoveryFolder.isEmpty())
+        return {};
+    return QDir(parts_.recoveryFolder).filePath(QStringLiteral("Untitled.origin"));
+}
+
 void MyDocumentController::autosave()
 {
     if (!current_ || isBusy() || !current_->isDocumentEdited())
         return;
-    if (!current_->documentPath().isEmpty()) {
-        const auto written = current_->writeToFile(current_->documentPath(), Document::SaveOperation::Autosave);
-        if (written)
-            current_->updateChangeCount(Document::Change::Cleared);
-        else
-            MV_LOG_WARN("autosave failed: {}", written.error().toStdString());
-        return;
-    }
     const QString path = recoveryPath();
     if (path.isEmpty() || !QDir().mkpath(parts_.recoveryFolder)) {
-        MV_LOG_WARN("no folder for the recovery of the untitled project");
+        MV_LOG_WARN("no folder for the recovery of the edited project");
         return;
     }
-    // The project stays edited: it is kept for a crash, not saved.
-    if (const auto written = current_->writeToFile(path, Document::SaveOperation::Autosave); !written)
+    // The user's own file is written only when the user saves: the copy is kept for a crash, and
+    // the project stays edited. A project with a file notes where it belongs.
+    if (const auto written = current_->writeToFile(path, Document::SaveOperation::Autosave); !written) {
         MV_LOG_WARN("autosave failed: {}", written.error().toStdString());
+        return;
+    }
+    const QString origin = recoveryOriginPath();
+    if (current_->documentPath().isEmpty()) {
+        QFile::remove(origin);
+        return;
+    }
+    QSaveFile file(origin);
+    if (!file.open(QIODevice::WriteOnly) || file.write(current_->documentPath().toUtf8()) < 0 || !file.commit())
+        MV_LOG_WARN("the recovery copy's project path could not be written");
 }
 
 void MyDocumentController::offerRecovery()
@@ -255,10 +263,16 @@ void MyDocumentController::offerRecovery()
         removeRecovery();
         return;
     }
+    QString origin;
+    if (QFile file(recoveryOriginPath()); file.open(QIODevice::ReadOnly))
+        origin = QString::fromUtf8(file.readAll());
     Document& document = makeDocument();
     document.undoManager().removeAllActions();
+    // A project that had a file belongs to it again; saving writes there.
+    if (!origin.isEmpty())
+        document.setDocumentPath(origin);
     document.readProject(std::move(project).value());
-    // Restored, not saved: the project is edited until the user saves it somewhere.
+    // Restored, not saved: the project is edited until the user saves it.
     document.updateChangeCount(Document::Change::Done);
 }
 
@@ -289,4 +303,6 @@ void MyDocumentController::removeRecovery()
 {
     if (const QString path = recoveryPath(); !path.isEmpty())
         QFile::remove(path);
+    if (const QString origin = recoveryOriginPath(); !origin.isEmpty())
+        QFile::remove(origin);
 }

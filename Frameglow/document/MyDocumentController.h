@@ -1,7 +1,7 @@
 #pragma once
 // The document controller: makes the one live document, asks before New, Open and closing throw
-// away an edited project, reads projects into the live document, saves, autosaves and offers
-// back an untitled project that was being edited when the program stopped.
+// away an edited project, reads projects into the live document, saves, autosaves to a recovery
+// copy and offers back the project that was being edited when the program stopped.
 //
 // Making a document (New, Open, reopen) keeps the slideshow list: an open, and a New on an
 // untitled project, clear and reuse the document itself; a New on a project that has a file
@@ -50,6 +50,8 @@ public:
     // The untitled document of the start.
     Document& openUntitledDocument();
 
+    // Asks to save an edited project (save, don't save, cancel); saved or thrown away, the project
+    // is cleared for a new one.
     void newDocument();
     // Asks to save an edited project, then lets the user choose the project to open.
     void openDocument();
@@ -63,10 +65,11 @@ public:
     bool saveDocument();
     bool saveDocumentAs();
 
-    // An edited project with a file is saved over it; an edited untitled project goes to the
-    // recovery file.
+    // An edited project is copied to the recovery file (never over the user's own file) and stays
+    // edited; a project with a file notes its path beside the copy.
     void autosave();
     QString recoveryPath() const;
+    QString recoveryOriginPath() const;
     // At start, with the window up: offers back the project of the recovery file, if any.
     void offerRecovery();
 

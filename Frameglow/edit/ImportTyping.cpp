@@ -1,5 +1,6 @@
 #include "ImportTyping.h"
 
+#include <GFPhotoReader.h>
 #include <LocalFile.h>
 #include <Localization.h>
 #include <QMMediaInfoManager.h>
@@ -15,6 +16,18 @@ namespace {
 ImportProblem openProblem(const QString& localPath)
 {
     return codara::openLocalFile(localPath) ? ImportProblem::None : ImportProblem::Missing;
+}
+
+// Whether the whole picture of a photo decodes. A header alone is not enough: a JPEG whose data
+// is cut short or scrambled still tells its size, and would show grey where its picture is.
+// Decoded at the smallest size the reader offers, which reads every part of the data quickly.
+bool photoReads(const QString& path)
+{
+    const GFPhotoReader reader(path);
+    if (reader.size().isEmpty())
+        return false;
+    const QImage picture = reader.read(1.0 / 8.0);
+    return !picture.isNull() && reader.errorString().isEmpty();
 }
 
 bool namedAsMovie(const QString& path)
@@ -49,9 +62,7 @@ TypedFile typeForVideoLane(const QString& localPath)
     if (const ImportProblem problem = openProblem(localPath); problem != ImportProblem::None)
         return {ImportKind::Unusable, problem};
     if (hasImageExtension(localPath)) {
-        auto file = codara::openLocalFile(localPath);
-        QImageReader reader(file.value().get(), codara::imageFormatHint(localPath));
-        if (reader.canRead() && reader.size().isValid())
+        if (photoReads(localPath))
             return {ImportKind::Image, ImportProblem::None};
         return {ImportKind::Unusable, ImportProblem::Damaged};
     }

@@ -12,6 +12,7 @@
 #include <TLConfig.h>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 struct MediaImport::Shared {
     explicit Shared(Ports p)
@@ -78,7 +79,9 @@ static void addVideoMedias(const std::shared_ptr<MediaImport::Shared>& shared, c
     const MediaImport::Ports& ports = shared->ports;
     MediaImportProgress* progress = ports.progress;
     const bool inserting = atIndex < ports.target->quartzObjectCount();
-    onMain(shared, [shared] { shared->ports.target->registerVideoTrackUndo(); });
+    // The one step for the whole drop comes before the first file added: a drop of nothing usable
+    // leaves no step and the project unedited.
+    bool stepRegistered = false;
 
     QStringList order = paths;
     if (inserting)
@@ -103,6 +106,8 @@ static void addVideoMedias(const std::shared_ptr<MediaImport::Shared>& shared, c
             const bool movie = typed.kind == ImportKind::Movie;
             if (movie)
                 KDVideoTrack::readMovieAhead(local.value());
+            if (!std::exchange(stepRegistered, true))
+                onMain(shared, [shared] { shared->ports.target->registerVideoTrackUndo(); });
             onMain(shared, [shared, file = local.value(), inserting, movie, atIndex, offset] {
                 MediaImportTarget& target = *shared->ports.target;
                 KDEditScope scope;

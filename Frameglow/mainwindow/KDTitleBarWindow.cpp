@@ -166,16 +166,19 @@ void KDBottomBarView::mouseReleaseEvent(QMouseEvent*)
     dragger_.release();
 }
 
-KDTitleBarWindow::KDTitleBarWindow(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
+KDTitleBarWindow::KDTitleBarWindow(QWidget* parent, Chrome chrome)
+    : QMainWindow(parent, chrome == Chrome::Skinned ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
+    , chrome_(chrome)
     , titleBarView_(new KDTitleBarView(this))
-    , grip_(new QSizeGrip(this))
 {
     setAttribute(Qt::WA_TranslucentBackground, false);
     titleBarView_->setBackground(background());
     setMenuBar(titleBarView_);
-    grip_->resize(16, 16);
-    grip_->raise();
+    if (chrome_ == Chrome::Skinned) {
+        grip_ = new QSizeGrip(this);
+        grip_->resize(16, 16);
+        grip_->raise();
+    }
     setMouseTracking(true);
 }
 
@@ -186,6 +189,9 @@ QImage KDTitleBarWindow::background()
 
 void KDTitleBarWindow::updateTitle()
 {
+    // The window manager shows a decorated window's title, with the edited mark.
+    if (chrome_ != Chrome::Skinned)
+        return;
     QString title = windowTitle();
     title.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
     titleBarView_->updateWinTitle(title);
@@ -209,10 +215,19 @@ void KDTitleBarWindow::closeEvent(QCloseEvent* event)
 void KDTitleBarWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    grip_->move(width() - grip_->width(), height() - grip_->height());
-    grip_->raise();
+    if (grip_) {
+        grip_->move(width() - grip_->width(), height() - grip_->height());
+        grip_->raise();
+    }
     if (didResize_)
         didResize_();
+}
+
+void KDTitleBarWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (didMove_)
+        didMove_();
 }
 
 void KDTitleBarWindow::changeEvent(QEvent* event)

@@ -1,9 +1,13 @@
 #pragma once
-// The program's skinned window: no system decoration, a custom title bar of its own that
-// carries the window's menus and title over the skin's "ME_TitleBar.png", and moves the window
-// when dragged (through the window manager when it offers that, else by itself, never with the
-// window's top closer than 22 points to the main screen's top). The window manager resizes it
-// from the grip at its bottom-right corner. `KDBottomBarView` drags the window the same way.
+// The program's skinned window: a bar of its own over the skin's "ME_TitleBar.png" that carries
+// the window's menus and moves the window when its empty part is dragged (through the window
+// manager when it offers that, else by itself, never with the window's top closer than 22 points
+// to the main screen's top). `KDBottomBarView` drags the window the same way.
+//
+// Two kinds of chrome: a skinned window has no system decoration, its bar shows the title and a
+// grip at its bottom-right corner resizes it; a window-manager window (the main window) has the
+// window manager's title bar and borders, with the title and the close, minimise and maximise
+// buttons users know, and its bar is its menu bar only.
 
 #include <QImage>
 #include <QMainWindow>
@@ -80,31 +84,40 @@ class KDTitleBarWindow : public QMainWindow {
 public:
     static constexpr double kTitleBarHeight = 22;
 
-    explicit KDTitleBarWindow(QWidget* parent = nullptr);
+    enum class Chrome { Skinned, WindowManager };
+
+    explicit KDTitleBarWindow(QWidget* parent = nullptr, Chrome chrome = Chrome::Skinned);
+
+    Chrome chrome() const { return chrome_; }
 
     double titleBarHeight() const { return titleBarHeight_; }
     KDTitleBarView* titleBarView() const { return titleBarView_; }
     // The skin's "ME_TitleBar.png".
     static QImage background();
 
-    // Said before the window closes (a close that is accepted), and when it is minimised.
+    // Said before the window closes (a close that is accepted), when it is minimised, and after
+    // it was resized or moved.
     void setWillClose(std::function<void()> willClose) { willClose_ = std::move(willClose); }
     void setWillMiniaturize(std::function<void()> willMiniaturize) { willMiniaturize_ = std::move(willMiniaturize); }
     void setDidResize(std::function<void()> didResize) { didResize_ = std::move(didResize); }
+    void setDidMove(std::function<void()> didMove) { didMove_ = std::move(didMove); }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void updateTitle();
 
+    Chrome chrome_;
     double titleBarHeight_ = kTitleBarHeight;
     KDTitleBarView* titleBarView_;
-    QSizeGrip* grip_;
+    QSizeGrip* grip_ = nullptr;
     std::function<void()> willClose_;
     std::function<void()> willMiniaturize_;
     std::function<void()> didResize_;
+    std::function<void()> didMove_;
 };

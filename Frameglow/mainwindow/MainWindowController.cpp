@@ -8,6 +8,7 @@
 #include <Check.h>
 #include <KDConstWidthView.h>
 #include <KDSkin.h>
+#include <Localization.h>
 #include <Log.h>
 #include <OVQConfig.h>
 #include <OVQMediaType.h>
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -55,6 +58,7 @@ MainWindowController::MainWindowController(Parts parts)
 MainWindowController::~MainWindowController()
 {
     MV_LOG_INFO("Destroy MainWindowController...");
+    contentWatch_.reset();
     if (timeline_) {
         if (const KDSlideshowPtr first = firstSlideshow())
             timeline_->stopObservingSlideshow(first);
@@ -86,10 +90,10 @@ QList<QRect> MainWindowController::screens() const
         return screens_();
     QList<QRect> list;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
-        list << primary->geometry();
+        list << primary->availableGeometry();
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != QGuiApplication::primaryScreen())
-            list << screen->geometry();
+            list << screen->availableGeometry();
     }
     return list;
 }
@@ -98,6 +102,15 @@ QRect MainWindowController::mainScreen() const
 {
     const QList<QRect> list = screens();
     return list.isEmpty() ? QRect(0, 0, 1440, 900) : list.first();
+}
+
+QSizeF MainWindowController::mainScreenShape() const
+{
+    if (!screens_) {
+        if (const QScreen* primary = QGuiApplication::primaryScreen())
+            return QSizeF(primary->size());
+    }
+    return QSizeF(mainScreen().size());
 }
 
 QWidget* MainWindowController::mainView() const
@@ -155,7 +168,7 @@ void MainWindowController::windowDidLoad()
     if (loaded_)
         return;
     loaded_ = true;
-    window_ = std::make_unique<KDTitleBarWindow>();
+    window_ = std::make_unique<KDTitleBarWindow>(nullptr, KDTitleBarWindow::Chrome::WindowManager);
     window_->setObjectName(QStringLiteral("MainWindow"));
     mainView_ = new VRView(window_.get());
     mainView_->setObjectName(QStringLiteral("mainView"));
@@ -202,9 +215,44 @@ void MainWindowController::windowDidLoad()
     mainView_->setBackGroundImage(KDSkin::imageNamed(QStringLiteral("App_Background.png")));
     windowDidAssemble();
 
+    // A new user meets an empty window: the timeline says where the media go.
+    emptyHint_ = new QLabel(timelineBox_);
+    emptyHint_->setObjectName(QStringLiteral("emptyTimelineHint"));
+    const QString hint = mv::localizedString(QStringLiteral("Lan_EmptyTimelineTip"));
+    emptyHint_->setText(hint.isEmpty() ? QStringLiteral("Drag photos, movies and music here") : hint);
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont hintFont = emptyHint_->font();
+    hintFont.setPointSizeF(15);
+    emptyHint_->setFont(hintFont);
+    QPalette hintText = emptyHint_->palette();
+    hintText.setColor(QPalette::WindowText, QColor(150, 152, 158));
+    emptyHint_->setPalette(hintText);
+    contentWatch_ = std::make_unique<SlideshowContentWatch>(first, [this] { updateEmptyTimelineHint(); });
+    updateEmptyTimelineHint();
+
+    // A sheet shown and hidden again before the window manager gave it the keyboard (the progress
+    // sheet of a quick import) is activated by the window system after it went: the keyboard stays
+    // with the main window, which must then be the active window again, or none of its keys (Space,
+    // Delete, Ctrl+Q) would reach it until a click.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window_.get(), [this](QWindow* activated) {
+        if (activated && !activated->isVisible())
+            QTimer::singleShot(0, window_.get(), [this] { takeBackActivation(); });
+    });
+
     window_->setWillClose([this] { windowWillClose(); });
     window_->setWillMiniaturize([this] { windowWillMiniaturize(); });
     window_->setDidResize([this] { windowDidResize(); });
+    // The window manager moves and resizes in steps of their own (a maximised window's way back
+    // ends with its move): the frame is stored after either.
+    window_->setDidMove([this] {
+        if (window_->windowState() == Qt::WindowNoState && !fitting_)
+            markWindowFrame(windowFrame());
+        if (fitPending_)
+            fitFrameToScreen();
+    });
+    if (const QSizeF least = minimumMainViewSize(); !least.isEmpty())
+        window_->setMinimumSize(QSizeF(least.width(), least.height() + window_->titleBarHeight()).toSize());
     window_->layout()->activate();
     layoutSubviews();
 }
@@ -212,34 +260,41 @@ void MainWindowController::windowDidLoad()
 void MainWindowController::showWindow()
 {
     windowDidLoad();
-    window_->show();
+    fitPending_ = !startsMaximized_;
+    if (startsMaximized_)
+        window_->showMaximized();
+    else
+        window_->show();
+    // The new window takes the keyboard at once: its keys work before anything was clicked.
+    window_->raise();
+    window_->activateWindow();
+    // A window manager that never tells its frame leaves the frame as it was placed.
+    QTimer::singleShot(2000, window_.get(), [this] { fitPending_ = false; });
 }
 
 void MainWindowController::initWindowSize()
 {
     const QRect screen = mainScreen();
-    QList<QRectF> screenFrames;
+    QList<QRectF> areas;
     for (const QRect& each : screens())
-        screenFrames << yDownToYUp(each, screen);
+        areas << yDownToYUp(each, screen);
     const std::optional<QVariant> stored = mv::UserDefaults::standard().object(kWindowFrameKey);
-    const QRectF frame = WindowFrameRules::initWindowSize(stored.value_or(QVariant()), yDownToYUp(screen, screen),
-                                                          screenFrames);
-    if (!stored || !WindowFrameRules::storedFrame(*stored, screenFrames))
+    const WindowFrameRules::StartFrame start
+        = WindowFrameRules::initWindowSize(stored.value_or(QVariant()), areas, chromeHeight());
+    if (!stored || !WindowFrameRules::storedFrame(*stored, areas))
         MV_LOG_INFO("the main window takes its default frame");
-    window_->setGeometry(WindowFrameRules::fromYUp(frame, QRectF(screen)).toAlignedRect());
+    startsMaximized_ = start.maximized;
+    // The content's size, and the outer frame's corner where the window manager puts it: its title
+    // bar stays on the screen whatever its height.
+    const QRect frame = WindowFrameRules::fromYUp(start.frame, QRectF(screen)).toAlignedRect();
+    window_->resize(frame.size());
+    window_->move(frame.topLeft());
 }
 
-void MainWindowController::resizeWindow(const QRectF& frame)
+QRectF MainWindowController::windowFrame() const
 {
-    const QRect screen = mainScreen();
-    const QRectF resized = WindowFrameRules::resizeWindow(frame, yDownToYUp(screen, screen));
-    const QRect geometry = WindowFrameRules::fromYUp(resized, QRectF(screen)).toRect();
-    if (geometry.size() != window_->size()) {
-        resizing_ = true;
-        window_->setGeometry(geometry);
-        resizing_ = false;
-    }
-    markWindowFrame(resized);
+    const QRectF frame(QPointF(window_->frameGeometry().topLeft()), QSizeF(window_->size()));
+    return WindowFrameRules::toYUp(frame, QRectF(mainScreen()));
 }
 
 void MainWindowController::markWindowFrame(const QRectF& frame)
@@ -249,12 +304,51 @@ void MainWindowController::markWindowFrame(const QRectF& frame)
 
 void MainWindowController::windowDidResize()
 {
-    if (!window_ || resizing_)
+    if (!window_)
         return;
-    const QRect screen = mainScreen();
-    resizeWindow(yDownToYUp(window_->geometry(), screen));
     window_->layout()->activate();
     layoutSubviews();
+    // A maximised or full-screen window keeps the frame it had before for its next start.
+    if (window_->windowState() == Qt::WindowNoState && !fitting_)
+        markWindowFrame(windowFrame());
+    if (fitPending_)
+        fitFrameToScreen();
+}
+
+void MainWindowController::fitFrameToScreen()
+{
+    const QRect outer = window_->frameGeometry();
+    const QRect content = window_->geometry();
+    if (!window_->isVisible() || outer == content)
+        return; // not framed yet
+    fitPending_ = false;
+    if (window_->windowState() != Qt::WindowNoState)
+        return;
+    QRect area = mainScreen();
+    if (const QScreen* screen = window_->screen(); screen && !screens_)
+        area = screen->availableGeometry();
+    if (area.contains(outer))
+        return;
+    const QRect fitted = WindowFrameRules::fittedOuterFrame(QRectF(outer), QRectF(area)).toAlignedRect();
+    const QSize decoration = outer.size() - content.size();
+    fitting_ = true;
+    window_->resize(fitted.size() - decoration);
+    window_->move(fitted.topLeft());
+    fitting_ = false;
+    markWindowFrame(windowFrame());
+}
+
+void MainWindowController::takeBackActivation()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && !active->isVisible() && window_->isVisible() && !window_->isMinimized())
+        QApplication::setActiveWindow(window_.get());
+}
+
+void MainWindowController::updateEmptyTimelineHint()
+{
+    if (emptyHint_)
+        emptyHint_->setVisible(firstSlideshow()->isEmpty());
 }
 
 void MainWindowController::layoutSubviews()
@@ -263,6 +357,10 @@ void MainWindowController::layoutSubviews()
     const double height = mainView_->height();
     timelineBox_->setGeometry(toWidgetRect(timelineViewFrame(), height));
     timeline_->view()->setGeometry(QRect(QPoint(), timelineBox_->size()));
+    if (emptyHint_) {
+        emptyHint_->setGeometry(QRect(QPoint(), timelineBox_->size()));
+        emptyHint_->raise();
+    }
     playerBox_->setGeometry(toWidgetRect(playerViewFrame(), height));
     preview_->view()->setGeometry(QRect(QPoint(), playerBox_->size()));
     mediaViewController_->setGeometry(toWidgetRect(mediaViewFrame(), height));
@@ -400,6 +498,10 @@ MainWindowSkinMetrics HBWindowController::skinMetrics() const
     metrics.timelineHeight = KDSkin::imageNamed(QStringLiteral("TL_Timeline_Background.png")).height();
     metrics.middleBarHeight = KDSkin::imageNamed(QStringLiteral("Middle_Bar.png")).height();
     metrics.topBarHeight = KDSkin::imageNamed(QStringLiteral("Top_Bar.png")).height();
+    // The top bar's tabs stand taller than its image: the bar is as high as they need, and the
+    // parts below it start under them.
+    if (topBar_)
+        metrics.topBarHeight = std::max(metrics.topBarHeight, double(topBar_->view()->minimumHeight()));
     metrics.playerLineWidth = KDSkin::imageNamed(QStringLiteral("PlayerLeftLine.png")).width();
     return metrics;
 }
@@ -408,7 +510,17 @@ MainWindowLayout HBWindowController::currentLayout() const
 {
     const QWidget* view = mainView();
     const QRectF bounds = view ? QRectF(0, 0, view->width(), view->height()) : QRectF();
-    return MainWindowLayoutRules::layout(bounds, QSizeF(mainScreen().size()), skinMetrics());
+    return MainWindowLayoutRules::layout(bounds, mainScreenShape(), skinMetrics());
+}
+
+double HBWindowController::chromeHeight() const
+{
+    return MainWindowLayoutRules::chromeHeight(skinMetrics(), KDTitleBarWindow::kTitleBarHeight);
+}
+
+QSizeF HBWindowController::minimumMainViewSize() const
+{
+    return MainWindowLayoutRules::minimumMainViewSize(mainScreenShape(), skinMetrics());
 }
 
 QRectF HBWindowController::timelineViewFrame() const

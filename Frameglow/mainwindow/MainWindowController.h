@@ -1,17 +1,21 @@
 #pragma once
 // The main window's controller: it makes the slideshow that the whole window edits, assembles
 // the timeline, the preview, the media browser and the tool bars in their order, wires them to
-// each other, lays them out in a window of fixed aspect, remembers the window's frame under
-// "windowframe", styles the media browser through the browser's delegate callbacks, and stops
-// the preview when the window closes. The base does the assembly; the edition's
-// `HBWindowController` answers the layout and adds the top bar and the skin.
+// each other, lays them out in a window that fits the screen it starts on, remembers the
+// window's frame under "windowframe", styles the media browser through the browser's delegate
+// callbacks, hints at dropping media while the project is empty, and stops the preview when the
+// window closes. The base does the assembly; the edition's `HBWindowController` answers the
+// layout and adds the top bar and the skin.
 
 #include "KDTitleBarWindow.h"
 #include "MainWindowLayout.h"
 #include "MainWindowParts.h"
+#include "SlideshowContentWatch.h"
 #include "SlideshowArray.h"
 
 #include <OVQMediaViewController.h>
+
+#include <QLabel>
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +33,7 @@ public:
     struct Parts {
         SlideshowArrayPtr slideshows;
         MainWindowPartMakers makers;
-        // Empty: the window system's screens.
+        // The screens' available areas; empty: the window system's screens.
         ScreenList screens;
         // Copies a project read before the window existed into the window's slideshow 0 on a
         // worker, under the progress sheet; empty: copied at once.
@@ -44,7 +48,8 @@ public:
     explicit MainWindowController(Parts parts);
     ~MainWindowController() override;
 
-    // Builds and lays out the window (once); `show` shows it.
+    // Builds and lays out the window (once); `show` shows it, maximised where its first frame
+    // is the whole screen, and makes it the active window.
     void windowDidLoad();
     void showWindow();
 
@@ -73,17 +78,26 @@ public:
     // Frame handling, y-up in screen space.
     void initWindowSize();
     static double frameResizeFactor();
-    void resizeWindow(const QRectF& frame);
+    // The window's frame: its content's size at its outer frame's top-left corner.
+    QRectF windowFrame() const;
     void markWindowFrame(const QRectF& frame);
+    // Lays the parts out anew and, for a window neither maximised nor full screen, stores its frame
+    // (as it does after a move).
     void windowDidResize();
     void windowWillClose();
     void windowWillMiniaturize();
     // The tool bar says this after a timeline change; nothing to do.
     void timelineViewDidChanged() { }
+    // Whether the first frame was the whole screen, taken maximised.
+    bool startsMaximized() const { return startsMaximized_; }
 
-    // The main screen, y-down, and every screen.
+    // The main screen's available area, y-down, and every screen's.
     QRect mainScreen() const;
     QList<QRect> screens() const;
+    // The main screen's whole size: the shape the preview takes.
+    QSizeF mainScreenShape() const;
+    // The hint shown over the empty timeline.
+    QWidget* emptyTimelineHint() const { return emptyHint_; }
 
     // ---- the media browser's delegate ----
     bool parserControllerShouldLoadParser(const QString& parserName, const QString& mediaType) override;
@@ -102,9 +116,20 @@ protected:
     // A colour of the browser's property list; white when missing.
     QColor folistraColor(const QString& key) const;
 
+    // Everything but the preview, for the first frame.
+    virtual double chromeHeight() const { return 0; }
+    virtual QSizeF minimumMainViewSize() const { return {}; }
+
 private:
     void layoutSubviews();
     void applyBrowserTitleColors(VRImageBrowserView* browser);
+    void updateEmptyTimelineHint();
+    // Once the window manager has framed the shown window: moves it, and makes it smaller where it
+    // must be, so that its outer frame lies on the screen's available area.
+    void fitFrameToScreen();
+    // The main window becomes the active one again when the window system activated a window of
+    // the program that is no longer shown.
+    void takeBackActivation();
 
     SlideshowArrayPtr slideshows_;
     MainWindowPartMakers makers_;
@@ -119,8 +144,13 @@ private:
     std::unique_ptr<MainPreviewPart> preview_;
     std::unique_ptr<OVQMediaViewController> mediaViewController_;
     std::unique_ptr<MainToolPart> toolBar_;
+    QLabel* emptyHint_ = nullptr;
+    std::unique_ptr<SlideshowContentWatch> contentWatch_;
     bool loaded_ = false;
-    bool resizing_ = false;
+    bool startsMaximized_ = false;
+    // Set from showing until the window manager's frame is known and fitted.
+    bool fitPending_ = false;
+    bool fitting_ = false;
 };
 
 // The edition's window: the layout from the skin's images, the top bar and the line left of
@@ -140,6 +170,8 @@ public:
     QRectF topToolViewFrame() const;
     QRectF playerLeftLineRect() const;
     void createSlideshow() override;
+    double chromeHeight() const override;
+    QSizeF minimumMainViewSize() const override;
 
     MainTopBarPart* topToolViewController() const { return topBar_.get(); }
     QWidget* playerLeftLine() const { return playerLeftLine_; }

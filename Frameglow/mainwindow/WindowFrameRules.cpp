@@ -1,5 +1,6 @@
 #include "WindowFrameRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace WindowFrameRules {
@@ -16,15 +17,35 @@ QRectF fromYUp(const QRectF& yUp, const QRectF& mainScreenYDown)
     return {yUp.x(), bottom - (yUp.y() + yUp.height()), yUp.width(), yUp.height()};
 }
 
-QRectF defaultFrame(const QRectF& mainScreen)
+QRectF outerFrame(const QRectF& frame, const QMarginsF& decoration)
 {
-    const double width = mainScreen.width() - kDefaultWidthInset;
-    const double height = kFrameResizeFactor * width;
-    return {mainScreen.x() + (mainScreen.width() - width) / 2, mainScreen.y() + mainScreen.height() - height, width,
+    // The content hangs below the title bar from the outer frame's top-left corner.
+    const double height = frame.height() + decoration.top() + decoration.bottom();
+    return {frame.x(), frame.y() + frame.height() - height, frame.width() + decoration.left() + decoration.right(),
             height};
 }
 
-std::optional<QRectF> storedFrame(const QVariant& stored, const QList<QRectF>& screens)
+bool fits(const QRectF& frame, const QMarginsF& decoration, const QRectF& available)
+{
+    // Half a point either way: frames stored as floats of whole pixels.
+    return available.adjusted(-0.5, -0.5, 0.5, 0.5).contains(outerFrame(frame, decoration));
+}
+
+StartFrame defaultFrame(const QRectF& available, double chromeHeight)
+{
+    const double width = available.width() - kDefaultWidthInset;
+    const double height = kFrameResizeFactor * width;
+    const double top = available.y() + available.height();
+    const QRectF big(available.x() + (available.width() - width) / 2, top - height, width, height);
+    if (width > 0 && fits(big, kDecorationAllowance, available) && height - chromeHeight >= kRoomyPreviewHeight)
+        return {big, false};
+    const QMarginsF& d = kDecorationAllowance;
+    const double wholeHeight = std::max(0.0, available.height() - d.top() - d.bottom());
+    const double wholeWidth = std::max(0.0, available.width() - d.left() - d.right());
+    return {QRectF(available.x(), top - wholeHeight, wholeWidth, wholeHeight), true};
+}
+
+std::optional<QRectF> storedFrame(const QVariant& stored, const QList<QRectF>& available)
 {
     if (stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList)
         return std::nullopt;
@@ -41,22 +62,27 @@ std::optional<QRectF> storedFrame(const QVariant& stored, const QList<QRectF>& s
     const QRectF frame(numbers[0], numbers[1], numbers[2], numbers[3]);
     if (!(frame.width() > 0) || !(frame.height() > 0))
         return std::nullopt;
-    for (const QRectF& screen : screens) {
-        if (screen.intersects(frame))
+    for (const QRectF& area : available) {
+        if (fits(frame, kDecorationAllowance, area))
             return frame;
     }
     return std::nullopt;
 }
 
-QRectF initWindowSize(const QVariant& stored, const QRectF& mainScreen, const QList<QRectF>& screens)
+StartFrame initWindowSize(const QVariant& stored, const QList<QRectF>& available, double chromeHeight)
 {
-    return storedFrame(stored, screens).value_or(defaultFrame(mainScreen));
+    if (const std::optional<QRectF> frame = storedFrame(stored, available))
+        return {*frame, false};
+    return defaultFrame(available.isEmpty() ? QRectF() : available.first(), chromeHeight);
 }
 
-QRectF resizeWindow(const QRectF& frame, const QRectF& mainScreen)
+QRectF fittedOuterFrame(const QRectF& outer, const QRectF& available)
 {
-    const double height = std::min(kFrameResizeFactor * frame.width(), mainScreen.height() - kHeightInset);
-    return {frame.x(), frame.y() + frame.height() - height, frame.width(), height};
+    const double width = std::min(outer.width(), available.width());
+    const double height = std::min(outer.height(), available.height());
+    const double x = std::clamp(outer.x(), available.x(), available.x() + available.width() - width);
+    const double y = std::clamp(outer.y(), available.y(), available.y() + available.height() - height);
+    return {x, y, width, height};
 }
 
 QVariantList markWindowFrame(const QRectF& frame)

@@ -44,8 +44,19 @@ void KDFullScreenControls::refreshConverWin()
     autoHideTimer_->setInterval(1000);
     connect(autoHideTimer_.get(), &QTimer::timeout, this, &KDFullScreenControls::hideFullControl);
     autoHideTimer_->start();
-    VRConverWin::showConverWinWithFrame(
-        ScreenSpace::toGlobal(KDConfig::flowRect()), this, this, transport_.isRunning());
+    const QRect frame = ScreenSpace::toGlobal(KDConfig::flowRect());
+    // Riding on the full-screen picture, the bar is stacked above it by the window manager, and
+    // the picture keeps the keyboard (Space, Escape).
+    if (QWidget* picture = transport_.fullScreenWindow()) {
+        const bool made = !VRConverWin::convertWin();
+        VRConverWin* bar = VRConverWin::showConverWinAsChildWithFrame(frame, this, this, transport_.isRunning(), picture);
+        if (made || bar->parentWin() != picture)
+            bar->addToParentWindow(picture, false);
+        bar->show();
+        bar->raise();
+        return;
+    }
+    VRConverWin::showConverWinWithFrame(frame, this, this, transport_.isRunning());
 }
 
 void KDFullScreenControls::takeDown()

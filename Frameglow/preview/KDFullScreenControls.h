@@ -36,6 +36,8 @@ public:
     // The program's own output level, 0..1.
     virtual float outputVolume() const = 0;
     virtual void setOutputVolume(float volume) = 0;
+    // The full-screen window the bar rides on; none: the bar floats on its own.
+    virtual QWidget* fullScreenWindow() const { return nullptr; }
 };
 
 class KDFullScreenControls final : public QObject,

@@ -115,6 +115,21 @@ void KDPlayerViewController::update()
     seekTo(currentTime());
 }
 
+void KDPlayerViewController::showStillFrame()
+{
+    GFTimelinePlayerView* view = player();
+    const KDSlideshowPtr show = slideshow();
+    if (!view || !show || view->isRunning() || !view->canUpdate())
+        return;
+    bool shows = show->videoTrack()->countOfMedias() > 0;
+    for (const auto& titles : show->titleTracks())
+        shows = shows || titles->countOfMedias() > 0;
+    if (shows)
+        update();
+    else
+        view->blankScreen();
+}
+
 void KDPlayerViewController::fullScreen()
 {
     if (auto* view = player())
@@ -184,6 +199,12 @@ void KDPlayerViewController::setOutputVolume(float volume)
 {
     if (outputGain_)
         outputGain_->setVolume(volume);
+}
+
+QWidget* KDPlayerViewController::fullScreenWindow() const
+{
+    GFTimelinePlayerView* view = player();
+    return view && view->isInFullScreenMode() ? view : nullptr;
 }
 
 bool KDPlayerViewController::inFullScreen() const

@@ -83,6 +83,9 @@ public:
     void seekTo(double seconds) override;
     // Seeks to the time shown again.
     void update();
+    // While nothing plays: draws the play-head's frame again after the project's clips changed,
+    // or a blank picture when the project has nothing to show (a new project).
+    void showStillFrame();
     // Enters full screen, or leaves it; the full-screen setting is not consulted here.
     void fullScreen();
     // Keeps the composers of effect objects first..last loaded (either not found: none); nothing
@@ -136,6 +139,7 @@ private:
     void fullScreenDidPaused() override;
     float outputVolume() const override;
     void setOutputVolume(float volume) override;
+    QWidget* fullScreenWindow() const override;
 
     bool inFullScreen() const;
     void bind(GFTrack& render, const KDTrackPtr& model);

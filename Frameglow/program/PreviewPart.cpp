@@ -6,13 +6,15 @@
 
 PreviewPart::PreviewPart(KDSlideshowPtr slideshow)
     : controller_(KDPlayerViewController::viewController(
-          std::move(slideshow), KDPlayerViewController::Services {nullptr, [] { return OVQConfig::isRXTarget(); }, {}, {}}))
+          slideshow, KDPlayerViewController::Services {nullptr, [] { return OVQConfig::isRXTarget(); }, {}, {}}))
+    , contentWatch_(std::make_unique<SlideshowContentWatch>(slideshow, [this] { controller_->showStillFrame(); }))
 {
     controller_->setDelegate(this);
 }
 
 PreviewPart::~PreviewPart()
 {
+    contentWatch_.reset();
     controller_->setDelegate(nullptr);
     bar_.store(nullptr);
     controller_.reset();

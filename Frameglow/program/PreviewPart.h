@@ -1,8 +1,11 @@
 #pragma once
 // The main window's preview: the preview controller, the transport the tool bar drives, and the
-// relay of its reports (progress from the frame clock's thread) to the tool bar.
+// relay of its reports (progress from the frame clock's thread) to the tool bar. While nothing
+// plays, the preview shows what the project holds: its frame is drawn again when clips are
+// added, removed or replaced, and blank when the project is emptied.
 
 #include "MainWindowParts.h"
+#include "SlideshowContentWatch.h"
 
 #include <EditToolBarPorts.h>
 #include <KDPlayerViewController.h>
@@ -45,4 +48,6 @@ private:
 
     std::atomic<MiddleToolViewController*> bar_ {nullptr};
     std::unique_ptr<KDPlayerViewController> controller_;
+    // Last: it calls the controller until it goes.
+    std::unique_ptr<SlideshowContentWatch> contentWatch_;
 };

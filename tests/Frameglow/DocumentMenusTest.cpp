@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -69,6 +71,11 @@ TEST_F(DocumentMenusTest, FileAndEditActionsCarryTheirShortcuts)
     for (const auto& c : cases)
         EXPECT_EQ(menus_->action(c.item)->shortcut(), c.keys) << c.keys.toString().toStdString();
     EXPECT_EQ(menus_->action(Item::New)->text(), mv::localizedString(QStringLiteral("Lan_New")));
+    // The table's "Quit " joined with the program's name takes one blank between the words.
+    EXPECT_EQ(menus_->action(Item::Quit)->text(), QStringLiteral("Quit ") + QApplication::applicationName());
+    for (QMenu* menu : window_main_.menuBar()->findChildren<QMenu*>())
+        for (const QAction* action : menu->actions())
+            EXPECT_EQ(action->text(), action->text().simplified()) << action->text().toStdString();
 }
 
 TEST_F(DocumentMenusTest, DeleteAndSelectAllRunOnlyWhenTheToolBarAllows)
@@ -116,9 +123,22 @@ TEST_F(DocumentMenusTest, ClosingAnEditedProjectAsksFirst)
     EXPECT_EQ(questions_.saveQuestions, 1);
     EXPECT_TRUE(window_main_.isVisible());
 
+    // Ctrl+Q from another window of the program (the full-screen preview, an editor) quits too.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!other.isActiveWindow())
+            other.activateWindow();
+        return other.isActiveWindow();
+    }, 10000));
+    QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(questions_.saveQuestions, 2);
+    EXPECT_TRUE(window_main_.isVisible());
+
     questions_.saveAnswer = SaveAnswer::DontSave;
     menus_->action(Item::Quit)->trigger();
-    EXPECT_EQ(questions_.saveQuestions, 2);
+    EXPECT_EQ(questions_.saveQuestions, 3);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window_main_.isVisible(); }));
 }
 

@@ -176,13 +176,18 @@ TEST_F(DocumentTest, EditedProjectsAskBeforeNewOpenAndClose)
     controller_->closeDocument([&](bool proceed) { closing = proceed; });
     EXPECT_FALSE(closing);
 
-    // Save saves and stops there.
+    // Save with the panel cancelled keeps everything; saved, the new project follows.
     questions_.saveAnswer = SaveAnswer::Save;
+    controller_->newDocument();
+    EXPECT_EQ(photoPaths(*live).size(), 2);
+    EXPECT_TRUE(document().isDocumentEdited());
     questions_.pathToSave = path(QStringLiteral("Mine.montavio"));
     controller_->newDocument();
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Mine.montavio"))));
-    EXPECT_EQ(photoPaths(*live).size(), 2);
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("Mine.montavio"))));
+    EXPECT_EQ(photoPaths(*ProjectArchive::readDocumentFile(path(QStringLiteral("Mine.montavio"))).value().front()).size(), 2);
+    EXPECT_TRUE(live->isEmpty());
     EXPECT_FALSE(document().isDocumentEdited());
+    EXPECT_TRUE(document().documentPath().isEmpty());
 
     // Don't Save goes on, and the undo steps of the old project go.
     questions_.saveAnswer = SaveAnswer::DontSave;
@@ -207,7 +212,7 @@ TEST_F(DocumentTest, EditedProjectsAskBeforeNewOpenAndClose)
     EXPECT_FALSE(closing);
 }
 
-TEST_F(DocumentTest, AutosaveWritesInPlaceOrToTheRecoveryFileThatIsOfferedBack)
+TEST_F(DocumentTest, AutosaveWritesOnlyTheRecoveryCopyThatIsOfferedBack)
 {
     const auto live = addWindowSlideshow();
     live->copyFromSlideshow(*sampleProject(3, 1));
@@ -241,17 +246,45 @@ TEST_F(DocumentTest, AutosaveWritesInPlaceOrToTheRecoveryFileThatIsOfferedBack)
     EXPECT_EQ(restoreIn(false), std::pair(qsizetype(0), false));
     EXPECT_FALSE(QFile::exists(recovery));
 
-    // With a file, autosave writes over it and the project is saved; saving drops the recovery.
+    // Saving drops the recovery. With a file, autosave leaves the user's file as the user saved it:
+    // the copy goes to the recovery file, the project stays edited, so New still asks.
     controller_->autosave();
     questions_.pathToSave = path(QStringLiteral("Kept.montavio"));
     ASSERT_TRUE(controller_->saveDocument());
     EXPECT_FALSE(QFile::exists(recovery));
+    const QByteArray saved = [&] {
+        QFile file(path(QStringLiteral("Kept.montavio")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     live->copyFromSlideshow(*sampleProject(7, 0));
     document().updateChangeCount(Document::Change::Done);
     controller_->autosave();
-    EXPECT_FALSE(document().isDocumentEdited());
-    EXPECT_EQ(photoPaths(*ProjectArchive::readDocumentFile(path(QStringLiteral("Kept.montavio"))).value().front()).size(), 7);
-    EXPECT_FALSE(QFile::exists(recovery));
+    EXPECT_TRUE(document().isDocumentEdited());
+    QFile kept(path(QStringLiteral("Kept.montavio")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), saved);
+    ASSERT_TRUE(QFile::exists(recovery));
+    EXPECT_EQ(photoPaths(*ProjectArchive::readDocumentFile(recovery).value().front()).size(), 7);
+    controller_->newDocument();
+    EXPECT_EQ(questions_.saveQuestions, 1);
+    EXPECT_EQ(photoPaths(*live).size(), 7);
+
+    // Brought back after a crash, the project is edited and belongs to its file again.
+    FakeQuestions questions;
+    questions.recover = true;
+    FakeProgress progress;
+    MyDocumentController next({questions,
+                               [&](SlideshowArrayPtr slideshows) {
+                                   return std::make_unique<HBDocument>(std::move(slideshows),
+                                                                       Document::Parts {progress, questions});
+                               },
+                               dir_.filePath(QStringLiteral("Recovery"))});
+    next.openUntitledDocument().slideshows()->append(std::make_shared<KDSlideshow>());
+    next.offerRecovery();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !next.isBusy(); }));
+    EXPECT_EQ(next.currentDocument()->documentPath(), path(QStringLiteral("Kept.montavio")));
+    EXPECT_TRUE(next.currentDocument()->isDocumentEdited());
+    EXPECT_EQ(photoPaths(*next.currentDocument()->firstSlideshow()).size(), 7);
 }
 
 } // namespace

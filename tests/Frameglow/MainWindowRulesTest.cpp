@@ -15,22 +15,96 @@ const QRectF kScreen1440(0, 0, 1440, 900);
 
 } // namespace
 
-TEST(WindowFrameRules, FirstStartOnA1440By900ScreenAndAResizeKeepTheAspectAndTheTop)
-{
-    const QRectF frame = WindowFrameRules::initWindowSize(QVariant(), kScreen1440, {kScreen1440});
-    EXPECT_EQ(frame, QRectF(100, 202.5, 1240, 697.5)); // its top at the screen's top
+// The window's parts other than the preview with the program's skin: menu bar 22, bottom 27,
+// timeline 250, edit tool bar 36, top bar 65 (its tabs).
+constexpr double kChrome = 400;
+const MainWindowSkinMetrics kSkin {250, 36, 65, 3};
 
-    // Dragged to 2000 wide on a 900-point-high screen: min(1125, 815), top edge fixed.
-    const QRectF wide = WindowFrameRules::resizeWindow(QRectF(100, 202.5, 2000, 697.5), kScreen1440);
-    EXPECT_EQ(wide, QRectF(100, 85, 2000, 815));
-    const QRectF narrow = WindowFrameRules::resizeWindow(QRectF(10, 100, 800, 600), kScreen1440);
-    EXPECT_EQ(narrow, QRectF(10, 250, 800, 450));
-    EXPECT_EQ(WindowFrameRules::markWindowFrame(narrow), (QVariantList {10.f, 250.f, 800.f, 450.f}));
+TEST(WindowFrameRules, TheFirstFrameFitsEachScreenItStartsOn)
+{
+    struct Case {
+        const char* what;
+        QRectF available;
+        WindowFrameRules::StartFrame expected;
+    };
+    const Case cases[] = {
+        // Big screens: the screen's width less 200, 0.5625 of that high, centred, top at the top.
+        {"1920 x 1080", QRectF(0, 0, 1920, 1080), {QRectF(100, 112.5, 1720, 967.5), false}},
+        {"1440 x 900", kScreen1440, {QRectF(100, 202.5, 1240, 697.5), false}},
+        {"1920 x 1080 over a 30-point panel", QRectF(0, 30, 1920, 1050), {QRectF(100, 112.5, 1720, 967.5), false}},
+        // That would leave the preview too little height (256 and 61 points): the whole area,
+        // less room for the window manager's frame, maximised.
+        {"1366 x 768", QRectF(0, 0, 1366, 768), {QRectF(0, 48, 1362, 720), true}},
+        {"1024 x 768", QRectF(0, 0, 1024, 768), {QRectF(0, 48, 1020, 720), true}},
+        {"1024 x 768 beside a panel at the left", QRectF(48, 0, 976, 768), {QRectF(48, 48, 972, 720), true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowFrameRules::StartFrame start = WindowFrameRules::initWindowSize(QVariant(), {c.available}, kChrome);
+        EXPECT_EQ(start.frame, c.expected.frame);
+        EXPECT_EQ(start.maximized, c.expected.maximized);
+        EXPECT_TRUE(WindowFrameRules::fits(start.frame, WindowFrameRules::kDecorationAllowance, c.available));
+    }
+    EXPECT_EQ(WindowFrameRules::markWindowFrame(QRectF(10, 250, 800, 450)), (QVariantList {10.f, 250.f, 800.f, 450.f}));
+}
+
+TEST(WindowFrameRules, AStoredFrameIsUsedOnlyWhereItFitsTheScreensNow)
+{
+    const QRectF small(0, 0, 1024, 768);
+    const WindowFrameRules::StartFrame smallDefault = WindowFrameRules::defaultFrame(small, kChrome);
+    ASSERT_TRUE(smallDefault.maximized);
+    struct Case {
+        const char* what;
+        QVariantList stored;
+        bool used;
+    };
+    const Case cases[] = {
+        {"kept on the same screen", {100, 60, 900, 620}, true},
+        // The window stored on a 1440 x 900 screen, top at the top: on 1024 x 768 its top was 132
+        // points above the screen and its menus out of reach.
+        {"stored on a bigger screen", {100, 202.5, 1240, 697.5}, false},
+        {"as large as the screen, no room for its title bar", {0, 0, 1024, 768}, false},
+        {"its title bar above the screen", {100, 400, 800, 450}, false},
+        {"left of the screen", {-300, 100, 800, 450}, false},
+        {"below the screen", {100, -60, 800, 450}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowFrameRules::StartFrame start = WindowFrameRules::initWindowSize(c.stored, {small}, kChrome);
+        if (c.used) {
+            EXPECT_EQ(start.frame, QRectF(c.stored[0].toDouble(), c.stored[1].toDouble(), c.stored[2].toDouble(),
+                                          c.stored[3].toDouble()));
+            EXPECT_FALSE(start.maximized);
+        } else {
+            EXPECT_EQ(start.frame, smallDefault.frame);
+            EXPECT_TRUE(start.maximized);
+        }
+    }
+}
+
+TEST(WindowFrameRules, AFramedWindowIsMovedAndShrunkOntoTheScreen)
+{
+    const QRectF area(0, 0, 1024, 768);
+    struct Case {
+        const char* what;
+        QRectF outer;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"inside", QRectF(10, 10, 800, 500), QRectF(10, 10, 800, 500)},
+        {"above the top", QRectF(100, 400, 800, 500), QRectF(100, 268, 800, 500)},
+        {"off the left", QRectF(-100, 10, 800, 500), QRectF(0, 10, 800, 500)},
+        {"taller than the screen", QRectF(0, -20, 1024, 800), QRectF(0, 0, 1024, 768)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WindowFrameRules::fittedOuterFrame(c.outer, area), c.expected);
+    }
 }
 
 TEST(WindowFrameRules, AStoredFrameNeedsFourFiniteNumbersAPositiveSizeAndAScreen)
 {
-    const QRectF defaultFrame = WindowFrameRules::defaultFrame(kScreen1440);
+    const QRectF defaultFrame = WindowFrameRules::defaultFrame(kScreen1440, kChrome).frame;
     const QRectF secondScreen(1440, 0, 1920, 1080);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -56,7 +130,7 @@ TEST(WindowFrameRules, AStoredFrameNeedsFourFiniteNumbersAPositiveSizeAndAScreen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowFrameRules::initWindowSize(c.stored, kScreen1440, {kScreen1440, secondScreen}), c.expected);
+        EXPECT_EQ(WindowFrameRules::initWindowSize(c.stored, {kScreen1440, secondScreen}, kChrome).frame, c.expected);
     }
 }
 
@@ -94,6 +168,62 @@ TEST(MainWindowLayout, TheTableAt1440By900)
     // A window too low for its parts gives empty rectangles, never negative ones.
     const MainWindowLayout low = MainWindowLayoutRules::layout(QRectF(0, 0, 400, 200), {1440, 900}, skin);
     EXPECT_TRUE(MainWindowLayoutRules::toWidgetRect(low.playerViewFrame, 200).isEmpty());
+}
+
+// The first window of each common screen, laid out with the program's skin: nothing overlaps,
+// the preview has the screen's shape and room, the browser a full row of thumbnails and the
+// timeline at least its own height.
+TEST(MainWindowLayout, TheFirstWindowOfEachScreenSizeIsWholeAndUsable)
+{
+    const MainWindowSkinMetrics& skin = kSkin;
+    const QSizeF screens[] = {{1024, 768}, {1366, 768}, {1440, 900}, {1920, 1080}};
+    for (const QSizeF screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width() << " x " << screen.height());
+        const QRectF frame = WindowFrameRules::defaultFrame(QRectF(QPointF(), screen), kChrome).frame;
+        const QRectF mainView(0, 0, frame.width(), frame.height() - 22);
+        const MainWindowLayout l = MainWindowLayoutRules::layout(mainView, screen, skin);
+
+        EXPECT_GE(l.timelineViewFrame.height(), 250);
+        EXPECT_GE(l.playerViewFrame.height(), MainWindowLayoutRules::kMinPreviewHeight);
+        EXPECT_NEAR(l.playerViewFrame.width() / l.playerViewFrame.height(), screen.width() / screen.height(), 0.01);
+        EXPECT_GE(l.mediaViewFrame.width(), MainWindowLayoutRules::kMinBrowserWidth);
+        EXPECT_EQ(l.mediaViewFrame.height(), l.playerViewFrame.height());
+        // Stacked from the bottom without gaps or overlaps, the top bar ending at the top.
+        EXPECT_EQ(l.middleToolViewFrame.y(), l.timelineViewFrame.y() + l.timelineViewFrame.height());
+        EXPECT_EQ(l.playerViewFrame.y(), l.middleToolViewFrame.y() + l.middleToolViewFrame.height());
+        EXPECT_EQ(l.topToolViewFrame.y(), l.playerViewFrame.y() + l.playerViewFrame.height());
+        EXPECT_EQ(l.topToolViewFrame.y() + l.topToolViewFrame.height(), mainView.height());
+        // Side by side: the browser, the line, the preview, within the window.
+        EXPECT_FALSE(l.mediaViewFrame.intersects(l.playerViewFrame));
+        EXPECT_LE(l.mediaViewFrame.right(), l.playerLeftLineRect.x());
+        EXPECT_LE(l.playerViewFrame.right(), mainView.width());
+        EXPECT_GE(l.mediaViewFrame.x(), 0);
+    }
+}
+
+// Height the preview cannot use without pressing the browser goes to the timeline; the window
+// stops shrinking where the preview would be less than 200 points high.
+TEST(MainWindowLayout, ATallWindowGivesTheTimelineMoreLanesAndTheSmallestKeepsEveryPart)
+{
+    const MainWindowSkinMetrics& skin = kSkin;
+    const QSizeF screen(1920, 1080);
+    const MainWindowLayout tall = MainWindowLayoutRules::layout(QRectF(0, 0, 900, 1000), screen, skin);
+    // The preview as wide as leaves the browser 380 points (less the rounding of its width).
+    EXPECT_GE(tall.mediaViewFrame.width(), MainWindowLayoutRules::kMinBrowserWidth);
+    EXPECT_LT(tall.mediaViewFrame.width(), MainWindowLayoutRules::kMinBrowserWidth + 3);
+    EXPECT_EQ(tall.playerViewFrame.height(), std::floor(515 / (1920.0 / 1080.0)));
+    EXPECT_EQ(tall.timelineViewFrame.height(), 1000 - 27 - 36 - 65 - tall.playerViewFrame.height());
+
+    const QSizeF least = MainWindowLayoutRules::minimumMainViewSize(screen, skin);
+    // The browser, the line and a preview 200 high in the screen's shape (356 wide).
+    EXPECT_EQ(least, QSizeF(380 + 5 + 356, 27 + 250 + 36 + 200 + 65));
+    const MainWindowLayout smallest = MainWindowLayoutRules::layout(QRectF(QPointF(), least), screen, skin);
+    EXPECT_EQ(smallest.timelineViewFrame.height(), 250);
+    EXPECT_GE(smallest.playerViewFrame.height(), 200);
+    EXPECT_GE(smallest.mediaViewFrame.width(), MainWindowLayoutRules::kMinBrowserWidth);
+    const QSizeF narrowScreen = MainWindowLayoutRules::minimumMainViewSize({1024, 768}, skin);
+    EXPECT_EQ(narrowScreen.width(), 380 + 5 + 267);
+    EXPECT_EQ(MainWindowLayoutRules::chromeHeight(skin, 22), kChrome);
 }
 
 TEST(BrowserStyle, IconTitleColours)

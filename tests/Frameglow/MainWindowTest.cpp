@@ -1,13 +1,18 @@
 #include "SettingsFixture.h"
 
 #include <FolistraParsers.h>
+#include <Localization.h>
 #include <MainWindowController.h>
 #include <OVQMediaType.h>
 #include <QuartzManager.h>
 #include <VRImageBrowserView.h>
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QSizeGrip>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -182,24 +187,56 @@ TEST_F(MainWindowTest, CloseStopsARunningPreviewAndTheFrameIsStoredAtResize)
     EXPECT_EQ(record_.calls, (QStringList {QStringLiteral("canUpdate 0"), QStringLiteral("stop"),
                                             QStringLiteral("close title editor")}));
 
-    // A window made 1000 wide takes 562.5 points, its top kept; the frame is stored y-up.
-    controller->window()->setGeometry(100, 0, 1000, 400);
+    // The user's size is kept as it is, and stored y-up.
+    controller->window()->resize(1000, 640);
+    controller->window()->move(100, 0);
     controller->windowDidResize();
-    EXPECT_EQ(controller->window()->geometry(), QRect(100, 0, 1000, 563));
+    EXPECT_EQ(controller->window()->size(), QSize(1000, 640));
     const QVariantList stored = defaults().object(QStringLiteral("windowframe"))->toList();
     ASSERT_EQ(stored.size(), 4);
+    EXPECT_FLOAT_EQ(stored[0].toFloat(), 100);
+    EXPECT_FLOAT_EQ(stored[1].toFloat(), 900 - 640);
     EXPECT_FLOAT_EQ(stored[2].toFloat(), 1000);
-    EXPECT_FLOAT_EQ(stored[3].toFloat(), 562.5);
-    EXPECT_FLOAT_EQ(stored[1].toFloat(), 900 - 562.5);
+    EXPECT_FLOAT_EQ(stored[3].toFloat(), 640);
+    // Only moved (as a window manager ends a maximised window's way back), it is stored too.
+    controller->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    controller->window()->move(140, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return defaults().object(QStringLiteral("windowframe"))->toList() == QVariantList {140.f, 240.f, 1000.f, 640.f};
+    }, 2000));
     controller.reset();
 
     // The next window takes the stored frame; a bad one falls back to the default.
     auto again = make();
-    EXPECT_EQ(again->window()->geometry().size(), QSize(1000, 563));
+    EXPECT_EQ(again->window()->geometry(), QRect(140, 20, 1000, 640));
     again.reset();
     defaults().setObject(QStringLiteral("windowframe"), QVariantList {QStringLiteral("nan"), 0, 1000, 500});
     auto fallback = make();
     EXPECT_EQ(fallback->window()->geometry(), QRect(100, 0, 1240, 698));
+}
+
+// The window stored on a 1440 x 900 screen, started again on a 1024 x 768 one: it takes the
+// whole screen, maximised, with every part in it and nothing cut off.
+TEST_F(MainWindowTest, OnASmallScreenTheWindowTakesTheScreenAndAFrameStoredOnABiggerOneIsLeft)
+{
+    defaults().setObject(QStringLiteral("windowframe"), QVariantList {100.f, 202.5f, 1240.f, 697.5f});
+    auto controller = make(QRect(0, 0, 1024, 768));
+    EXPECT_TRUE(controller->startsMaximized());
+    KDTitleBarWindow* window = controller->window();
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1020, 720));
+    EXPECT_LE(window->minimumWidth(), 1020);
+    EXPECT_LE(window->minimumHeight(), 720);
+    controller->showWindow();
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
+    // Laid out in the window it has: the preview at least 200 high, the browser beside it.
+    EXPECT_GE(controller->playerBox()->height(), 200);
+    EXPECT_GE(controller->mediaViewController()->width(), 380);
+    EXPECT_FALSE(controller->mediaViewController()->geometry().intersects(controller->playerBox()->geometry()));
+    // Maximised, the window stores no frame: the one of the bigger screen is kept for that screen.
+    ASSERT_TRUE(window->isMaximized());
+    controller->windowDidResize();
+    EXPECT_EQ(defaults().object(QStringLiteral("windowframe"))->toList(), (QVariantList {100.f, 202.5f, 1240.f, 697.5f}));
 }
 
 TEST(FolistraParsers, TransitionsThemesAndTheTwoTitleCategories)
@@ -231,24 +268,51 @@ TEST(FolistraParsers, TransitionsThemesAndTheTwoTitleCategories)
     EXPECT_EQ(second.items().first().qtzType, QStringLiteral("subtitle"));
 }
 
-TEST_F(MainWindowTest, TheTitleBarCarriesTheMenusAndTheTitleWithItsEditedMark)
+TEST_F(MainWindowTest, TheWindowManagerFramesTheWindowAndTheSkinnedBarCarriesTheMenus)
 {
     auto controller = make();
     KDTitleBarWindow* window = controller->window();
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // The window manager's title bar, with the buttons users expect.
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->chrome(), KDTitleBarWindow::Chrome::WindowManager);
+    window->setWindowTitle(QStringLiteral("Trip[*]"));
+    window->setWindowModified(true);
+    window->winId();
+    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Trip*"));
+    const Qt::WindowFlags buttons = window->windowHandle()->flags();
+    EXPECT_TRUE(buttons.testFlag(Qt::WindowCloseButtonHint) || !buttons.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_EQ(window->findChildren<QSizeGrip*>().size(), 0);
+
+    // Under it the skinned bar, the window's menu bar.
     EXPECT_EQ(window->menuBar(), window->titleBarView());
     EXPECT_EQ(window->titleBarView()->height(), 22);
     window->menuBar()->addMenu(QStringLiteral("File"));
     EXPECT_EQ(window->titleBarView()->actions().size(), 1);
-
-    window->setWindowTitle(QStringLiteral("Trip[*]"));
-    EXPECT_EQ(window->titleBarView()->title(), QStringLiteral("Trip"));
-    window->setWindowModified(true);
-    EXPECT_EQ(window->titleBarView()->title(), QStringLiteral("Trip*"));
-    EXPECT_EQ(KDTitleBarView::titleRect(QSizeF(400, 22), QSizeF(100, 14)), QRectF(155, 4, 100, 14));
 
     // Minimising stops the Ken Burns preview.
     record_.calls.clear();
     controller->windowWillMiniaturize();
     EXPECT_EQ(record_.calls, QStringList {QStringLiteral("stop Ken Burns")});
 }
+
+// A new user meets an empty window that says where the media go; the hint goes with the first clip
+// and comes back when the project is emptied.
+TEST_F(MainWindowTest, TheEmptyTimelineHintsWhereTheMediaGo)
+{
+    auto controller = make();
+    controller->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+    QWidget* hint = controller->emptyTimelineHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(qobject_cast<QLabel*>(hint)->text(), mv::localizedString(QStringLiteral("Lan_EmptyTimelineTip")));
+    EXPECT_TRUE(controller->timelineBox()->rect().contains(hint->geometry()));
+    EXPECT_TRUE(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    const KDSlideshowPtr slideshow = slideshows_->at(0);
+    slideshow->audioTrackAtIndex(1)->insertAudio(QStringLiteral("/music/song.m4a"), 3.0, 20.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible(); }, 2000));
+    slideshow->clearAll();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, 2000));
+}
+

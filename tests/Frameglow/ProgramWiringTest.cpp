@@ -5,6 +5,7 @@
 #include <EditorAvailability.h>
 #include <HandoffMenuItems.h>
 #include <HandoffSettings.h>
+#include <KDProgressWinController.h>
 
 #include <HBTimelineViewController.h>
 #include <MainWindowController.h>
@@ -30,11 +31,13 @@
 #include <ProgramHost.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -121,6 +124,37 @@ TEST_F(ProgramWiringTest, DroppedPhotosGoIntoTheModelAndOneUndoTakesThemAllBack)
     EXPECT_TRUE(this->photos().isEmpty());
     document().undoManager().redo();
     EXPECT_EQ(this->photos(), photos);
+}
+
+// What the window shows follows what the project holds, without a seek or a click: the dropped
+// photos appear in the preview and the empty timeline's hint goes; File > New brings back the
+// empty window, with no picture of the old project left in the preview.
+TEST_F(ProgramWiringTest, ThePreviewAndTheHintShowWhatTheProjectHoldsAfterADropAndANewProject)
+{
+    window_->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->window()));
+    QWidget* hint = window_->emptyTimelineHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    QWidget* view = preview().view();
+    // The middle of the picture as the preview's widget draws it.
+    const auto shownMiddle = [view] {
+        const QImage picture = view->grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    EXPECT_EQ(shownMiddle(), QColor(Qt::black));
+
+    dropPhotos(writePhotos(2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownMiddle().lightness() > 40; }, 10000))
+        << "the first photo is drawn without a seek";
+    EXPECT_FALSE(hint->isVisible());
+
+    questions_.saveAnswer = SaveAnswer::DontSave;
+    controller_->newDocument();
+    ASSERT_TRUE(slideshow()->isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownMiddle().lightness() < 8; }, 5000))
+        << "no picture of the old project stays";
 }
 
 TEST_F(ProgramWiringTest, SpaceTogglesPlayAndClosingWhilePlayingTearsDownCleanly)
@@ -223,6 +257,33 @@ TEST_F(ProgramWiringTest, AClickedClipGoesByTheTrashButtonTheKeysAndEditDelete)
     emit edit->aboutToHide();
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(photos().size(), 3);
+}
+
+// The progress sheet of a quick import goes before the window manager has given it the keyboard,
+// which stays with the main window; the window system then activates the sheet it no longer
+// shows. The main window takes the activation back: Space plays without a click.
+TEST_F(ProgramWiringTest, TheKeysStayWithTheWindowAfterASheetThatWentBeforeItWasShown)
+{
+    dropPhotos(writePhotos(2));
+    window_->showWindow();
+    QWidget* window = window_->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(activate(window));
+
+    KDProgressWinController& sheet = KDProgressWinController::shareProgressController();
+    sheet.startUpProgressWin(QStringLiteral("Adding"), QString(), false);
+    sheet.closeProgressWin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.window()->isVisible(); }, 2000));
+    // The window system's late word about the sheet.
+    QApplication::setActiveWindow(sheet.window());
+    emit qApp->focusWindowChanged(sheet.window()->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(toolBar().bar().playButton()->isChecked());
+    EXPECT_TRUE(preview().isRunning());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview().isRunning(); }, 2000));
 }
 
 // What the window shows of each editor and window the program may not have yet: each control

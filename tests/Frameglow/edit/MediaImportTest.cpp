@@ -63,6 +63,45 @@ TEST_F(ImportTest, UnusableFilesAreSkippedAndNamedInOneAlertWithTheirReasons)
     EXPECT_EQ(progress_.events().last(), "100");
 }
 
+// A JPEG whose header still tells its size but whose picture data is cut short or scrambled would
+// show grey on the timeline and in the movie: it is left out and named like any damaged file.
+TEST_F(ImportTest, PhotosWhosePictureDataIsBrokenAreLeftOutAndNamed)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor::fromHsv((x + y) % 360, 200, 220));
+    const QString whole = folder() + "/whole.jpg";
+    ASSERT_TRUE(picture.save(whole, "JPG", 90));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QByteArray scrambled = bytes;
+    for (qsizetype i = bytes.size() / 3; i < bytes.size() - 8; i += 7)
+        scrambled[i] = 0x5a;
+    const QString cutShort = textFile("cut short.jpg", bytes.left(bytes.size() / 3));
+    const QString headerOnly = textFile("header only.jpg", bytes.left(700));
+    const QString scrambledData = textFile("scrambled.jpg", scrambled);
+
+    MediaImport import(ports());
+    dropFromWorker(import, {cutShort, whole, headerOnly, scrambledData}, 0, 0);
+
+    EXPECT_EQ(target_.calls(), (QStringList {"undo video", "add whole.jpg", "visible range"}));
+    ASSERT_EQ(alerts_.size(), 1);
+    QStringList named;
+    for (const UnusableFile& file : alerts_[0]) {
+        named.append(file.path);
+        EXPECT_EQ(file.reason, "the file is damaged");
+    }
+    EXPECT_EQ(named, (QStringList {cutShort, headerOnly, scrambledData}));
+
+    // A drop of nothing usable leaves no undo step behind, and so no edited project.
+    const qsizetype before = target_.calls().size();
+    dropFromWorker(import, {cutShort, scrambledData}, 0, 0);
+    EXPECT_EQ(target_.calls().mid(before), QStringList {"visible range"});
+    EXPECT_EQ(alerts_.size(), 2);
+}
+
 TEST_F(ImportTest, TheAlertNamesOneFileInItsTitleAndSeveralInItsLines)
 {
     const ImportAlertText one = importAlertText({{"/m/notes.txt", "why"}});

@@ -9,8 +9,11 @@
 #include <KDPlayerViewController.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
+#include <QWindow>
 #include <Setwell.h>
+#include <VRConverWin.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -35,10 +38,12 @@ public:
     void playerViewControllerProgress(KDPlayerViewController*, double value) override { progress = value; }
     void playerViewControllerDidCompleted(KDPlayerViewController*) override { ++completions; }
     void mouseEnterToPlayerArea(KDPlayerViewController*) override { ++entries; }
+    void playerViewControllerFullScreenDidPlayed(KDPlayerViewController*) override { ++fullScreenPlays; }
 
     std::atomic<double> progress { -1 };
     std::atomic<int> completions { 0 };
     int entries = 0;
+    int fullScreenPlays = 0;
 };
 
 KDPlayerViewController::Services fakeServices()
@@ -170,6 +175,38 @@ TEST(KDPlayerViewController, InFullScreenTheControlsFollowPlayInsteadOfTheDelega
     controller.fullScreen();
     EXPECT_FALSE(view->isInFullScreenMode());
     EXPECT_FALSE(controls.isShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bar rides on the full-screen picture, stacked above it by the window manager, and never
+// takes the keyboard: the picture's Space plays and pauses while the bar is shown, also after a
+// stop.
+TEST(KDPlayerViewController, InFullScreenTheBarRidesOnThePictureWhichKeepsTheKeyboard)
+{
+    const auto slideshow = std::make_shared<KDSlideshow>();
+    slideshow->videoTrack()->addQuartzObject(motion(0, 125));
+    RecordingDelegate delegate;
+    KDPlayerViewController controller(slideshow, fakeServices());
+    controller.setDelegate(&delegate);
+    GFTimelinePlayerView* view = controller.view();
+    controller.stop();
+    controller.fullScreen();
+    ASSERT_TRUE(view->isInFullScreenMode());
+    VRConverWin* bar = VRConverWin::convertWin();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->windowHandle(), nullptr);
+    EXPECT_EQ(bar->windowHandle()->transientParent(), view->windowHandle());
+    EXPECT_TRUE(bar->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // Space on the picture starts play through the bar (this track's picture ends at once).
+    ASSERT_FALSE(controller.isRunning());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(view, &press);
+    EXPECT_EQ(delegate.fullScreenPlays, 1);
+
+    controller.fullScreen();
+    EXPECT_FALSE(VRConverWin::convertWin());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
