@@ -146,7 +146,7 @@ TEST_F(WebFetchTest, ADroppedAddressThatCannotBeFetchedIsNamedAndNothingIsInsert
     worker.join();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(target_.calls(), (QStringList {"undo video", "visible range"}));
+    EXPECT_EQ(target_.calls(), (QStringList {"visible range"}));
     ASSERT_EQ(alerts_.size(), 1);
     EXPECT_EQ(alerts_[0][0].path, address);
 }
