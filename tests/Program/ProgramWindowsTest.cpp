@@ -1,0 +1,166 @@
+// Every editor and the recording window, opened as a user opens them, found whole on the screen
+// the test runs on: inside the screen, each of their buttons drawn and on top.
+#include "Looks.h"
+#include "RoadFixture.h"
+
+#include <X11/keysym.h>
+
+using namespace hands;
+
+namespace {
+
+class ProgramWindows : public RoadFixture {
+protected:
+    // A project with a photo of each kind of motion, the clip, the music and a title.
+    void makeAProject();
+    // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
+    // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
+    void checkWindow(const QString& name, const std::optional<XClientWindow>& opened);
+    void checkInPlace(const QString& name, const QImage& before);
+    void close(const XClientWindow& opened);
+    void select(const QRect& clip);
+};
+
+void ProgramWindows::makeAProject()
+{
+    makeMedia();
+    startProgram();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(notWhole(windowId()), QString()) << "the program's window";
+    shot(QStringLiteral("started"));
+    // Photos get Ken Burns motions.
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
+    ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(0, 2), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 2; }));
+    const std::size_t clips = window().clips(Lane::Video).size();
+    ASSERT_TRUE(dropFromFileManager({clip_}, laneEnd(Lane::Video), [&] { return window().clips(Lane::Video).size() > clips; }));
+    const QRect sound = window().lane(Lane::Sound);
+    ASSERT_TRUE(dropFromFileManager({music_}, QPoint(sound.left() + 30, sound.center().y()),
+                                    [&] { return !window().clips(Lane::Sound).empty(); }));
+    openBrowserTab(4, 1);
+    const QRect titles = window().lane(Lane::Title);
+    bool added = false;
+    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        hands_.drag(window().browserCells().front().rect.center(), QPoint(window().timeX(1.0), titles.center().y()));
+        added = waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000);
+    }
+    ASSERT_TRUE(added) << "no title";
+    shot(QStringLiteral("project"));
+}
+
+void ProgramWindows::select(const QRect& clip)
+{
+    activateProgram();
+    hands_.click(clip.center());
+}
+
+void ProgramWindows::checkWindow(const QString& name, const std::optional<XClientWindow>& opened)
+{
+    ASSERT_TRUE(opened) << name.toStdString() << " did not open; " << shownWindows().toStdString();
+    // Laid out once shown: its place as the window manager keeps it.
+    Hands::rest(500);
+    EXPECT_EQ(notWhole(opened->id), QString()) << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
+    shot(name);
+    close(*opened);
+}
+
+void ProgramWindows::close(const XClientWindow& opened)
+{
+    for (const QString& text : {QStringLiteral("Cancel"), QStringLiteral("Done"), QStringLiteral("Close"), QStringLiteral("OK")})
+        if (const std::optional<DrawnControl> button = buttonOf(opened.id, text)) {
+            hands_.click(button->rect.center());
+            break;
+        }
+    if (!waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 5000))
+        hands_.key(XK_Escape);
+    if (!waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 5000))
+        activateProgram();
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 20000)) << "the window does not close";
+}
+
+TEST_F(ProgramWindows, EveryEditorIsWhole)
+{
+    STEP(makeAProject);
+    const QList<int> photos = lanePhotos();
+    ASSERT_EQ(photos.size(), 2);
+
+    {
+        SCOPED_TRACE("the Ken Burns editor");
+        const QImage before = x_.grab();
+        select(photoClip(photos[0]));
+        clickBarButton(BarButton::Settings);
+        // It takes the preview's place in the main window, its buttons along its sides.
+        const QRect preview = window().preview();
+        EXPECT_TRUE(changesWithin(preview.isEmpty() ? window().window() : preview, 20000, 0.05)) << "no editor showed";
+        Hands::rest(500);
+        EXPECT_EQ(notWhole(windowId(), window().window()), QString());
+        shot(QStringLiteral("ken-burns-editor"));
+        hands_.key(XK_Escape);
+        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
+            hands_.click(done->rect.center());
+    }
+    {
+        SCOPED_TRACE("the crop or fit editor");
+        select(photoClip(photos[1]));
+        clickBarButton(BarButton::Trim);
+        Hands::rest(1500);
+        EXPECT_EQ(notWhole(windowId(), window().window()), QString());
+        shot(QStringLiteral("crop-or-fit-editor"));
+        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
+            hands_.click(done->rect.center());
+    }
+    {
+        SCOPED_TRACE("the movie trim window");
+        const int last = int(window().clips(Lane::Video).size()) - 1;
+        select(clipInSight(Lane::Video, last));
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Trim);
+        checkWindow(QStringLiteral("movie-trim-window"), newWindow(before));
+    }
+    {
+        SCOPED_TRACE("the music trim window");
+        select(clipInSight(Lane::Sound, 0));
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Trim);
+        checkWindow(QStringLiteral("music-trim-window"), newWindow(before));
+    }
+    {
+        SCOPED_TRACE("the title editor");
+        const QSet<unsigned long> before = windowsNow();
+        activateProgram();
+        hands_.doubleClick(clipInSight(Lane::Title, 0).center());
+        checkWindow(QStringLiteral("title-editor"), newWindow(before));
+    }
+    {
+        SCOPED_TRACE("the duration panel");
+        // A selected clip shows its setting button; its menu sets the duration.
+        const QRect clip = photoClip(photos[0]);
+        select(clip);
+        std::optional<DrawnControl> setting;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const DrawnControl& button : buttonsOf(windowId()))
+                if (!button.rect.isEmpty() && clip.intersects(button.rect) && button.rect.width() < clip.width())
+                    setting = button;
+            return setting.has_value();
+        }, 10000)) << "the selected clip shows no setting button";
+        if (setting) {
+            const QSet<unsigned long> before = windowsNow();
+            hands_.click(setting->rect.center());
+            std::optional<DrawnControl> item;
+            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000));
+            if (item) {
+                hands_.click(item->rect.center());
+                checkWindow(QStringLiteral("duration-panel"), newWindow(before));
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("the recording window");
+        activateProgram();
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Record);
+        checkWindow(QStringLiteral("recording-window"), newWindow(before));
+    }
+}
+
+} // namespace
