@@ -72,8 +72,9 @@ protected:
 void ProgramRoad::startAndDropPhotosFromAFileManager()
 {
     makeMedia();
+    const int failures = fatalFailures();
     startProgram();
-    if (HasFatalFailure())
+    if (fatalFailures() > failures)
         return;
     EXPECT_EQ(notWhole(windowId()), QString()) << "the program's window at its start";
     shot(QStringLiteral("started"));
@@ -100,6 +101,8 @@ void ProgramRoad::playWithSpaceRightAway()
 
 void ProgramRoad::dragASelectionFromTheBrowser()
 {
+    // Photos from here on with a Ken Burns motion each and nothing between them.
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns only, nothing between photos")}));
     std::vector<DrawnControl> cells = openBrowserTab(0, int(kBrowserHues.size()));
     ASSERT_GE(cells.size(), std::size_t(kBrowserHues.size()));
     // The first three photos: a click on the first, Shift and a click on the third.
@@ -141,21 +144,26 @@ void ProgramRoad::addTheClipAndTheMusic()
         added = waitUntil([&] { return window().clips(Lane::Video).size() > clips; }, 30000);
     }
     ASSERT_TRUE(added) << "the clip was not added";
-    // The clip's own pictures are grey: it is the last clip of the lane.
+    // The clip's first picture is near black: it is the last clip of the lane.
     const int last = int(window().clips(Lane::Video).size()) - 1;
-    EXPECT_TRUE(waitUntil([&] { return greyLevel(grab(clipInSight(Lane::Video, last))).has_value(); }, 60000))
-        << "the lane's last clip does not show the movie";
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect clip = clipInSight(Lane::Video, last);
+        const std::optional<double> level = greyLevel(grab(QRect(clip.left() + 8, clip.center().y() - 5, clip.width() - 16, 10)));
+        return level && *level < clipLevel(0.5);
+    }, 60000)) << "the lane's last clip does not show the movie";
     shot(QStringLiteral("clip-added"));
 
     openBrowserTab(1, 1);
     const std::optional<DrawnControl> tune = browserCell(QStringLiteral("tune"));
     ASSERT_TRUE(tune) << "the music tab does not show the music";
+    // At the start of the sound lane: the timeline scrolled back to its start.
+    clipInSight(Lane::Video, 0);
     const QRect soundLane = window().lane(Lane::Sound);
     ASSERT_FALSE(soundLane.isEmpty()) << "no sound lane in sight";
     added = false;
     for (int attempt = 0; attempt < 4 && !added; ++attempt) {
         const QRect band = window().lane(Lane::Sound);
-        hands_.drag(browserCell(QStringLiteral("tune"))->rect.center(), QPoint(band.left() + 30, band.center().y()));
+        hands_.drag(browserCell(QStringLiteral("tune"))->rect.center(), QPoint(window().timeX(0.5), band.center().y()));
         added = waitUntil([&] { return !window().clips(Lane::Sound).empty(); }, 30000);
     }
     ASSERT_TRUE(added) << "the music was not added to the sound lane";
@@ -238,7 +246,10 @@ void ProgramRoad::selectAllFromTheMenu()
 {
     hands_.click(laneEnd(Lane::Video));
     const QImage none = x_.grab();
-    ASSERT_TRUE(chooseMenu({QStringLiteral("Edit"), QStringLiteral("Select All")}));
+    const ::testing::AssertionResult chosen = chooseMenu({QStringLiteral("Edit"), QStringLiteral("Select All")});
+    EXPECT_TRUE(chosen);
+    if (!chosen)
+        return;
     std::vector<QRect> clips;
     EXPECT_TRUE(waitUntil([&] {
         const QImage now = x_.grab();
@@ -251,6 +262,8 @@ void ProgramRoad::selectAllFromTheMenu()
 
 void ProgramRoad::trimTheClip()
 {
+    // The movie clip clicked, then the tool bar's trim button: its trim window opens.
+    activateProgram();
     const int last = int(window().clips(Lane::Video).size()) - 1;
     const QRect clip = clipInSight(Lane::Video, last);
     ASSERT_FALSE(clip.isEmpty());
@@ -258,26 +271,26 @@ void ProgramRoad::trimTheClip()
     hands_.click(clip.center());
     clickBarButton(BarButton::Trim);
     const std::optional<XClientWindow> trim = newWindow(before, 60000);
-    ASSERT_TRUE(trim) << "the trim button opened no trim window; " << shownWindows().toStdString();
+    ASSERT_TRUE(trim) << "the clip clicked and the trim button opened no trim window; " << shownWindows().toStdString();
     EXPECT_EQ(notWhole(trim->id), QString()) << "the trim window";
     shot(QStringLiteral("trim-window"));
-    // The start handle: the first of the window's handles on its range strip, moved a third of
-    // the strip to the right. The strip shows the clip's whole length.
-    const std::vector<DrawnControl> buttons = buttonsOf(trim->id);
-    std::optional<DrawnControl> startField;
-    for (const DrawnControl& field : fieldsOf(trim->id))
-        if (!startField)
-            startField = field;
-    ASSERT_TRUE(startField) << "the trim window has no start time field";
-    // The start time typed into its field, as a user does who knows the second wanted.
-    hands_.click(startField->rect.center());
-    hands_.key(XK_a, kControl);
-    hands_.type(QStringLiteral("00:00:02.04"));
-    hands_.key(XK_Return);
-    trimmedStart_ = 2.04;
-    shot(QStringLiteral("trim-start-set"));
+    // A click on the range strip a third of the way along puts the play-head there (the strip
+    // spans the clip's six seconds); "Start Here" starts the clip at it; Done keeps the trim.
+    const std::vector<DrawnControl> strips = widgetsOf(trim->id, QStringLiteral("KDTrimView"));
+    const std::optional<DrawnControl> startHere = buttonOf(trim->id, QStringLiteral("Start Here"));
     const std::optional<DrawnControl> done = buttonOf(trim->id, QStringLiteral("Done"));
-    ASSERT_TRUE(done) << "the trim window has no Done button";
+    if (strips.empty() || !startHere || !done) {
+        ADD_FAILURE() << (strips.empty() ? "the trim window shows no range strip; " : "")
+                      << (startHere ? "" : "the trim window has no Start Here button; ")
+                      << (done ? "" : "the trim window has no Done button");
+        closeWindow(*trim);
+        return;
+    }
+    const QRect strip = strips.front().rect;
+    trimmedStart_ = 2.0;
+    hands_.click(QPoint(strip.left() + int(strip.width() * trimmedStart_ / 6.0), strip.center().y()));
+    hands_.click(startHere->rect.center());
+    shot(QStringLiteral("trim-start-set"));
     hands_.click(done->rect.center());
     EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(trim->id).viewable; }, 20000)) << "Done leaves the trim window open";
     shot(QStringLiteral("trimmed"));
@@ -296,7 +309,8 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
         hands_.drag(window().browserCells().front().rect.center(), at);
         added = waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000);
     }
-    ASSERT_TRUE(added) << "the title was not added";
+    ASSERT_TRUE(added) << "the title was not added at " << at.x() << "," << at.y() << " on the title lane at " << band.x() << ","
+                       << band.y() << " " << band.width() << "x" << band.height();
     shot(QStringLiteral("title-added"));
 
     // A double click on the title opens its editor over the preview; the new words replace the
@@ -389,7 +403,7 @@ void ProgramRoad::playInFullScreenAfterStop()
 void ProgramRoad::saveQuitAndReopen()
 {
     photos_ = lanePhotos();
-    projectPath_ = ProgramHome::current().path(QStringLiteral("Documents/Road trip.mvpj"));
+    projectPath_ = ProgramHome::current().path(QStringLiteral("Documents/Road trip.montavio"));
     QDir().mkpath(QFileInfo(projectPath_).absolutePath());
     activateProgram();
     const QSet<unsigned long> before = windowsNow();
@@ -407,11 +421,12 @@ void ProgramRoad::saveQuitAndReopen()
     EXPECT_TRUE(waitUntil([&] { return fileHolds(projectPath_, titleText_); }, 20000)) << "the saved title lost its edit";
     shot(QStringLiteral("saved"));
 
+    const int failures = fatalFailures();
     quitProgram();
-    if (HasFatalFailure())
+    if (fatalFailures() > failures)
         return;
     startProgram();
-    if (HasFatalFailure())
+    if (fatalFailures() > failures)
         return;
     shot(QStringLiteral("started-again"));
     ASSERT_TRUE(chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QFileInfo(projectPath_).fileName()}));
@@ -471,8 +486,8 @@ void ProgramRoad::checkTheMovie()
     EXPECT_GT(facts->frames, 0);
     EXPECT_NEAR(facts->audioSeconds, facts->videoSeconds, 0.2);
 
-    // The clip's part of the movie begins with its picture at the trimmed start (or, after a
-    // transition into it, a moment later), never with its first second.
+    // The clip follows a photo with nothing between them: its part of the movie begins with its
+    // picture at the trimmed start, not at its first second.
     const QList<QPair<double, QImage>> frames = movieFrames(moviePath_, 10, QSize(160, 90));
     ASSERT_FALSE(frames.isEmpty());
     std::optional<double> firstShown;
@@ -485,8 +500,9 @@ void ProgramRoad::checkTheMovie()
             break;
         }
     ASSERT_TRUE(firstShown) << "the movie shows no frame of the clip";
-    EXPECT_GE(*firstShown, trimmedStart_ - 0.25) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
-    EXPECT_LE(*firstShown, trimmedStart_ + 1.6) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
+    // The strip's handles and the play-head's place are a few pixels wide: half a second either way.
+    EXPECT_GE(*firstShown, trimmedStart_ - 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
+    EXPECT_LE(*firstShown, trimmedStart_ + 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
     // The photos as the project holds them, each seen in the movie in turn.
     QList<int> seen;
     for (const auto& [time, frame] : frames)
@@ -501,15 +517,15 @@ void ProgramRoad::checkTheMovie()
 TEST_F(ProgramRoad, FromPhotosToAMovie)
 {
     STEP(startAndDropPhotosFromAFileManager);
-    STEP(playWithSpaceRightAway);
+    SIDE_STEP(playWithSpaceRightAway);
     STEP(dragASelectionFromTheBrowser);
     STEP(addTheClipAndTheMusic);
-    STEP(selectClipsByClicking);
-    STEP(deleteByKeyAndByButton);
-    STEP(selectAllFromTheMenu);
-    STEP(trimTheClip);
-    STEP(editATitleThenUndoAndRedoTwice);
-    STEP(playInFullScreenAfterStop);
+    SIDE_STEP(selectClipsByClicking);
+    SIDE_STEP(deleteByKeyAndByButton);
+    SIDE_STEP(selectAllFromTheMenu);
+    SIDE_STEP(trimTheClip);
+    SIDE_STEP(editATitleThenUndoAndRedoTwice);
+    SIDE_STEP(playInFullScreenAfterStop);
     STEP(saveQuitAndReopen);
     STEP(buildTheMovie);
     STEP(checkTheMovie);

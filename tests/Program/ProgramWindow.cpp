@@ -34,6 +34,8 @@ QRect drawnRect(const QWidget* widget)
     if (!widget || !widget->isVisible())
         return {};
     QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    if (widget->isWindow())
+        return rect;
     for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
         rect &= QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
         if (parent->isWindow())
@@ -156,6 +158,17 @@ QRect ProgramWindow::menuTitle(const QString& title) const
 bool ProgramWindow::menuOpen() const
 {
     return onMain([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+}
+
+QStringList ProgramWindow::openMenuItems() const
+{
+    return onMain([] {
+        QStringList items;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : plainText(action->text()) + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return items;
+    });
 }
 
 std::optional<DrawnControl> ProgramWindow::openMenuItem(const QString& text) const
@@ -311,6 +324,20 @@ std::vector<DrawnControl> buttonsOf(unsigned long xWindow)
             buttons.push_back(control(widget, button ? button->text() : QString()));
         }
         return buttons;
+    });
+}
+
+std::vector<DrawnControl> widgetsOf(unsigned long xWindow, const QString& className)
+{
+    return onMain([xWindow, &className] {
+        std::vector<DrawnControl> widgets;
+        QWidget* window = topLevelOf(xWindow);
+        if (!window)
+            return widgets;
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisibleTo(window) && widget->inherits(className.toLatin1().constData()))
+                widgets.push_back(control(widget, {}));
+        return widgets;
     });
 }
 

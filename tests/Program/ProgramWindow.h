@@ -47,6 +47,8 @@ public:
     // and ellipsis; "Quit" finds "Quit Montavio".
     std::optional<DrawnControl> openMenuItem(const QString& text) const;
     bool menuOpen() const;
+    // The items of the open menu, for messages.
+    QStringList openMenuItems() const;
 
     // ---- bars -----------------------------------------------------------------------------------
     DrawnControl barButton(BarButton button) const;
@@ -84,6 +86,8 @@ std::vector<DrawnControl> buttonsOf(unsigned long xWindow);
 QString shownWindows();
 // The X window of the shown full-screen preview; 0 when none.
 unsigned long fullScreenWindow();
+// The widgets of a class drawn in the X window (a trim window's range strip, say).
+std::vector<DrawnControl> widgetsOf(unsigned long xWindow, const QString& className);
 // The text fields drawn in the X window (line edits, spin boxes, text edits).
 std::vector<DrawnControl> fieldsOf(unsigned long xWindow);
 

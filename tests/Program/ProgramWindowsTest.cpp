@@ -17,15 +17,15 @@ protected:
     // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
     void checkWindow(const QString& name, const std::optional<XClientWindow>& opened);
     void checkInPlace(const QString& name, const QImage& before);
-    void close(const XClientWindow& opened);
     void select(const QRect& clip);
 };
 
 void ProgramWindows::makeAProject()
 {
     makeMedia();
+    const int failures = fatalFailures();
     startProgram();
-    if (HasFatalFailure())
+    if (fatalFailures() > failures)
         return;
     EXPECT_EQ(notWhole(windowId()), QString()) << "the program's window";
     shot(QStringLiteral("started"));
@@ -61,21 +61,7 @@ void ProgramWindows::checkWindow(const QString& name, const std::optional<XClien
     Hands::rest(500);
     EXPECT_EQ(notWhole(opened->id), QString()) << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
     shot(name);
-    close(*opened);
-}
-
-void ProgramWindows::close(const XClientWindow& opened)
-{
-    for (const QString& text : {QStringLiteral("Cancel"), QStringLiteral("Done"), QStringLiteral("Close"), QStringLiteral("OK")})
-        if (const std::optional<DrawnControl> button = buttonOf(opened.id, text)) {
-            hands_.click(button->rect.center());
-            break;
-        }
-    if (!waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 5000))
-        hands_.key(XK_Escape);
-    if (!waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 5000))
-        activateProgram();
-    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(opened.id).viewable; }, 20000)) << "the window does not close";
+    EXPECT_TRUE(closeWindow(*opened)) << name.toStdString() << " does not close";
 }
 
 TEST_F(ProgramWindows, EveryEditorIsWhole)

@@ -29,6 +29,15 @@ QString text(const QRect& rect)
 
 } // namespace
 
+int fatalFailures()
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int count = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        count += result->GetTestPartResult(i).fatally_failed() ? 1 : 0;
+    return count;
+}
+
 RoadFixture::RoadFixture()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -230,9 +239,11 @@ bool RoadFixture::holdsStill(const QRect& area, int ms)
     for (qsizetype i = 1; i < path.size(); ++i) {
         std::optional<DrawnControl> item;
         if (!waitUntil([&] { return (item = window().openMenuItem(path[i])).has_value() && !item->rect.isEmpty(); }, 10000)) {
+            const QStringList shown = window().openMenuItems();
             hands_.key(XK_Escape);
             hands_.key(XK_Escape);
-            return ::testing::AssertionFailure() << "no item " << path[i].toStdString() << " in the open menu";
+            return ::testing::AssertionFailure() << "no item " << path[i].toStdString() << " in the open menu: "
+                                                 << shown.join(QStringLiteral(", ")).toStdString();
         }
         if (!item->enabled) {
             hands_.key(XK_Escape);
@@ -325,6 +336,21 @@ std::optional<DrawnControl> RoadFixture::buttonOf(unsigned long window, const QS
         if (button.text.contains(text, Qt::CaseInsensitive) && !button.rect.isEmpty())
             return button;
     return std::nullopt;
+}
+
+bool RoadFixture::closeWindow(const XClientWindow& opened)
+{
+    const auto gone = [&] { return !x_.clientWindow(opened.id).viewable; };
+    for (const QString& text : {QStringLiteral("Cancel"), QStringLiteral("Done"), QStringLiteral("Close"), QStringLiteral("OK")})
+        if (const std::optional<DrawnControl> button = buttonOf(opened.id, text)) {
+            hands_.click(button->rect.center());
+            break;
+        }
+    if (!waitUntil(gone, 5000))
+        hands_.key(XK_Escape);
+    if (!waitUntil(gone, 5000))
+        activateProgram();
+    return waitUntil(gone, 20000);
 }
 
 QString RoadFixture::notWhole(unsigned long window, const QRect& part)

@@ -83,6 +83,9 @@ protected:
     std::optional<XClientWindow> newWindow(const QSet<unsigned long>& before, int ms = 60000);
     // The button of the X window whose text (or tool tip) is the text, or contains it.
     std::optional<DrawnControl> buttonOf(unsigned long window, const QString& text);
+    // Closes a window as a user would: its Cancel, Done, Close or OK button, else Escape, else a
+    // click back in the program's window. True once it is gone.
+    bool closeWindow(const XClientWindow& opened);
     // Why the window is not whole on the screen (its frame outside it, a button cut off or
     // covered); empty when it is.
     QString notWhole(unsigned long window, const QRect& part = {});
@@ -100,12 +103,24 @@ protected:
     QString music_;
 };
 
+// The fatal failures of the running test so far.
+int fatalFailures();
+
+// A step the road needs: a fatal failure in it ends the road. A step whose fault leaves the
+// program usable (an edit that did nothing) lets the road go on, so that one fault does not hide
+// the next.
 #define STEP(step)                                                                                                     \
     do {                                                                                                               \
         SCOPED_TRACE(#step);                                                                                           \
+        const int before = ::hands::fatalFailures();                                                                   \
         step();                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
+        if (::hands::fatalFailures() > before)                                                                         \
             return;                                                                                                    \
+    } while (false)
+#define SIDE_STEP(step)                                                                                                \
+    do {                                                                                                               \
+        SCOPED_TRACE(#step);                                                                                           \
+        step();                                                                                                        \
     } while (false)
 
 } // namespace hands
