@@ -76,7 +76,7 @@ void ProgramRoad::startAndDropPhotosFromAFileManager()
     startProgram();
     if (fatalFailures() > failures)
         return;
-    EXPECT_EQ(notWhole(windowId()), QString()) << "the program's window at its start";
+    EXPECT_EQ(notWhole(windowId()).toStdString(), "") << "the program's window at its start";
     shot(QStringLiteral("started"));
     // Before anything else, as a new user does: photos from the file manager onto the timeline.
     const QPoint target = laneEnd(Lane::Video);
@@ -272,7 +272,7 @@ void ProgramRoad::trimTheClip()
     clickBarButton(BarButton::Trim);
     const std::optional<XClientWindow> trim = newWindow(before, 60000);
     ASSERT_TRUE(trim) << "the clip clicked and the trim button opened no trim window; " << shownWindows().toStdString();
-    EXPECT_EQ(notWhole(trim->id), QString()) << "the trim window";
+    EXPECT_EQ(notWhole(trim->id).toStdString(), "") << "the trim window";
     shot(QStringLiteral("trim-window"));
     // A click on the range strip a third of the way along puts the play-head there (the strip
     // spans the clip's six seconds); "Start Here" starts the clip at it; Done keeps the trim.
@@ -410,7 +410,7 @@ void ProgramRoad::saveQuitAndReopen()
     ASSERT_TRUE(chooseMenu({QStringLiteral("File"), QStringLiteral("Save")}));
     const std::optional<XClientWindow> panel = newWindow(before, 30000);
     ASSERT_TRUE(panel) << "Save opened no save panel";
-    EXPECT_EQ(notWhole(panel->id), QString()) << "the save panel";
+    EXPECT_EQ(notWhole(panel->id).toStdString(), "") << "the save panel";
     shot(QStringLiteral("save-panel"));
     // The name field has the keys: the whole path typed over the suggested name.
     hands_.key(XK_a, kControl);
@@ -443,7 +443,7 @@ void ProgramRoad::buildTheMovie()
     ASSERT_TRUE(chooseMenu({QStringLiteral("Build"), QStringLiteral("Build a Movie File")}));
     const std::optional<XClientWindow> panel = newWindow(before, 30000);
     ASSERT_TRUE(panel) << "the build opened no panel; " << shownWindows().toStdString();
-    EXPECT_EQ(notWhole(panel->id), QString()) << "the build panel";
+    EXPECT_EQ(notWhole(panel->id).toStdString(), "") << "the build panel";
     shot(QStringLiteral("build-panel"));
     const QString base = ProgramHome::current().path(QStringLiteral("Movies out/Road trip"));
     QDir().mkpath(QFileInfo(base).absolutePath());

@@ -257,6 +257,14 @@ QRect ProgramWindow::preview() const
     });
 }
 
+QRect ProgramWindow::playerBox() const
+{
+    return onMain([&]() -> QRect {
+        HBWindowController* controller = run_.windowController();
+        return controller ? drawnRect(controller->playerBox()) : QRect();
+    });
+}
+
 QRect ProgramWindow::timeline() const
 {
     return onMain([&] { return timelineInSight(timelineOf(run_)); });

@@ -62,6 +62,8 @@ public:
 
     // ---- preview and timeline -------------------------------------------------------------------
     QRect preview() const;
+    // The box the preview shows in, where the Ken Burns, crop and fit editor takes its place.
+    QRect playerBox() const;
     // The timeline's part in sight.
     QRect timeline() const;
     QRect ruler() const;

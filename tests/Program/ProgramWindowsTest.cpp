@@ -16,7 +16,6 @@ protected:
     // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
     // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
     void checkWindow(const QString& name, const std::optional<XClientWindow>& opened);
-    void checkInPlace(const QString& name, const QImage& before);
     void select(const QRect& clip);
 };
 
@@ -27,7 +26,7 @@ void ProgramWindows::makeAProject()
     startProgram();
     if (fatalFailures() > failures)
         return;
-    EXPECT_EQ(notWhole(windowId()), QString()) << "the program's window";
+    EXPECT_EQ(notWhole(windowId()).toStdString(), "") << "the program's window";
     shot(QStringLiteral("started"));
     // Photos get Ken Burns motions.
     ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
@@ -59,7 +58,7 @@ void ProgramWindows::checkWindow(const QString& name, const std::optional<XClien
     ASSERT_TRUE(opened) << name.toStdString() << " did not open; " << shownWindows().toStdString();
     // Laid out once shown: its place as the window manager keeps it.
     Hands::rest(500);
-    EXPECT_EQ(notWhole(opened->id), QString()) << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
+    EXPECT_EQ(notWhole(opened->id).toStdString(), "") << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
     shot(name);
     EXPECT_TRUE(closeWindow(*opened)) << name.toStdString() << " does not close";
 }
@@ -72,14 +71,13 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
 
     {
         SCOPED_TRACE("the Ken Burns editor");
-        const QImage before = x_.grab();
         select(photoClip(photos[0]));
         clickBarButton(BarButton::Settings);
-        // It takes the preview's place in the main window, its buttons along its sides.
-        const QRect preview = window().preview();
-        EXPECT_TRUE(changesWithin(preview.isEmpty() ? window().window() : preview, 20000, 0.05)) << "no editor showed";
+        // It takes the preview's place in the main window, its buttons in the box.
+        const QRect box = window().playerBox();
+        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
         Hands::rest(500);
-        EXPECT_EQ(notWhole(windowId(), window().window()), QString());
+        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
         shot(QStringLiteral("ken-burns-editor"));
         hands_.key(XK_Escape);
         if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
@@ -88,9 +86,11 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
     {
         SCOPED_TRACE("the crop or fit editor");
         select(photoClip(photos[1]));
+        const QRect box = window().playerBox();
         clickBarButton(BarButton::Trim);
-        Hands::rest(1500);
-        EXPECT_EQ(notWhole(windowId(), window().window()), QString());
+        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
+        Hands::rest(500);
+        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
         shot(QStringLiteral("crop-or-fit-editor"));
         if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
             hands_.click(done->rect.center());
