@@ -58,6 +58,7 @@ protected:
     void playInFullScreenAfterStop();
     void saveQuitAndReopen();
     void buildTheMovie();
+    void quitWithItsKeys();
     void checkTheMovie();
 
     // The screen while nothing on the timeline is selected.
@@ -172,15 +173,28 @@ void ProgramRoad::addTheClipAndTheMusic()
 
 void ProgramRoad::selectClipsByClicking()
 {
-    ASSERT_GE(photos_.size(), 4);
-    // Empty space after the last clip: nothing selected.
+    ASSERT_EQ(photos_.mid(3), kBrowserHues.mid(0, 3));
+    // Empty space after the last clip: nothing selected. The timeline shows its end, and with
+    // it the three photos from the browser, side by side before the movie clip.
     activateProgram();
-    hands_.click(laneEnd(Lane::Video));
-    Hands::rest(500);
-    const QRect a = photoClip(photos_[0]);
-    const QRect b = photoClip(photos_[1]);
-    const QRect c = photoClip(photos_[2]);
-    ASSERT_FALSE(a.isEmpty() || b.isEmpty() || c.isEmpty());
+    const QPoint empty = laneEnd(Lane::Video);
+    hands_.click(empty);
+    QRect a, b, c;
+    const QRect sight = window().timeline();
+    for (const QRect& clip : window().clips(Lane::Video)) {
+        if (!sight.contains(clip))
+            continue;
+        const int photo = photoIn(clip);
+        if (photo == kBrowserHues[0])
+            a = clip;
+        else if (photo == kBrowserHues[1])
+            b = clip;
+        else if (photo == kBrowserHues[2])
+            c = clip;
+    }
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty() || c.isEmpty())
+        << "the three photos are not in sight together: " << a.x() << " " << b.x() << " " << c.x() << " in " << sight.left()
+        << ".." << sight.right();
     unselected_ = x_.grab();
     const DrawnControl deleteButton = window().barButton(BarButton::Delete);
 
@@ -202,7 +216,7 @@ void ProgramRoad::selectClipsByClicking()
     shot(QStringLiteral("range-shift-clicked"));
 
     // A click in empty space: nothing.
-    hands_.click(laneEnd(Lane::Video));
+    hands_.click(empty);
     EXPECT_TRUE(waitUntil([&] {
         const QImage now = x_.grab();
         return !drawnSelected(unselected_, now, a) && !drawnSelected(unselected_, now, b) && !drawnSelected(unselected_, now, c);
@@ -224,8 +238,8 @@ void ProgramRoad::deleteByKeyAndByButton()
     const QList<int> before = lanePhotos();
     ASSERT_GE(before.size(), 4);
     QList<int> expected = before;
-    expected.removeAll(photos_[0]);
-    expected.removeAll(photos_[2]);
+    expected.removeAll(kBrowserHues[0]);
+    expected.removeAll(kBrowserHues[2]);
     hands_.key(XK_Delete);
     EXPECT_TRUE(waitUntil([&] { return lanePhotos() == expected; }, 20000)) << "the Delete key deleted something else";
     shot(QStringLiteral("deleted-by-key"));
@@ -244,19 +258,32 @@ void ProgramRoad::deleteByKeyAndByButton()
 
 void ProgramRoad::selectAllFromTheMenu()
 {
+    // Nothing selected; the photos in sight looked at.
     hands_.click(laneEnd(Lane::Video));
+    const QRect sight = window().timeline();
+    std::vector<QRect> photos;
+    for (const QRect& clip : window().clips(Lane::Video))
+        if (sight.contains(clip) && photoIn(clip) >= 0)
+            photos.push_back(clip);
+    ASSERT_FALSE(photos.empty());
     const QImage none = x_.grab();
+    const auto all = [&](bool selected) {
+        return waitUntil([&] {
+            const QImage now = x_.grab();
+            return std::all_of(photos.begin(), photos.end(), [&](const QRect& clip) { return drawnSelected(none, now, clip) == selected; });
+        }, 10000);
+    };
     const ::testing::AssertionResult chosen = chooseMenu({QStringLiteral("Edit"), QStringLiteral("Select All")});
     EXPECT_TRUE(chosen);
-    if (!chosen)
-        return;
-    std::vector<QRect> clips;
-    EXPECT_TRUE(waitUntil([&] {
-        const QImage now = x_.grab();
-        clips = window().clips(Lane::Video);
-        return std::all_of(clips.begin(), clips.end(), [&](const QRect& clip) { return clip.isEmpty() || drawnSelected(none, now, clip); });
-    }, 10000)) << "Select All does not select every clip in sight";
-    shot(QStringLiteral("all-selected"));
+    if (chosen) {
+        EXPECT_TRUE(all(true)) << "Edit, Select All does not select every clip";
+        shot(QStringLiteral("all-selected"));
+    }
+    hands_.click(laneEnd(Lane::Video));
+    EXPECT_TRUE(all(false));
+    // Its keys do the same.
+    hands_.key(XK_a, kControl);
+    EXPECT_TRUE(all(true)) << "Ctrl+A does not select every clip";
     hands_.click(laneEnd(Lane::Video));
 }
 
@@ -301,6 +328,8 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
     openBrowserTab(4, 1);
     const std::vector<DrawnControl> cells = window().browserCells();
     ASSERT_FALSE(cells.empty() || cells.front().rect.isEmpty());
+    // Over the first second of the movie: the timeline brought back to its start.
+    clipInSight(Lane::Video, 0);
     const QRect band = window().lane(Lane::Title);
     ASSERT_FALSE(band.isEmpty()) << "no title lane in sight";
     const QPoint at(window().timeX(1.0), band.center().y());
@@ -332,13 +361,14 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
     const QImage editedLook = grab(edited);
     shot(QStringLiteral("title-edited"));
 
-    // Undone twice (the edit, then the title), redone twice: the title comes back edited.
+    // Undone twice (the edit, then the title), redone twice: the title comes back edited. Once
+    // from the Edit menu, once by the keys.
     activateProgram();
-    hands_.key(XK_z, kControl);
+    EXPECT_TRUE(chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")}));
     hands_.key(XK_z, kControl);
     EXPECT_TRUE(waitUntil([&] { return window().clips(Lane::Title).empty(); }, 20000)) << "two undos leave the title";
     shot(QStringLiteral("title-undone-twice"));
-    hands_.key(XK_z, kControl | kShift);
+    EXPECT_TRUE(chooseMenu({QStringLiteral("Edit"), QStringLiteral("Redo")}));
     hands_.key(XK_z, kControl | kShift);
     ASSERT_TRUE(waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000)) << "two redos do not bring the title back";
     EXPECT_TRUE(waitUntil([&] { return changedShare(editedLook, grab(clipInSight(Lane::Title, 0))) < 0.03; }, 20000))
@@ -478,6 +508,15 @@ void ProgramRoad::buildTheMovie()
     EXPECT_TRUE(QFileInfo(moviePath_).size() > 0);
 }
 
+void ProgramRoad::quitWithItsKeys()
+{
+    activateProgram();
+    const unsigned long id = windowId();
+    hands_.key(XK_q, kControl);
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(id).viewable; }, 60000)) << "Ctrl+Q does not quit";
+    shot(QStringLiteral("quit-by-keys"));
+}
+
 void ProgramRoad::checkTheMovie()
 {
     const std::optional<MovieFacts> facts = probeMovie(moviePath_);
@@ -490,15 +529,16 @@ void ProgramRoad::checkTheMovie()
     // picture at the trimmed start, not at its first second.
     const QList<QPair<double, QImage>> frames = movieFrames(moviePath_, 10, QSize(160, 90));
     ASSERT_FALSE(frames.isEmpty());
+    // The clip ends the movie: the run of grey frames at its end, from its first frame on.
     std::optional<double> firstShown;
-    double at = 0;
-    for (const auto& [time, frame] : frames)
-        if (const std::optional<double> level = greyLevel(frame)) {
-            firstShown = clipSeconds(*level);
-            at = time;
-            frame.save(QDir(screenshots_).filePath(QStringLiteral("movie-clip-first-frame.png")));
-            break;
-        }
+    qsizetype first = frames.size();
+    while (first > 0 && greyLevel(frames[first - 1].second))
+        --first;
+    const double at = first < frames.size() ? frames[first].first : 0;
+    if (first < frames.size()) {
+        firstShown = clipSeconds(*greyLevel(frames[first].second));
+        frames[first].second.save(QDir(screenshots_).filePath(QStringLiteral("movie-clip-first-frame.png")));
+    }
     ASSERT_TRUE(firstShown) << "the movie shows no frame of the clip";
     // The strip's handles and the play-head's place are a few pixels wide: half a second either way.
     EXPECT_GE(*firstShown, trimmedStart_ - 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
@@ -528,6 +568,7 @@ TEST_F(ProgramRoad, FromPhotosToAMovie)
     SIDE_STEP(playInFullScreenAfterStop);
     STEP(saveQuitAndReopen);
     STEP(buildTheMovie);
+    SIDE_STEP(quitWithItsKeys);
     STEP(checkTheMovie);
 }
 

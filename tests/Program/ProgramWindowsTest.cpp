@@ -33,10 +33,12 @@ void ProgramWindows::makeAProject()
     ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(0, 2), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 2; }));
     const std::size_t clips = window().clips(Lane::Video).size();
     ASSERT_TRUE(dropFromFileManager({clip_}, laneEnd(Lane::Video), [&] { return window().clips(Lane::Video).size() > clips; }));
+    clipInSight(Lane::Video, 0);
     const QRect sound = window().lane(Lane::Sound);
-    ASSERT_TRUE(dropFromFileManager({music_}, QPoint(sound.left() + 30, sound.center().y()),
+    ASSERT_TRUE(dropFromFileManager({music_}, QPoint(window().timeX(0.5), sound.center().y()),
                                     [&] { return !window().clips(Lane::Sound).empty(); }));
     openBrowserTab(4, 1);
+    clipInSight(Lane::Video, 0);
     const QRect titles = window().lane(Lane::Title);
     bool added = false;
     for (int attempt = 0; attempt < 3 && !added; ++attempt) {

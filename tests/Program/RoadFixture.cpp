@@ -168,6 +168,11 @@ QRect middleOf(const QRect& clip)
 
 } // namespace
 
+int RoadFixture::photoIn(const QRect& clip)
+{
+    return clip.width() < 24 ? -1 : photoOf(grab(middleOf(clip)));
+}
+
 QList<int> RoadFixture::lanePhotos()
 {
     QList<int> photos;
@@ -323,7 +328,19 @@ std::optional<XClientWindow> RoadFixture::newWindow(const QSet<unsigned long>& b
                 found = window;
         return found.has_value();
     }, ms);
-    return found;
+    if (!found)
+        return found;
+    // A new window may be laid out again once shown: it is taken where it comes to rest.
+    QRect last = found->frame;
+    int restingFor = 0;
+    waitUntil([&] {
+        Hands::rest(100);
+        const XClientWindow now = x_.clientWindow(found->id);
+        restingFor = now.frame == last ? restingFor + 100 : 0;
+        last = now.frame;
+        return restingFor >= 500;
+    }, 10000);
+    return x_.clientWindow(found->id);
 }
 
 std::optional<DrawnControl> RoadFixture::buttonOf(unsigned long window, const QString& text)

@@ -58,6 +58,9 @@ protected:
     // The on-screen rectangle of the video lane's clip showing the photo of that hue, brought into
     // sight; empty when the lane shows no such photo.
     QRect photoClip(int hue);
+    // The photo (its hue) a clip of the video lane in sight shows; -1 for none (a transition,
+    // the movie clip).
+    int photoIn(const QRect& clip);
     // Scrolls the timeline until the rectangle of clip `index` of the lane is whole in sight.
     QRect clipInSight(Lane lane, int index, int lanesIndex = 0);
     // A point of the lane after its last clip, in sight.
