@@ -59,7 +59,8 @@ void Hands::click(QPoint at, unsigned modifiers, unsigned button)
     rest(kSettleMs);
     holdModifiers(modifiers, true);
     x_.button(button, true);
-    rest(20);
+    // A finger's click: the button is down for a moment.
+    rest(60);
     x_.button(button, false);
     holdModifiers(modifiers, false);
     x_.sync();

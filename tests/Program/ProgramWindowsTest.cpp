@@ -15,7 +15,7 @@ protected:
     void makeAProject();
     // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
     // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
-    void checkWindow(const QString& name, const std::optional<XClientWindow>& opened);
+    void checkWindow(const QString& name, const QSet<unsigned long>& before);
     void select(const QRect& clip);
 };
 
@@ -55,14 +55,19 @@ void ProgramWindows::select(const QRect& clip)
     hands_.click(clip.center());
 }
 
-void ProgramWindows::checkWindow(const QString& name, const std::optional<XClientWindow>& opened)
+void ProgramWindows::checkWindow(const QString& name, const QSet<unsigned long>& before)
 {
+    const std::optional<XClientWindow> opened = newWindow(before);
     ASSERT_TRUE(opened) << name.toStdString() << " did not open; " << shownWindows().toStdString();
-    // Laid out once shown: its place as the window manager keeps it.
-    Hands::rest(500);
     EXPECT_EQ(notWhole(opened->id).toStdString(), "") << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
     shot(name);
-    EXPECT_TRUE(closeWindow(*opened)) << name.toStdString() << " does not close";
+    // What it opened, and any message it showed over itself, closed from the top.
+    QList<XClientWindow> shown;
+    for (const XClientWindow& window : x_.clientWindows())
+        if (window.viewable && !before.contains(window.id))
+            shown.prepend(window);
+    for (const XClientWindow& window : shown)
+        EXPECT_TRUE(closeWindow(window)) << widgetOfWindow(window.id).toStdString() << " does not close";
 }
 
 TEST_F(ProgramWindows, EveryEditorIsWhole)
@@ -70,6 +75,23 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
     STEP(makeAProject);
     const QList<int> photos = lanePhotos();
     ASSERT_EQ(photos.size(), 2);
+
+    {
+        SCOPED_TRACE("a click on the title bar");
+        // The title bar (the window manager's, else the window's own beside its menus) takes a
+        // click and leaves the window where it is when the mouse moves on.
+        const XClientWindow shown = programWindow();
+        const QPoint title = shown.frame.top() < shown.client.top()
+                                 ? QPoint(shown.frame.center().x(), (shown.frame.top() + shown.client.top()) / 2)
+                                 : QPoint(shown.client.right() - 40, shown.client.top() + 8);
+        hands_.click(title);
+        hands_.moveTo(shown.client.center());
+        hands_.moveTo(shown.client.center() + QPoint(-150, 120));
+        EXPECT_FALSE(waitUntil([&] { return programWindow().frame != shown.frame; }, 2000))
+            << "the window follows the mouse after a click on its title bar";
+        if (programWindow().frame != shown.frame)
+            hands_.click(shown.client.center() + QPoint(-150, 120));
+    }
 
     {
         SCOPED_TRACE("the Ken Burns editor");
@@ -103,21 +125,21 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
         select(clipInSight(Lane::Video, last));
         const QSet<unsigned long> before = windowsNow();
         clickBarButton(BarButton::Trim);
-        checkWindow(QStringLiteral("movie-trim-window"), newWindow(before));
+        checkWindow(QStringLiteral("movie-trim-window"), before);
     }
     {
         SCOPED_TRACE("the music trim window");
         select(clipInSight(Lane::Sound, 0));
         const QSet<unsigned long> before = windowsNow();
         clickBarButton(BarButton::Trim);
-        checkWindow(QStringLiteral("music-trim-window"), newWindow(before));
+        checkWindow(QStringLiteral("music-trim-window"), before);
     }
     {
         SCOPED_TRACE("the title editor");
         const QSet<unsigned long> before = windowsNow();
         activateProgram();
         hands_.doubleClick(clipInSight(Lane::Title, 0).center());
-        checkWindow(QStringLiteral("title-editor"), newWindow(before));
+        checkWindow(QStringLiteral("title-editor"), before);
     }
     {
         SCOPED_TRACE("the duration panel");
@@ -138,7 +160,7 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
             EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000));
             if (item) {
                 hands_.click(item->rect.center());
-                checkWindow(QStringLiteral("duration-panel"), newWindow(before));
+                checkWindow(QStringLiteral("duration-panel"), before);
             }
         }
     }
@@ -147,7 +169,7 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
         activateProgram();
         const QSet<unsigned long> before = windowsNow();
         clickBarButton(BarButton::Record);
-        checkWindow(QStringLiteral("recording-window"), newWindow(before));
+        checkWindow(QStringLiteral("recording-window"), before);
     }
 }
 

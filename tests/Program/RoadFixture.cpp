@@ -113,12 +113,14 @@ void RoadFixture::activateProgram()
 {
     if (x_.activeWindow() == windowId())
         return;
+    // A click on the window manager's title bar; on a window without one, on the empty part of
+    // its top bar, right of the media tabs.
     const XClientWindow shown = programWindow();
-    // The window manager's title bar, or the program's own where the window has no frame.
-    const QPoint title = shown.frame.top() < shown.client.top()
-                             ? QPoint(shown.frame.center().x(), (shown.frame.top() + shown.client.top()) / 2)
-                             : QPoint(shown.client.right() - 30, shown.client.top() + 8);
-    hands_.click(title);
+    const QRect lastTab = window().mediaTab(4);
+    const QPoint at = shown.frame.top() < shown.client.top()
+                          ? QPoint(shown.frame.center().x(), (shown.frame.top() + shown.client.top()) / 2)
+                          : QPoint(lastTab.right() + 60, lastTab.center().y());
+    hands_.click(at);
     EXPECT_TRUE(waitUntil([&] { return x_.activeWindow() == windowId(); }, 10000)) << "the program's window stays inactive";
 }
 
@@ -323,8 +325,9 @@ std::optional<XClientWindow> RoadFixture::newWindow(const QSet<unsigned long>& b
 {
     std::optional<XClientWindow> found;
     waitUntil([&] {
+        // The first one opened lies lowest; a message it shows at once lies over it.
         for (const XClientWindow& window : x_.clientWindows())
-            if (window.viewable && !before.contains(window.id) && !window.client.isEmpty())
+            if (!found && window.viewable && !before.contains(window.id) && !window.client.isEmpty())
                 found = window;
         return found.has_value();
     }, ms);
@@ -358,7 +361,8 @@ std::optional<DrawnControl> RoadFixture::buttonOf(unsigned long window, const QS
 bool RoadFixture::closeWindow(const XClientWindow& opened)
 {
     const auto gone = [&] { return !x_.clientWindow(opened.id).viewable; };
-    for (const QString& text : {QStringLiteral("Cancel"), QStringLiteral("Done"), QStringLiteral("Close"), QStringLiteral("OK")})
+    for (const QString& text : {QStringLiteral("Cancel"), QStringLiteral("Done"), QStringLiteral("Close"), QStringLiteral("OK"),
+                                QStringLiteral("✕"), QStringLiteral("×")})
         if (const std::optional<DrawnControl> button = buttonOf(opened.id, text)) {
             hands_.click(button->rect.center());
             break;

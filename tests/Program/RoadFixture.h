@@ -86,8 +86,8 @@ protected:
     std::optional<XClientWindow> newWindow(const QSet<unsigned long>& before, int ms = 60000);
     // The button of the X window whose text (or tool tip) is the text, or contains it.
     std::optional<DrawnControl> buttonOf(unsigned long window, const QString& text);
-    // Closes a window as a user would: its Cancel, Done, Close or OK button, else Escape, else a
-    // click back in the program's window. True once it is gone.
+    // Closes a window as a user would: its Cancel, Done, Close, OK or close-cross button, else
+    // Escape, else a click back in the program's window. True once it is gone.
     bool closeWindow(const XClientWindow& opened);
     // Why the window is not whole on the screen (its frame outside it, a button cut off or
     // covered); empty when it is.
