@@ -45,14 +45,6 @@ void Hands::press(QPoint at, unsigned button)
     x_.sync();
 }
 
-void Hands::release(QPoint at, unsigned button)
-{
-    if (x_.pointer() != at)
-        moveTo(at);
-    x_.button(button, false);
-    x_.sync();
-}
-
 void Hands::click(QPoint at, unsigned modifiers, unsigned button)
 {
     moveTo(at);

@@ -36,7 +36,6 @@ public:
     // The pointer glides to the point in a few steps.
     void moveTo(QPoint to);
     void press(QPoint at, unsigned button = 1);
-    void release(QPoint at, unsigned button = 1);
     void click(QPoint at, unsigned modifiers = kNoModifier, unsigned button = 1);
     void doubleClick(QPoint at);
     // Press at `from`, move past the drag distance, glide to `to`, rest there for `restMs` while

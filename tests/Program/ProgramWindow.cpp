@@ -155,11 +155,6 @@ QRect ProgramWindow::menuTitle(const QString& title) const
     });
 }
 
-bool ProgramWindow::menuOpen() const
-{
-    return onMain([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
-}
-
 QStringList ProgramWindow::openMenuItems() const
 {
     return onMain([] {
@@ -239,16 +234,6 @@ std::vector<DrawnControl> ProgramWindow::browserCells() const
     });
 }
 
-QRect ProgramWindow::browserGrid() const
-{
-    return onMain([&]() -> QRect {
-        HBWindowController* controller = run_.windowController();
-        OVQMediaViewController* browser = controller ? controller->mediaViewController() : nullptr;
-        VRImageBrowserView* grid = browser ? browser->browserForMedia(browser->selectedMediaType()) : nullptr;
-        return grid ? drawnRect(grid->viewport()) : QRect();
-    });
-}
-
 QRect ProgramWindow::preview() const
 {
     return onMain([&]() -> QRect {
@@ -268,14 +253,6 @@ QRect ProgramWindow::playerBox() const
 QRect ProgramWindow::timeline() const
 {
     return onMain([&] { return timelineInSight(timelineOf(run_)); });
-}
-
-QRect ProgramWindow::ruler() const
-{
-    return onMain([&]() -> QRect {
-        TLTimeLineView* timeline = timelineOf(run_);
-        return timeline ? onScreen(timeline, timeline->rulerView().frame()) & timelineInSight(timeline) : QRect();
-    });
 }
 
 QRect ProgramWindow::lane(Lane lane, int index) const
@@ -387,16 +364,6 @@ QString shownWindows()
                              .arg(widget->width())
                              .arg(widget->height());
         return shown.join(QStringLiteral("; "));
-    });
-}
-
-unsigned long fullScreenWindow()
-{
-    return onMain([]() -> unsigned long {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && widget->isFullScreen())
-                return static_cast<unsigned long>(widget->winId());
-        return 0;
     });
 }
 

@@ -46,7 +46,6 @@ public:
     // An item of the menu that is open (the innermost one shown), by its text without mnemonic
     // and ellipsis; "Quit" finds "Quit Montavio".
     std::optional<DrawnControl> openMenuItem(const QString& text) const;
-    bool menuOpen() const;
     // The items of the open menu, for messages.
     QStringList openMenuItems() const;
 
@@ -58,7 +57,6 @@ public:
     // ---- media browser --------------------------------------------------------------------------
     // The cells of the shown grid in its order, each with its title; only those in sight.
     std::vector<DrawnControl> browserCells() const;
-    QRect browserGrid() const;
 
     // ---- preview and timeline -------------------------------------------------------------------
     QRect preview() const;
@@ -66,7 +64,6 @@ public:
     QRect playerBox() const;
     // The timeline's part in sight.
     QRect timeline() const;
-    QRect ruler() const;
     // The band of a lane in sight; empty when the lane is not there.
     QRect lane(Lane lane, int index = 0) const;
     // The clips of a lane from the first to the last: the span of each across the lane's band,
@@ -86,8 +83,6 @@ QString widgetOfWindow(unsigned long xWindow);
 std::vector<DrawnControl> buttonsOf(unsigned long xWindow);
 // The visible top-level widgets that are windows of their own, by class and title, for messages.
 QString shownWindows();
-// The X window of the shown full-screen preview; 0 when none.
-unsigned long fullScreenWindow();
 // The widgets of a class drawn in the X window (a trim window's range strip, say).
 std::vector<DrawnControl> widgetsOf(unsigned long xWindow, const QString& className);
 // The text fields drawn in the X window (line edits, spin boxes, text edits).
