@@ -479,33 +479,32 @@ void ProgramRoad::buildTheMovie()
     QDir().mkpath(QFileInfo(base).absolutePath());
     hands_.key(XK_a, kControl);
     hands_.type(base);
+    const QSet<unsigned long> withPanel = windowsNow();
     hands_.key(XK_Return);
-    // The movie is written beside the name, with the extension of its kind.
-    ASSERT_TRUE(waitUntil([&] {
-        QDirIterator files(QFileInfo(base).absolutePath(), QDir::Files);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            if (QFileInfo(file).completeBaseName() == QFileInfo(base).fileName())
-                moviePath_ = file;
-        }
-        return !moviePath_.isEmpty();
-    }, 60000)) << "no movie file was started";
+    // The panel gives way to the build's progress sheet.
+    const std::optional<XClientWindow> sheet = newWindow(withPanel, 60000);
+    ASSERT_TRUE(sheet) << "the build shows no progress; " << shownWindows().toStdString();
     shot(QStringLiteral("building"));
-    // The end: a message offers to show the movie.
+    // The end: a message offers to show the movie; later.
     const QSet<unsigned long> building = windowsNow();
-    std::optional<DrawnControl> answer;
+    std::optional<DrawnControl> later;
     ASSERT_TRUE(waitUntil([&] {
         for (const XClientWindow& shown : x_.clientWindows())
-            if (shown.viewable && !building.contains(shown.id) && !answer) {
-                for (const DrawnControl& button : buttonsOf(shown.id))
-                    if (!button.rect.isEmpty() && !button.text.isEmpty())
-                        answer = button;
-            }
-        return answer.has_value();
-    }, 1500000)) << "the build did not end";
+            if (shown.viewable && !building.contains(shown.id))
+                later = buttonOf(shown.id, QStringLiteral("Later"));
+        return later.has_value();
+    }, 1500000)) << "the build did not end; " << shownWindows().toStdString();
     shot(QStringLiteral("built"));
-    hands_.click(answer->rect.center());
-    EXPECT_TRUE(QFileInfo(moviePath_).size() > 0);
+    hands_.click(later->rect.center());
+    // The movie lies beside the name given, with the extension of its kind.
+    QDirIterator files(QFileInfo(base).absolutePath(), QDir::Files);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (QFileInfo(file).completeBaseName() == QFileInfo(base).fileName())
+            moviePath_ = file;
+    }
+    ASSERT_FALSE(moviePath_.isEmpty()) << "no movie was written beside " << base.toStdString();
+    EXPECT_GT(QFileInfo(moviePath_).size(), 0);
 }
 
 void ProgramRoad::quitWithItsKeys()
