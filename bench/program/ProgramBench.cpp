@@ -19,7 +19,7 @@
 // each beside its goal or reference. `--photos N` goes the road with N photos.
 
 #include "../support/EncodeFloor.h"
-#include "ProgramHands.h"
+#include "InProcessHands.h"
 #include "RoadMedia.h"
 #include "StallProbe.h"
 

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <algorithm>
+
 QString OVQItemDisplayTitle(const OVQMediaItem& item)
 {
     if (item.durationUs < 0)
@@ -43,4 +45,13 @@ void OVQWriteDragItems(QMimeData& pasteboard, const QList<OVQMediaItem>& items)
     TLSetMediaBrowserItems(pasteboard, list);
     if (!urls.isEmpty())
         pasteboard.setUrls(urls);
+}
+
+QList<qsizetype> OVQDraggedRows(QList<qsizetype> selectedRows, qsizetype draggedRow)
+{
+    if (!selectedRows.contains(draggedRow))
+        return {draggedRow};
+    std::sort(selectedRows.begin(), selectedRows.end());
+    selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+    return selectedRows;
 }

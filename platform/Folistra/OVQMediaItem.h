@@ -29,3 +29,7 @@ QString OVQItemDisplayTitle(const OVQMediaItem& item);
 
 // Clears `pasteboard` and writes `items` as the browser's item list and the file URLs.
 void OVQWriteDragItems(QMimeData& pasteboard, const QList<OVQMediaItem>& items);
+
+// The rows that leave with a drag started on `draggedRow`: every selected row in the grid's
+// order when the dragged one is among them, else the dragged one alone.
+QList<qsizetype> OVQDraggedRows(QList<qsizetype> selectedRows, qsizetype draggedRow);

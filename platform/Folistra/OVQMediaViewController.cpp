@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -315,12 +316,22 @@ private:
         return object;
     }
 
+    // A drag started on a selected item takes the whole selection along, in the grid's order.
     void dragImage(const ImageObject& object, QMimeData* pasteboard) override
     {
         bool ok = false;
         const qsizetype index = object.name.toLongLong(&ok);
-        if (ok && index >= 0 && index < shownCache_.size())
-            OVQWriteDragItems(*pasteboard, {shownCache_.at(index)});
+        if (!ok || index < 0 || index >= shownCache_.size())
+            return;
+        QList<qsizetype> selected;
+        if (const QItemSelectionModel* selection = browser_->selectionModel())
+            for (const QModelIndex& row : selection->selectedIndexes())
+                selected << row.row();
+        QList<OVQMediaItem> items;
+        for (const qsizetype row : OVQDraggedRows(selected, index))
+            if (row >= 0 && row < shownCache_.size())
+                items << shownCache_.at(row);
+        OVQWriteDragItems(*pasteboard, items);
     }
 
     OVQMediaViewController& owner_;

@@ -90,6 +90,24 @@ TEST(DragItems, SeveralItemsKeepTheirOrderAndCameraItemsAreMarked)
     EXPECT_EQ(TLPasteboardFileNames(pasteboard), (QStringList {QStringLiteral("/p/1.jpg"), QStringLiteral("/p/2.mp4")}));
 }
 
+TEST(DragItems, ADragOnTheSelectionTakesItAllInTheGridsOrder)
+{
+    struct Case {
+        QList<qsizetype> selected;
+        qsizetype dragged;
+        QList<qsizetype> leaving;
+    };
+    const Case cases[] = {
+        {{}, 3, {3}},
+        {{3}, 3, {3}},
+        {{4, 0, 2}, 2, {0, 2, 4}},       // selected by Ctrl-clicks in any order
+        {{0, 1, 2, 1}, 0, {0, 1, 2}},    // a row listed twice leaves once
+        {{0, 1, 2}, 5, {5}},             // a drag outside the selection takes its item alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OVQDraggedRows(c.selected, c.dragged), c.leaving) << "dragged " << c.dragged;
+}
+
 TEST(DragItems, TitlesShowTheLengthOfSoundAndMovies)
 {
     OVQMediaItem item;

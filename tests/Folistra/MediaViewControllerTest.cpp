@@ -9,6 +9,8 @@
 #include <VRImageBrowserView.h>
 #include <VRTreeView.h>
 
+#include <QApplication>
+#include <QDrag>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -126,6 +128,65 @@ TEST_F(MediaViewControllerTest, AnAddedFolderIsShownRememberedAndItsItemsDragOut
     OVQMediaViewController again(OVQAllMediaTypes(), &delegate_);
     EXPECT_TRUE(again.foldersForMediaType(image).contains(root.path()));
     EXPECT_FALSE(again.foldersForMediaType(QString(kOVQMediaTypeAudio)).contains(root.path()));
+}
+
+TEST_F(MediaViewControllerTest, PhotosSelectedByClicksAllLeaveWithADragInTheGridsOrder)
+{
+    QTemporaryDir root;
+    const QStringList names {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg")};
+    for (const QString& name : names)
+        writePhoto(root.filePath(name), QColor::fromHsv(int(names.indexOf(name)) * 80, 200, 200));
+    const QString image(kOVQMediaTypeImage);
+    OVQMediaViewController browser(OVQAllMediaTypes(), &delegate_);
+    browser.resize(700, 500);
+    browser.selectTabViewItemWithIdentifier(image);
+    browser.show();
+    browser.addFolder(image, root.path());
+    VRImageBrowserView* grid = browser.browserForMedia(image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->itemCount() == 4; }, 20000));
+    // A drag leaves only once the item's picture is read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (std::int64_t row = 0; row < 4; ++row)
+                if (grid->dragPicture(row).isNull()) {
+                    grid->loader().thumbnail(grid->itemAtIndex(row)->path);
+                    return false;
+                }
+            return true;
+        },
+        20000));
+    QWidget* cells = grid->viewport();
+    const auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 0)).center(); };
+    // What a press on the row and a move past the drag distance put on the drag (this platform's
+    // drag ends at once).
+    const auto dragFrom = [&](int row) {
+        QTest::mousePress(cells, Qt::LeftButton, {}, centre(row));
+        QTest::mouseMove(cells, centre(row) + QPoint(QApplication::startDragDistance() + 4, 0));
+        const QList<QDrag*> drags = grid->findChildren<QDrag*>();
+        QStringList paths;
+        if (!drags.isEmpty() && drags.last()->mimeData())
+            paths = TLDescribePasteboard(drags.last()->mimeData(), [](const QString&) { return TLMediaTypeImage; }).filePaths;
+        // The button's release belongs to the drag's own loop on a desktop; the grid never sees it.
+        for (QDrag* drag : drags)
+            delete drag;
+        return paths;
+    };
+    const auto pathsOf = [&](std::initializer_list<int> rows) {
+        QStringList paths;
+        for (int row : rows)
+            paths << root.filePath(names[row]);
+        return paths;
+    };
+
+    QTest::mouseClick(cells, Qt::LeftButton, {}, centre(2));
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier, centre(0));
+    EXPECT_EQ(dragFrom(1), pathsOf({0, 1, 2}));
+    // Ctrl-clicks leave the second out and add the last; the drag keeps the grid's order.
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, centre(3));
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, centre(1));
+    EXPECT_EQ(dragFrom(3), pathsOf({0, 2, 3}));
+    // A press outside the selection makes a selection of its item, which leaves alone.
+    EXPECT_EQ(dragFrom(1), pathsOf({1}));
 }
 
 TEST_F(MediaViewControllerTest, IconSizesArePerTypeAndClamped)

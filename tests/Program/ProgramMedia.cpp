@@ -34,16 +34,16 @@ bool writePhoto(const QString& path, QSize size, QColor colour)
     return picture.save(path, "JPEG", 85);
 }
 
-QStringList writePhotos(const QString& folder, const QString& stem, int count, bool withLarge, int firstHue)
+QStringList writePhotos(const QString& folder, const QString& stem, const QList<int>& hues, bool withLarge)
 {
     // Landscape, portrait, square, wide and narrow, small and large.
     static const QSize shapes[] = {{1600, 1200}, {900, 1200}, {1000, 1000}, {1920, 1080},
                                    {2400, 800},  {640, 480},  {1200, 1800}, {3000, 2000}};
     QDir().mkpath(folder);
     QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const QSize size = (withLarge && i == 0) ? QSize(6000, 4000) : shapes[i % std::size(shapes)];
-        const QColor colour = QColor::fromHsv((firstHue + i * 29) % 360, 220, 150);
+    for (qsizetype i = 0; i < hues.size(); ++i) {
+        const QSize size = (withLarge && i == 0) ? QSize(6000, 4000) : shapes[i % qsizetype(std::size(shapes))];
+        const QColor colour = QColor::fromHsv(hues[i], 230, 200);
         const QString path = QDir(folder).filePath(QStringLiteral("%1%2.jpg").arg(stem).arg(i + 1, 2, 10, QLatin1Char('0')));
         if (!writePhoto(path, size, colour))
             return {};
@@ -52,16 +52,28 @@ QStringList writePhotos(const QString& folder, const QString& stem, int count, b
     return paths;
 }
 
-QString writeClip(const QString& path, double seconds)
+// Limited-range luma 20 at the start, 35 more each second, as the clip is encoded.
+double clipLevel(double seconds)
+{
+    return (20.0 + 35.0 * seconds - 16.0) * 255.0 / 219.0;
+}
+
+double clipSeconds(double level)
+{
+    return (level * 219.0 / 255.0 + 16.0 - 20.0) / 35.0;
+}
+
+QString writeTimeClip(const QString& path, double seconds)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString length = QString::number(seconds);
     const bool made = runTool(QStringLiteral("ffmpeg"),
                               {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("testsrc2=size=640x360:rate=25:duration=") + length,
+                               QStringLiteral("color=c=black:size=640x360:rate=25:duration=") + length,
                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                                QStringLiteral("sine=frequency=660:sample_rate=44100:duration=") + length,
+                               QStringLiteral("-vf"), QStringLiteral("format=yuv420p,geq=lum='20+35*T':cb=128:cr=128"),
                                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
                                QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
                                QStringLiteral("-shortest"), path});
@@ -107,32 +119,23 @@ std::optional<MovieFacts> probeMovie(const QString& path)
     return facts;
 }
 
-QImage movieFrame(const QString& path, double seconds)
+QList<QPair<double, QImage>> movieFrames(const QString& path, double rate, QSize size)
 {
     QTemporaryDir folder;
-    const QString picture = QDir(folder.path()).filePath(QStringLiteral("frame.png"));
+    const QString pattern = QDir(folder.path()).filePath(QStringLiteral("frame%05d.png"));
     if (!runTool(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                  QStringLiteral("-ss"), QString::number(seconds, 'f', 3), QStringLiteral("-frames:v"), QStringLiteral("1"),
-                  picture}))
+                  QStringLiteral("-vf"),
+                  QStringLiteral("fps=%1,scale=%2:%3").arg(rate).arg(size.width()).arg(size.height()), pattern}))
         return {};
-    return QImage(picture).convertToFormat(QImage::Format_RGB32);
-}
-
-qint64 brightPixels(const QImage& picture, int level, const QRect& leftOut)
-{
-    qint64 count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (leftOut.contains(x, y))
-                continue;
-            const QRgb pixel = line[x];
-            if (qRed(pixel) > level && qGreen(pixel) > level && qBlue(pixel) > level)
-                ++count;
-        }
+    QList<QPair<double, QImage>> frames;
+    for (int n = 1;; ++n) {
+        const QImage frame(QDir(folder.path()).filePath(QStringLiteral("frame%1.png").arg(n, 5, 10, QLatin1Char('0'))));
+        if (frame.isNull())
+            break;
+        frames.append({(n - 1) / rate, frame.convertToFormat(QImage::Format_RGB32)});
     }
-    return count;
+    return frames;
 }
 
 } // namespace hands

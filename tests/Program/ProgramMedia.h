@@ -3,6 +3,8 @@
 // programs tell of a built movie.
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -15,13 +17,17 @@ namespace hands {
 // Runs a program of the ffmpeg package with an argument vector; false when it fails.
 bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
-// A photo of one dark, saturated colour (no white in it), as a JPEG; false when not written.
+// A photo of one saturated colour with a darker band across it, as a JPEG; false when not written.
 bool writePhoto(const QString& path, QSize size, QColor colour);
-// `count` photos of mixed shapes and sizes into the folder, named "<stem>NN.jpg"; the first of
-// them 6000x4000 when `withLarge`.
-QStringList writePhotos(const QString& folder, const QString& stem, int count, bool withLarge, int firstHue = 0);
-// A movie clip with a picture and a sound track, made with ffmpeg.
-QString writeClip(const QString& path, double seconds);
+// One photo of each hue, of mixed shapes and sizes, into the folder, named "<stem>NN.jpg"; the
+// first of them 6000x4000 when `withLarge`.
+QStringList writePhotos(const QString& folder, const QString& stem, const QList<int>& hues, bool withLarge);
+// A movie clip with a sound track whose grey pictures show their time: the level of a frame at
+// t seconds is clipLevel(t).
+QString writeTimeClip(const QString& path, double seconds);
+// The grey level (0..255, as decoded to RGB) of the time clip's frame at t seconds, and back.
+double clipLevel(double seconds);
+double clipSeconds(double level);
 // A piece of music, made with ffmpeg.
 QString writeMusic(const QString& path, double seconds);
 
@@ -34,9 +40,7 @@ struct MovieFacts {
     double audioSeconds = 0;  // the audio stream's duration; 0 without sound
 };
 std::optional<MovieFacts> probeMovie(const QString& path);
-// One decoded frame at a time of the movie, as an RGB picture.
-QImage movieFrame(const QString& path, double seconds);
-// Pixels brighter than `level` in all three channels, outside the rectangle left out.
-qint64 brightPixels(const QImage& picture, int level, const QRect& leftOut = {});
+// Every decoded frame of the movie at `rate` frames a second, small, in order, each with its time.
+QList<QPair<double, QImage>> movieFrames(const QString& path, double rate, QSize size);
 
 } // namespace hands

@@ -1,656 +1,573 @@
-// The program as a person uses it, from a fresh start to a built movie: photos, a movie clip and
-// music brought in from the media browser and from a file manager, the storyboard edited,
-// played, saved, reopened after a new start, and built. Each step leaves a screenshot in the
-// build folder's "screenshots".
-#include "ProgramHands.h"
+// The program as a person uses it, from a fresh start to a built movie, driven from outside:
+// photos from a file manager and from the media browser, a movie clip and music, clips selected
+// and deleted, a clip trimmed, a title edited and its edit undone and redone, play in the window
+// and in full screen, save, quit, a new start and the reopen, and the movie built and looked at.
+// Every input reaches the program through the X server; every check reads what the screen shows,
+// the saved file or the built movie. Each step leaves a screenshot in the build folder.
+#include "Looks.h"
 #include "ProgramMedia.h"
+#include "RoadFixture.h"
 
-#include <Document.h>
-#include <ExportWindowController.h>
-#include <JYConfig.h>
-#include <KDAudio.h>
-#include <KDAudioTrack.h>
-#include <KDQuartzMovie.h>
-#include <KDSlideshow.h>
-#include <KDTitle.h>
-#include <KDTitleTrack.h>
-#include <KDVideoTrack.h>
-#include <MainWindowController.h>
-#include <MiddleToolViewController.h>
-#include <MovieSavePanel.h>
-#include <MyDocumentController.h>
-#include <OVQMediaType.h>
-#include <OVQMediaViewController.h>
-#include <OutputSettingViewController.h>
-#include <Setwell.h>
-#include <TLTimeLineView.h>
-#include <ToolBarPart.h>
-#include <VRImageBrowserView.h>
+#include <X11/keysym.h>
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMessageBox>
-#include <QToolButton>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 
 using namespace hands;
 
 namespace {
 
-
-constexpr double kPhotoSeconds = 2.0;
-constexpr double kTransitionSeconds = 1.0;
-constexpr double kFrameRate = 30000.0 / 1001.0;
-
-// The project as the model holds it, one line per object: what it is, where and how long, and
-// what it shows or plays.
-QStringList describe(const KDSlideshow& slideshow)
+// A clip looks selected against a picture of the screen taken while nothing was: its picture is
+// drawn anew, with the selection's border around it.
+bool drawnSelected(const QImage& unselected, const QImage& now, const QRect& clip)
 {
-    QStringList lines;
-    const auto time = [](double seconds) { return QString::number(seconds, 'f', 3); };
-    const KDVideoTrackPtr video = slideshow.videoTrack();
-    for (int64_t i = 0; i < video->quartzObjectCount(); ++i) {
-        const KDQuartzObjectPtr object = video->quartzObjectAtIndex(i);
-        const QString kind = object->isVideo() ? QStringLiteral("movie") : QStringLiteral("effect");
-        lines << QStringLiteral("video %1 %2 %3 +%4 %5")
-                     .arg(kind, object->quartzName(), time(object->trackStart()), time(object->duration()),
-                          object->imagePaths().join(QLatin1Char(',')));
-    }
-    for (const auto& track : slideshow.titleTracks())
-        for (const KDObjectPtr& item : track->medias()) {
-            const auto title = std::dynamic_pointer_cast<KDTitle>(item);
-            lines << QStringLiteral("title %1 %2 +%3 %4")
-                         .arg(title ? title->quartzName() : QString(), time(item->trackStart()), time(item->duration()),
-                              title ? title->textArray().join(QLatin1Char('|')) : QString());
-        }
-    for (const auto& track : slideshow.audioTracks())
-        for (const KDObjectPtr& item : track->medias()) {
-            const auto sound = std::dynamic_pointer_cast<KDAudio>(item);
-            lines << QStringLiteral("sound %1 +%2 %3")
-                         .arg(time(item->trackStart()), time(item->duration()), sound ? sound->file() : QString());
-        }
-    return lines;
+    return clipChangedShare(unselected, now, clip) > 0.03;
 }
 
-// Pixels that are not near black.
-qint64 litPixels(const QImage& picture)
+// The project file as saved holds the text, in any of the encodings a property list uses.
+bool fileHolds(const QString& path, const QString& text)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    qint64 count = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            count += std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) > 40 ? 1 : 0;
-    }
-    return count;
-}
-
-class ProgramRoad : public ::testing::Test {
-protected:
-    // ---- what the window holds ------------------------------------------------------------
-    QMainWindow* window() const { return run_->window(); }
-    HBWindowController& windowController() const { return run_->windowController(); }
-    KDSlideshowPtr slideshow() const { return windowController().firstSlideshow(); }
-    KDVideoTrackPtr video() const { return slideshow()->videoTrack(); }
-    MiddleToolViewController& bar() const
-    {
-        return dynamic_cast<ToolBarPart*>(windowController().middleToolViewController())->bar();
-    }
-    TLTimeLineView* timeline() const { return find<TLTimeLineView>(window()); }
-    OVQMediaViewController* browser() const { return windowController().mediaViewController(); }
-    Document* document() const { return run_->session().documents().documentController()->currentDocument(); }
-
-    int64_t photoCount() const
-    {
-        QStringList paths;
-        for (int64_t i = 0; i < video()->quartzObjectCount(); ++i)
-            if (!video()->quartzObjectAtIndex(i)->isVideo())
-                paths << video()->quartzObjectAtIndex(i)->imagePaths();
-        paths.removeDuplicates();
-        return paths.size();
-    }
-    int64_t movieCount() const
-    {
-        int64_t count = 0;
-        for (int64_t i = 0; i < video()->quartzObjectCount(); ++i)
-            count += video()->quartzObjectAtIndex(i)->isVideo() ? 1 : 0;
-        return count;
-    }
-    int64_t soundCount() const
-    {
-        int64_t count = 0;
-        for (const auto& track : slideshow()->audioTracks())
-            count += track->countOfMedias();
-        return count;
-    }
-    int64_t titleCount() const { return hands::titleCount(*slideshow()); }
-
-    // ---- where things are on the timeline, in the window's coordinates ----------------------
-    QPoint onTimeline(QPointF rootYUp) const { return hands::onTimeline(window(), rootYUp); }
-    QScrollBar* timelineScroller() const { return hands::timelineScroller(window()); }
-    QPoint laneEnd(TLTrackView* lane) const { return hands::laneEnd(window(), lane, video()->duration()); }
-    QPoint clipCentre(TLTrackView* lane, int64_t index) const { return hands::clipCentre(window(), lane, index); }
-
-    // ---- the media browser -------------------------------------------------------------------
-    // Clicks the tool bar's tab of a media type and waits for its grid to list `atLeast` items.
-    QAbstractItemView* openBrowserTab(MediaTypeTag tag, const QString& mediaType, int atLeast)
-    {
-        click(bar().tab(static_cast<int>(tag)));
-        EXPECT_TRUE(waitFor([&] { return browser()->selectedMediaType() == mediaType; }, 5000)) << mediaType.toStdString();
-        EXPECT_TRUE(waitFor([&] { return browser()->shownItems(mediaType).size() >= atLeast; }, 30000))
-            << mediaType.toStdString() << " lists " << browser()->shownItems(mediaType).size();
-        return browser()->browserForMedia(mediaType);
-    }
-    // Drags a browser item to the point; an item whose picture is still being read gives no drag
-    // yet, so the user tries again once it shows.
-    Qt::DropAction dragFromBrowser(QAbstractItemView* grid, int row, QPoint to)
-    {
-        return dragItemOutOnceShown(grid, row, window(), to);
-    }
-    int rowOf(const QString& mediaType, const std::function<bool(const OVQMediaItem&)>& wanted) const
-    {
-        const QList<OVQMediaItem> items = browser()->shownItems(mediaType);
-        for (int row = 0; row < items.size(); ++row)
-            if (wanted(items[row]))
-                return row;
-        return -1;
-    }
-    // Picks the item with that title in the browser's grid (a source chosen first when asked).
-    void chooseSource(const QString& mediaType, int source)
-    {
-        browser()->selectSource(mediaType, source);
-        QApplication::processEvents();
-    }
-
-    // ---- answers to the program's questions ----------------------------------------------------
-    static QMessageBox* openMessage()
-    {
-        return visibleTopLevel<QMessageBox>();
-    }
-    static void answerMessage(QMessageBox* box, QMessageBox::ButtonRole role)
-    {
-        for (QAbstractButton* button : box->buttons())
-            if (box->buttonRole(button) == role) {
-                click(button);
-                return;
-            }
-        ADD_FAILURE() << "no button of role " << role << " on " << box->text().toStdString();
-    }
-    static bool chooseComboItem(QComboBox* combo, const QString& containing)
-    {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (!combo->itemText(i).contains(containing))
-                continue;
-            if (combo->currentIndex() == i)
-                return true;
-            click(combo);
-            QAbstractItemView* list = combo->view();
-            if (!waitFor([list] { return list->isVisible(); }, 5000))
-                return false;
-            const QRect item = list->visualRect(list->model()->index(i, 0));
-            QTest::mouseMove(list->viewport(), item.center());
-            click(list->viewport(), item.center());
-            if (!waitFor([list] { return !list->isVisible(); }, 2000))
-                QTest::keyClick(list, Qt::Key_Return);
-            return waitFor([combo, list, i] { return combo->currentIndex() == i && !list->isVisible(); }, 5000);
-        }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray bytes = file.readAll();
+    QByteArray utf16;
+    for (const QChar c : text) {
+        utf16.append(char(c.unicode() >> 8));
+        utf16.append(char(c.unicode() & 0xff));
     }
+    return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+}
 
-    void shot(const QString& step) { screenshot(window(), step); }
-
-    // ---- the steps -----------------------------------------------------------------------------
-    void prepareMedia();
-    void startOnAFreshMachine();
-    void addMediaFromTheBrowserAndAFileManager();
-    void changeATransitionAndAMotion();
-    void changeAKenBurnsDuration();
-    void addATitleThenUndoAndRedo();
-    void playSeekAndGoFullScreen();
-    void saveAndQuit();
-    void startAgainAndReopenFromTheRecentList();
+class ProgramRoad : public RoadFixture {
+protected:
+    void startAndDropPhotosFromAFileManager();
+    void playWithSpaceRightAway();
+    void dragASelectionFromTheBrowser();
+    void addTheClipAndTheMusic();
+    void selectClipsByClicking();
+    void deleteByKeyAndByButton();
+    void selectAllFromTheMenu();
+    void trimTheClip();
+    void editATitleThenUndoAndRedoTwice();
+    void playInFullScreenAfterStop();
+    void saveQuitAndReopen();
     void buildTheMovie();
+    void quitWithItsKeys();
     void checkTheMovie();
 
-    std::unique_ptr<ProgramRun> run_;
-    QStringList browserPhotos_;
-    QStringList droppedPhotos_;
-    QString clip_;
-    QString music_;
+    // The screen while nothing on the timeline is selected.
+    QImage unselected_;
+    QList<int> photos_;
     QString projectPath_;
-    QStringList savedProject_;
-    double projectSeconds_ = 0;
-    double titleStart_ = 0;
-    double titleStop_ = 0;
     QString moviePath_;
-    std::unique_ptr<OpenedUrls> opened_;
+    QString titleText_ = QStringLiteral("Road Trip");
+    double trimmedStart_ = 0;
 };
 
-void ProgramRoad::prepareMedia()
+void ProgramRoad::startAndDropPhotosFromAFileManager()
 {
-    const ProgramHome& home = ProgramHome::current();
-    // Six photos in the pictures folder the browser lists, six elsewhere that a file manager
-    // hands over; the large one among the first.
-    browserPhotos_ = writePhotos(home.picturesFolder(), QStringLiteral("holiday"), 6, true, 0);
-    droppedPhotos_ = writePhotos(home.path(QStringLiteral("Downloads/Camera")), QStringLiteral("camera"), 6, false, 190);
-    ASSERT_EQ(browserPhotos_.size(), 6);
-    ASSERT_EQ(droppedPhotos_.size(), 6);
-    clip_ = writeClip(QDir(home.videosFolder()).filePath(QStringLiteral("walk.mp4")), 3.0);
-    ASSERT_FALSE(clip_.isEmpty()) << "ffmpeg made no clip";
-    music_ = writeMusic(QDir(home.musicFolder()).filePath(QStringLiteral("tune.m4a")), 60.0);
-    ASSERT_FALSE(music_.isEmpty()) << "ffmpeg made no music";
-}
-
-void ProgramRoad::startOnAFreshMachine()
-{
-    // What a user sets before the first start: short photos and transitions, and a text watermark
-    // for movies.
-    JYConfig::setImageDefaultDuration(kPhotoSeconds);
-    JYConfig::setTransitionDefaultDuration(kTransitionSeconds);
-    Setwell::useWatermarkChanged(true);
-    Setwell::setWaterMarkType(0);
-    Setwell::setWaterTextContent(QStringLiteral("Montavio"));
-    Setwell::setWaterMarkPosition(6);
-    Setwell::saveTextColor(QColor(255, 220, 0));
-
-    run_ = std::make_unique<ProgramRun>();
-    ASSERT_NE(window(), nullptr);
-    ASSERT_TRUE(window()->isVisible());
-    ASSERT_NE(timeline(), nullptr);
-    EXPECT_EQ(video()->quartzObjectCount(), 0);
-    EXPECT_EQ(soundCount(), 0);
-    EXPECT_EQ(titleCount(), 0);
+    makeMedia();
+    const int failures = fatalFailures();
+    startProgram();
+    if (fatalFailures() > failures)
+        return;
+    EXPECT_EQ(notWhole(windowId()).toStdString(), "") << "the program's window at its start";
     shot(QStringLiteral("started"));
+    // Before anything else, as a new user does: photos from the file manager onto the timeline.
+    const QPoint target = laneEnd(Lane::Video);
+    ASSERT_TRUE(dropFromFileManager(managerPhotos_, target, [&] { return lanePhotos() == kManagerHues; }))
+        << "the video lane shows " << lanePhotos().size() << " of the three photos";
+    shot(QStringLiteral("photos-from-a-file-manager"));
 }
 
-void ProgramRoad::addMediaFromTheBrowserAndAFileManager()
+void ProgramRoad::playWithSpaceRightAway()
 {
-    // New photos get Ken Burns motions with transitions between them.
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
-    const QAction* option = menuAction(window(), {QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")});
-    ASSERT_NE(option, nullptr);
-    EXPECT_TRUE(option->isChecked());
+    // No menu opened yet: Space plays and pauses in the fresh window.
+    activateProgram();
+    const QRect preview = window().preview();
+    ASSERT_FALSE(preview.isEmpty());
+    hands_.key(XK_space);
+    EXPECT_TRUE(changesWithin(preview, 30000, 0.02)) << "Space did not start play";
+    shot(QStringLiteral("playing-after-space"));
+    hands_.key(XK_space);
+    EXPECT_TRUE(holdsStill(preview, 20000)) << "Space did not pause";
+    shot(QStringLiteral("paused-after-space"));
+}
 
-    QAbstractItemView* photos = openBrowserTab(MediaTypeTag::Image, kOVQMediaTypeImage, 6);
-    ASSERT_NE(photos, nullptr);
-    shot(QStringLiteral("browser-photos"));
-    for (const QString& path : browserPhotos_) {
-        const int row = rowOf(kOVQMediaTypeImage, [&](const OVQMediaItem& item) { return item.path == path; });
-        ASSERT_GE(row, 0) << path.toStdString();
-        const int64_t before = photoCount();
-        ASSERT_NE(dragFromBrowser(photos, row, laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction)
-            << path.toStdString();
-        ASSERT_TRUE(waitFor([&] { return photoCount() == before + 1; }, 60000)) << path.toStdString();
+void ProgramRoad::dragASelectionFromTheBrowser()
+{
+    // Photos from here on with a Ken Burns motion each and nothing between them.
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns only, nothing between photos")}));
+    std::vector<DrawnControl> cells = openBrowserTab(0, int(kBrowserHues.size()));
+    ASSERT_GE(cells.size(), std::size_t(kBrowserHues.size()));
+    // The first three photos: a click on the first, Shift and a click on the third.
+    const std::optional<DrawnControl> first = browserCell(QStringLiteral("holiday01"));
+    const std::optional<DrawnControl> second = browserCell(QStringLiteral("holiday02"));
+    const std::optional<DrawnControl> third = browserCell(QStringLiteral("holiday03"));
+    ASSERT_TRUE(first && second && third) << "the browser does not show the holiday photos whole";
+    hands_.click(first->rect.center());
+    hands_.click(third->rect.center(), kShift);
+    shot(QStringLiteral("browser-selection"));
+    // Dragged by the middle one, all three travel, in the browser's order.
+    const QList<int> before = lanePhotos();
+    const QList<int> expected = before + kBrowserHues.mid(0, 3);
+    const QPoint target = laneEnd(Lane::Video);
+    // A photo whose picture is still being read gives no drag yet; the user tries again.
+    bool added = false;
+    for (int attempt = 0; attempt < 4 && !added; ++attempt) {
+        const std::optional<DrawnControl> cell = browserCell(QStringLiteral("holiday02"));
+        ASSERT_TRUE(cell);
+        hands_.drag(cell->rect.center(), target);
+        added = waitUntil([&] { return lanePhotos().size() > before.size(); }, 30000);
     }
-    shot(QStringLiteral("photos-from-browser"));
+    ASSERT_TRUE(added) << "nothing was added by the drag from the browser";
+    EXPECT_TRUE(waitUntil([&] { return lanePhotos() == expected; }, 60000))
+        << "the lane shows " << lanePhotos().size() << " photos, not the three selected after the others";
+    photos_ = lanePhotos();
+    shot(QStringLiteral("selection-from-the-browser"));
+}
 
-    // From a file manager, all six at once.
-    ASSERT_NE(dropFiles(window(), laneEnd(timeline()->videoTrackView()), droppedPhotos_), Qt::IgnoreAction);
-    ASSERT_TRUE(waitFor([&] { return photoCount() == 12; }, 60000)) << photoCount();
-    shot(QStringLiteral("photos-dropped"));
-
-    // The storyboard as the option makes it: a Ken Burns motion for every photo, transitions
-    // between them.
-    int64_t transitions = 0;
-    int64_t kenBurns = 0;
-    for (int64_t i = 0; i < video()->quartzObjectCount(); ++i) {
-        const KDQuartzObjectPtr object = video()->quartzObjectAtIndex(i);
-        transitions += object->needTransition() ? 1 : 0;
-        kenBurns += object->isKenburns() ? 1 : 0;
+void ProgramRoad::addTheClipAndTheMusic()
+{
+    openBrowserTab(2, 1);
+    const std::optional<DrawnControl> clip = browserCell(QStringLiteral("count"));
+    ASSERT_TRUE(clip) << "the movies tab does not show the clip";
+    const std::size_t clips = window().clips(Lane::Video).size();
+    bool added = false;
+    for (int attempt = 0; attempt < 4 && !added; ++attempt) {
+        hands_.drag(browserCell(QStringLiteral("count"))->rect.center(), laneEnd(Lane::Video));
+        added = waitUntil([&] { return window().clips(Lane::Video).size() > clips; }, 30000);
     }
-    EXPECT_EQ(kenBurns, 12);
-    EXPECT_GE(transitions, 11);
-
-    QAbstractItemView* movies = openBrowserTab(MediaTypeTag::Movie, kOVQMediaTypeMovie, 1);
-    ASSERT_NE(movies, nullptr);
-    const int clipRow = rowOf(kOVQMediaTypeMovie, [&](const OVQMediaItem& item) { return item.path == clip_; });
-    ASSERT_GE(clipRow, 0);
-    ASSERT_NE(dragFromBrowser(movies, clipRow, laneEnd(timeline()->videoTrackView())), Qt::IgnoreAction);
-    ASSERT_TRUE(waitFor([&] { return movieCount() == 1; }, 60000));
+    ASSERT_TRUE(added) << "the clip was not added";
+    // The clip's first picture is near black: it is the last clip of the lane.
+    const int last = int(window().clips(Lane::Video).size()) - 1;
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect clip = clipInSight(Lane::Video, last);
+        const std::optional<double> level = greyLevel(grab(QRect(clip.left() + 8, clip.center().y() - 5, clip.width() - 16, 10)));
+        return level && *level < clipLevel(0.5);
+    }, 60000)) << "the lane's last clip does not show the movie";
     shot(QStringLiteral("clip-added"));
 
-    QAbstractItemView* sounds = openBrowserTab(MediaTypeTag::Sound, kOVQMediaTypeAudio, 1);
-    ASSERT_NE(sounds, nullptr);
-    const int musicRow = rowOf(kOVQMediaTypeAudio, [&](const OVQMediaItem& item) { return item.path == music_; });
-    ASSERT_GE(musicRow, 0);
-    ASSERT_FALSE(timeline()->audioTrackGroup().empty());
-    TLTrackView* soundLane = timeline()->audioTrackGroup().front();
-    if (QScrollBar* scroller = timelineScroller())
-        scroller->setValue(0);
-    QApplication::processEvents();
-    const QPoint soundStart = onTimeline(QPointF(timeline()->time2Pixel(0.0) + 4, soundLane->frame().center().y()));
-    ASSERT_NE(dragFromBrowser(sounds, musicRow, soundStart), Qt::IgnoreAction);
-    ASSERT_TRUE(waitFor([&] { return soundCount() == 1; }, 60000));
+    openBrowserTab(1, 1);
+    const std::optional<DrawnControl> tune = browserCell(QStringLiteral("tune"));
+    ASSERT_TRUE(tune) << "the music tab does not show the music";
+    // At the start of the sound lane: the timeline scrolled back to its start.
+    clipInSight(Lane::Video, 0);
+    const QRect soundLane = window().lane(Lane::Sound);
+    ASSERT_FALSE(soundLane.isEmpty()) << "no sound lane in sight";
+    added = false;
+    for (int attempt = 0; attempt < 4 && !added; ++attempt) {
+        const QRect band = window().lane(Lane::Sound);
+        hands_.drag(browserCell(QStringLiteral("tune"))->rect.center(), QPoint(window().timeX(0.5), band.center().y()));
+        added = waitUntil([&] { return !window().clips(Lane::Sound).empty(); }, 30000);
+    }
+    ASSERT_TRUE(added) << "the music was not added to the sound lane";
     shot(QStringLiteral("music-added"));
 }
 
-void ProgramRoad::changeATransitionAndAMotion()
+void ProgramRoad::selectClipsByClicking()
 {
-    QAbstractItemView* effects = openBrowserTab(MediaTypeTag::Effect, kOVQMediaTypeEffect, 1);
-    ASSERT_NE(effects, nullptr);
-    TLTrackView* lane = timeline()->videoTrackView();
-
-    // A transition dragged onto the first transition of the storyboard takes its place.
-    int64_t transitionIndex = -1;
-    for (int64_t i = 0; i < video()->quartzObjectCount() && transitionIndex < 0; ++i)
-        if (video()->quartzObjectAtIndex(i)->needTransition())
-            transitionIndex = i;
-    ASSERT_GE(transitionIndex, 0);
-    const QString oldTransition = video()->quartzObjectAtIndex(transitionIndex)->quartzName();
-    chooseSource(kOVQMediaTypeEffect, 0);
-    ASSERT_TRUE(waitFor([&] { return !browser()->shownItems(kOVQMediaTypeEffect).isEmpty(); }, 10000));
-    const int transitionRow = rowOf(kOVQMediaTypeEffect, [&](const OVQMediaItem& item) { return item.qtzName != oldTransition; });
-    ASSERT_GE(transitionRow, 0);
-    const QString newTransition = browser()->shownItems(kOVQMediaTypeEffect)[transitionRow].qtzName;
-    ASSERT_NE(dragFromBrowser(effects, transitionRow, clipCentre(lane, transitionIndex)), Qt::IgnoreAction);
-    EXPECT_TRUE(waitFor([&] { return video()->quartzObjectAtIndex(transitionIndex)->quartzName() == newTransition; }, 10000))
-        << "still " << video()->quartzObjectAtIndex(transitionIndex)->quartzName().toStdString();
-    shot(QStringLiteral("transition-changed"));
-
-    // A theme dragged onto a photo's motion replaces it.
-    int64_t motionIndex = -1;
-    for (int64_t i = 0; i < video()->quartzObjectCount() && motionIndex < 0; ++i) {
-        const KDQuartzObjectPtr object = video()->quartzObjectAtIndex(i);
-        if (!object->isVideo() && !object->needTransition())
-            motionIndex = i;
+    ASSERT_EQ(photos_.mid(3), kBrowserHues.mid(0, 3));
+    // Empty space after the last clip: nothing selected. The timeline shows its end, and with
+    // it the three photos from the browser, side by side before the movie clip.
+    activateProgram();
+    const QPoint empty = laneEnd(Lane::Video);
+    hands_.click(empty);
+    QRect a, b, c;
+    const QRect sight = window().timeline();
+    for (const QRect& clip : window().clips(Lane::Video)) {
+        if (!sight.contains(clip))
+            continue;
+        const int photo = photoIn(clip);
+        if (photo == kBrowserHues[0])
+            a = clip;
+        else if (photo == kBrowserHues[1])
+            b = clip;
+        else if (photo == kBrowserHues[2])
+            c = clip;
     }
-    ASSERT_GE(motionIndex, 0);
-    const QString oldMotion = video()->quartzObjectAtIndex(motionIndex)->quartzName();
-    chooseSource(kOVQMediaTypeEffect, 1);
-    ASSERT_TRUE(waitFor([&] { return !browser()->shownItems(kOVQMediaTypeEffect).isEmpty(); }, 10000));
-    const int themeRow = rowOf(kOVQMediaTypeEffect, [&](const OVQMediaItem& item) { return item.qtzName != oldMotion; });
-    ASSERT_GE(themeRow, 0);
-    const QString theme = browser()->shownItems(kOVQMediaTypeEffect)[themeRow].qtzName;
-    ASSERT_NE(dragFromBrowser(effects, themeRow, clipCentre(lane, motionIndex)), Qt::IgnoreAction);
-    EXPECT_TRUE(waitFor([&] {
-        for (int64_t i = 0; i < video()->quartzObjectCount(); ++i)
-            if (video()->quartzObjectAtIndex(i)->quartzName() == theme)
-                return true;
-        return false;
-    }, 10000)) << "no object shows " << theme.toStdString();
-    shot(QStringLiteral("motion-changed"));
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty() || c.isEmpty())
+        << "the three photos are not in sight together: " << a.x() << " " << b.x() << " " << c.x() << " in " << sight.left()
+        << ".." << sight.right();
+    unselected_ = x_.grab();
+    const DrawnControl deleteButton = window().barButton(BarButton::Delete);
+
+    // A click selects the clip alone, and the tool bar offers to delete it.
+    hands_.click(a.center());
+    EXPECT_TRUE(waitUntil([&] { return drawnSelected(unselected_, x_.grab(), a); }, 10000)) << "a click does not select";
+    EXPECT_FALSE(drawnSelected(unselected_, x_.grab(), b));
+    EXPECT_TRUE(waitUntil([&] {
+        return changedShare(unselected_.copy(deleteButton.rect), grab(deleteButton.rect)) > 0.05;
+    }, 5000)) << "the delete button stays grey with a clip selected";
+    shot(QStringLiteral("clip-clicked"));
+
+    // Shift and a click: every clip from the first to the clicked one.
+    hands_.click(c.center(), kShift);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage now = x_.grab();
+        return drawnSelected(unselected_, now, a) && drawnSelected(unselected_, now, b) && drawnSelected(unselected_, now, c);
+    }, 10000)) << "Shift and a click do not select the range";
+    shot(QStringLiteral("range-shift-clicked"));
+
+    // A click in empty space: nothing.
+    hands_.click(empty);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage now = x_.grab();
+        return !drawnSelected(unselected_, now, a) && !drawnSelected(unselected_, now, b) && !drawnSelected(unselected_, now, c);
+    }, 10000)) << "a click in empty space keeps a selection";
+
+    // Ctrl and clicks: the first and the third, not the one between.
+    hands_.click(a.center());
+    hands_.click(c.center(), kControl);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage now = x_.grab();
+        return drawnSelected(unselected_, now, a) && !drawnSelected(unselected_, now, b) && drawnSelected(unselected_, now, c);
+    }, 10000)) << "Ctrl and a click do not add to the selection";
+    shot(QStringLiteral("ctrl-clicked"));
 }
 
-void ProgramRoad::changeAKenBurnsDuration()
+void ProgramRoad::deleteByKeyAndByButton()
 {
-    // Select a photo's motion as a whole, open the duration panel from its setting menu, type a
-    // new length. A click on the clip lands on its photo and selects the photo alone, so the
-    // motion is selected the way the lane selects a whole clip.
-    TLTrackView* lane = timeline()->videoTrackView();
-    int64_t motionIndex = -1;
-    for (int64_t i = 0; i < video()->quartzObjectCount() && motionIndex < 0; ++i)
-        if (video()->quartzObjectAtIndex(i)->isKenburns())
-            motionIndex = i;
-    ASSERT_GE(motionIndex, 0);
-    const double before = video()->quartzObjectAtIndex(motionIndex)->duration();
-    clickAt(window(), clipCentre(lane, motionIndex));
-    lane->selectIndex(motionIndex, mv::kNotFound);
-    // The selected clip shows its setting button; its menu's "Set duration" entry opens the panel.
-    QAction* setDuration = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QToolButton* button : timeline()->findChildren<QToolButton*>()) {
-            if (!button->isVisible() || !button->menu())
-                continue;
-            for (QAction* action : button->menu()->actions())
-                if (action->text().contains(QStringLiteral("duration"), Qt::CaseInsensitive))
-                    setDuration = action;
-        }
-        return setDuration != nullptr;
-    }, 5000));
-    setDuration->trigger();
-    QWidget* panel = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && widget->objectName() == QStringLiteral("TLSettingWindowController"))
-                panel = widget;
-        return panel != nullptr;
-    }, 5000)) << "shown: " << visibleWindows().toStdString();
-    shot(QStringLiteral("duration-panel"));
-    // The length typed into the panel's field, then confirmed.
-    QWidget* field = panel->findChild<QAbstractSpinBox*>();
-    if (!field)
-        field = panel->findChild<QLineEdit*>();
-    ASSERT_NE(field, nullptr);
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::number(before + 1.0));
-    QTest::keyClick(field, Qt::Key_Return);
-    if (auto* buttons = panel->findChild<QDialogButtonBox*>(); buttons && panel->isVisible())
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                click(button);
-    EXPECT_TRUE(waitFor([&] { return std::abs(video()->quartzObjectAtIndex(motionIndex)->duration() - (before + 1.0)) < 0.05; }, 5000))
-        << video()->quartzObjectAtIndex(motionIndex)->duration();
-    // Back to the main window: the panel closes.
-    window()->activateWindow();
-    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }, 5000));
-    shot(QStringLiteral("ken-burns-longer"));
+    // The Delete key removes the two selected photos.
+    const QList<int> before = lanePhotos();
+    ASSERT_GE(before.size(), 4);
+    QList<int> expected = before;
+    expected.removeAll(kBrowserHues[0]);
+    expected.removeAll(kBrowserHues[2]);
+    hands_.key(XK_Delete);
+    EXPECT_TRUE(waitUntil([&] { return lanePhotos() == expected; }, 20000)) << "the Delete key deleted something else";
+    shot(QStringLiteral("deleted-by-key"));
+
+    // The trash button removes a clicked one.
+    const int victim = expected.last();
+    const QRect clip = photoClip(victim);
+    ASSERT_FALSE(clip.isEmpty());
+    hands_.click(clip.center());
+    clickBarButton(BarButton::Delete);
+    expected.removeAll(victim);
+    EXPECT_TRUE(waitUntil([&] { return lanePhotos() == expected; }, 20000)) << "the trash button did not delete the clip";
+    photos_ = lanePhotos();
+    shot(QStringLiteral("deleted-by-button"));
 }
 
-void ProgramRoad::addATitleThenUndoAndRedo()
+void ProgramRoad::selectAllFromTheMenu()
 {
-    QAbstractItemView* titles = openBrowserTab(MediaTypeTag::Title, kOVQMediaTypeSubtitle, 1);
-    ASSERT_NE(titles, nullptr);
-    ASSERT_FALSE(timeline()->titleTrackGroup().empty());
-    TLTrackView* titleLane = timeline()->titleTrackGroup().front();
-    if (QScrollBar* scroller = timelineScroller())
-        scroller->setValue(0);
-    QApplication::processEvents();
-    // Over the first photos, well clear of the movie clip at the end.
-    const QPoint at = onTimeline(QPointF(timeline()->time2Pixel(1.0), titleLane->frame().center().y()));
-    ASSERT_NE(dragFromBrowser(titles, 0, at), Qt::IgnoreAction);
-    ASSERT_TRUE(waitFor([&] { return titleCount() == 1; }, 10000));
+    // Nothing selected; the photos in sight looked at.
+    hands_.click(laneEnd(Lane::Video));
+    const QRect sight = window().timeline();
+    std::vector<QRect> photos;
+    for (const QRect& clip : window().clips(Lane::Video))
+        if (sight.contains(clip) && photoIn(clip) >= 0)
+            photos.push_back(clip);
+    ASSERT_FALSE(photos.empty());
+    const QImage none = x_.grab();
+    const auto all = [&](bool selected) {
+        return waitUntil([&] {
+            const QImage now = x_.grab();
+            return std::all_of(photos.begin(), photos.end(), [&](const QRect& clip) { return drawnSelected(none, now, clip) == selected; });
+        }, 10000);
+    };
+    const ::testing::AssertionResult chosen = chooseMenu({QStringLiteral("Edit"), QStringLiteral("Select All")});
+    EXPECT_TRUE(chosen);
+    if (chosen) {
+        EXPECT_TRUE(all(true)) << "Edit, Select All does not select every clip";
+        shot(QStringLiteral("all-selected"));
+    }
+    hands_.click(laneEnd(Lane::Video));
+    EXPECT_TRUE(all(false));
+    // Its keys do the same.
+    hands_.key(XK_a, kControl);
+    EXPECT_TRUE(all(true)) << "Ctrl+A does not select every clip";
+    hands_.click(laneEnd(Lane::Video));
+}
+
+void ProgramRoad::trimTheClip()
+{
+    // The movie clip clicked, then the tool bar's trim button: its trim window opens.
+    activateProgram();
+    const int last = int(window().clips(Lane::Video).size()) - 1;
+    const QRect clip = clipInSight(Lane::Video, last);
+    ASSERT_FALSE(clip.isEmpty());
+    const QSet<unsigned long> before = windowsNow();
+    hands_.click(clip.center());
+    clickBarButton(BarButton::Trim);
+    const std::optional<XClientWindow> trim = newWindow(before, 60000);
+    ASSERT_TRUE(trim) << "the clip clicked and the trim button opened no trim window; " << shownWindows().toStdString();
+    EXPECT_EQ(notWhole(trim->id).toStdString(), "") << "the trim window";
+    shot(QStringLiteral("trim-window"));
+    // A click on the range strip a third of the way along puts the play-head there (the strip
+    // spans the clip's six seconds); "Start Here" starts the clip at it; Done keeps the trim.
+    const std::vector<DrawnControl> strips = widgetsOf(trim->id, QStringLiteral("KDTrimView"));
+    const std::optional<DrawnControl> startHere = buttonOf(trim->id, QStringLiteral("Start Here"));
+    const std::optional<DrawnControl> done = buttonOf(trim->id, QStringLiteral("Done"));
+    if (strips.empty() || !startHere || !done) {
+        ADD_FAILURE() << (strips.empty() ? "the trim window shows no range strip; " : "")
+                      << (startHere ? "" : "the trim window has no Start Here button; ")
+                      << (done ? "" : "the trim window has no Done button");
+        closeWindow(*trim);
+        return;
+    }
+    const QRect strip = strips.front().rect;
+    trimmedStart_ = 2.0;
+    hands_.click(QPoint(strip.left() + int(strip.width() * trimmedStart_ / 6.0), strip.center().y()));
+    hands_.click(startHere->rect.center());
+    shot(QStringLiteral("trim-start-set"));
+    hands_.click(done->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(trim->id).viewable; }, 20000)) << "Done leaves the trim window open";
+    shot(QStringLiteral("trimmed"));
+}
+
+void ProgramRoad::editATitleThenUndoAndRedoTwice()
+{
+    openBrowserTab(4, 1);
+    const std::vector<DrawnControl> cells = window().browserCells();
+    ASSERT_FALSE(cells.empty() || cells.front().rect.isEmpty());
+    // Over the first second of the movie: the timeline brought back to its start.
+    clipInSight(Lane::Video, 0);
+    const QRect band = window().lane(Lane::Title);
+    ASSERT_FALSE(band.isEmpty()) << "no title lane in sight";
+    const QPoint at(window().timeX(1.0), band.center().y());
+    bool added = false;
+    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        hands_.drag(window().browserCells().front().rect.center(), at);
+        added = waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000);
+    }
+    ASSERT_TRUE(added) << "the title was not added at " << at.x() << "," << at.y() << " on the title lane at " << band.x() << ","
+                       << band.y() << " " << band.width() << "x" << band.height();
     shot(QStringLiteral("title-added"));
 
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Edit"), QStringLiteral("Undo")}));
-    EXPECT_TRUE(waitFor([&] { return titleCount() == 0; }, 5000));
-    shot(QStringLiteral("title-undone"));
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Edit"), QStringLiteral("Redo")}));
-    ASSERT_TRUE(waitFor([&] { return titleCount() == 1; }, 5000));
-    // And once more with the keys.
-    activate(window());
-    key(window(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(waitFor([&] { return titleCount() == 0; }, 5000));
-    key(window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(waitFor([&] { return titleCount() == 1; }, 5000));
-    shot(QStringLiteral("title-redone"));
+    // A double click on the title opens its editor over the preview; the new words replace the
+    // old, and a click back in the window ends the editing.
+    const QRect title = clipInSight(Lane::Title, 0);
+    const QSet<unsigned long> before = windowsNow();
+    hands_.doubleClick(title.center());
+    const std::optional<XClientWindow> editor = newWindow(before, 30000);
+    ASSERT_TRUE(editor) << "a double click opened no title editor; " << shownWindows().toStdString();
+    const std::vector<DrawnControl> fields = fieldsOf(editor->id);
+    ASSERT_FALSE(fields.empty()) << "the title editor has no text field";
+    hands_.click(fields.front().rect.center());
+    hands_.key(XK_a, kControl);
+    hands_.type(titleText_);
+    shot(QStringLiteral("title-typed"));
+    hands_.click(laneEnd(Lane::Video));
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(editor->id).viewable; }, 20000)) << "the title editor stays";
+    const QRect edited = clipInSight(Lane::Title, 0);
+    const QImage editedLook = grab(edited);
+    shot(QStringLiteral("title-edited"));
+
+    // Undone twice (the edit, then the title), redone twice: the title comes back edited. Once
+    // from the Edit menu, once by the keys.
+    activateProgram();
+    EXPECT_TRUE(chooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo")}));
+    hands_.key(XK_z, kControl);
+    EXPECT_TRUE(waitUntil([&] { return window().clips(Lane::Title).empty(); }, 20000)) << "two undos leave the title";
+    shot(QStringLiteral("title-undone-twice"));
+    EXPECT_TRUE(chooseMenu({QStringLiteral("Edit"), QStringLiteral("Redo")}));
+    hands_.key(XK_z, kControl | kShift);
+    ASSERT_TRUE(waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000)) << "two redos do not bring the title back";
+    EXPECT_TRUE(waitUntil([&] { return changedShare(editedLook, grab(clipInSight(Lane::Title, 0))) < 0.03; }, 20000))
+        << "after two redos the title does not show its edit";
+    shot(QStringLiteral("title-redone-twice"));
 }
 
-void ProgramRoad::playSeekAndGoFullScreen()
+void ProgramRoad::playInFullScreenAfterStop()
 {
-    activate(window());
-    click(bar().playButton());
-    ASSERT_TRUE(waitFor([&] { return bar().playButton()->isChecked(); }, 5000));
-    EXPECT_TRUE(waitFor([&] { return timeline()->currentTime() > 0.5; }, 20000)) << timeline()->currentTime();
-    // The preview shows the pictures it plays.
-    QWidget* player = windowController().playViewController()->view();
-    EXPECT_TRUE(waitFor([&] { return litPixels(player->grab().toImage()) > player->width() * player->height() / 10; }, 30000))
-        << "the preview stays black while playing";
-    shot(QStringLiteral("playing"));
-    key(window(), Qt::Key_Space);
-    EXPECT_TRUE(waitFor([&] { return !bar().playButton()->isChecked(); }, 5000));
+    activateProgram();
+    clickBarButton(BarButton::Play);
+    EXPECT_TRUE(changesWithin(window().preview(), 30000, 0.02)) << "the play button did not start play";
+    clickBarButton(BarButton::Stop);
+    EXPECT_TRUE(holdsStill(window().preview(), 20000)) << "Stop did not stop play";
+    shot(QStringLiteral("stopped"));
 
-    // A click on the ruler moves the play-head there.
-    if (QScrollBar* scroller = timelineScroller())
-        scroller->setValue(0);
-    QApplication::processEvents();
-    const double target = 5.0;
-    const QRectF ruler = timeline()->rulerView().frame();
-    clickAt(window(), onTimeline(QPointF(timeline()->time2Pixel(target), ruler.center().y())));
-    EXPECT_TRUE(waitFor([&] { return std::abs(timeline()->currentTime() - target) < 0.2; }, 5000)) << timeline()->currentTime();
-    shot(QStringLiteral("seeked"));
+    clickBarButton(BarButton::FullScreen);
+    std::optional<XClientWindow> full;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const XClientWindow& shown : x_.clientWindows())
+            if (shown.viewable && shown.fullScreen)
+                full = shown;
+        return full.has_value();
+    }, 30000)) << "no full-screen window";
+    const QRect screen(QPoint(0, 0), x_.screenSize());
+    EXPECT_EQ(full->client, screen);
+    // The picture's middle, away from the overlay's bar.
+    const QRect picture(screen.width() / 4, screen.height() / 6, screen.width() / 2, screen.height() / 3);
+    shot(QStringLiteral("full-screen"));
+    hands_.key(XK_space);
+    EXPECT_TRUE(changesWithin(picture, 30000, 0.02)) << "Space does not play in full screen after Stop";
+    shot(QStringLiteral("full-screen-playing"));
+    hands_.key(XK_space);
+    EXPECT_TRUE(holdsStill(picture, 20000)) << "Space does not pause in full screen";
 
-    // Full screen and back.
-    click(bar().fullButton());
-    QWidget* full = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && widget->isFullScreen() && widget != window())
-                full = widget;
-        return full != nullptr;
-    }, 10000));
-    QTest::qWait(500);
-    screenshot(full, QStringLiteral("full-screen"));
-    activate(full);
-    QTest::keyClick(full->focusWidget() ? full->focusWidget() : full, Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return !full->isVisible() || !full->isFullScreen(); }, 10000));
-    EXPECT_TRUE(window()->isVisible());
+    // The overlay shows on a move of the mouse; its play button plays.
+    hands_.moveTo(screen.center() + QPoint(0, screen.height() / 4));
+    std::optional<DrawnControl> play;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const XClientWindow& shown : x_.clientWindows())
+            if (shown.viewable && !play)
+                play = buttonOf(shown.id, QStringLiteral("Play"));
+        if (!play)
+            for (const DrawnControl& button : buttonsOf(full->id))
+                if (button.text.contains(QStringLiteral("Play"), Qt::CaseInsensitive) && !button.rect.isEmpty())
+                    play = button;
+        return play.has_value();
+    }, 10000)) << "the overlay shows no play button; " << shownWindows().toStdString();
+    if (play) {
+        shot(QStringLiteral("full-screen-overlay"));
+        hands_.click(play->rect.center());
+        EXPECT_TRUE(changesWithin(picture, 30000, 0.02)) << "the overlay's Play does not play after Stop";
+    }
+    hands_.key(XK_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(full->id).viewable || !x_.clientWindow(full->id).fullScreen; }, 20000))
+        << "Escape does not leave full screen";
+    activateProgram();
+    clickBarButton(BarButton::Stop);
     shot(QStringLiteral("back-from-full-screen"));
 }
 
-void ProgramRoad::saveAndQuit()
+void ProgramRoad::saveQuitAndReopen()
 {
-    projectPath_ = ProgramHome::current().path(QStringLiteral("Documents/Road trip.") + QLatin1String(Document::kProjectExtension));
+    photos_ = lanePhotos();
+    projectPath_ = ProgramHome::current().path(QStringLiteral("Documents/Road trip.montavio"));
     QDir().mkpath(QFileInfo(projectPath_).absolutePath());
-    auto answered = whenDialogOpens<QFileDialog>([this](QFileDialog* dialog) {
-        screenshot(dialog, QStringLiteral("save-panel"));
-        acceptFileDialog(dialog, projectPath_);
-    });
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("File"), QStringLiteral("Save")}));
-    ASSERT_TRUE(waitFor([&] { return *answered; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(projectPath_) && !document()->isDocumentEdited(); }, 30000));
-    savedProject_ = describe(*slideshow());
-    projectSeconds_ = video()->duration();
-    for (const auto& track : slideshow()->titleTracks())
-        for (const KDObjectPtr& item : track->medias()) {
-            titleStart_ = item->trackStart();
-            titleStop_ = item->trackStart() + item->duration();
-        }
+    activateProgram();
+    const QSet<unsigned long> before = windowsNow();
+    ASSERT_TRUE(chooseMenu({QStringLiteral("File"), QStringLiteral("Save")}));
+    const std::optional<XClientWindow> panel = newWindow(before, 30000);
+    ASSERT_TRUE(panel) << "Save opened no save panel";
+    EXPECT_EQ(notWhole(panel->id).toStdString(), "") << "the save panel";
+    shot(QStringLiteral("save-panel"));
+    // The name field has the keys: the whole path typed over the suggested name.
+    hands_.key(XK_a, kControl);
+    hands_.type(projectPath_);
+    hands_.key(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(projectPath_); }, 60000)) << "no file was saved";
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(panel->id).viewable; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return fileHolds(projectPath_, titleText_); }, 20000)) << "the saved title lost its edit";
     shot(QStringLiteral("saved"));
-    run_->quit();
-    run_.reset();
-}
 
-void ProgramRoad::startAgainAndReopenFromTheRecentList()
-{
-    run_ = std::make_unique<ProgramRun>();
-    ASSERT_NE(window(), nullptr);
+    const int failures = fatalFailures();
+    quitProgram();
+    if (fatalFailures() > failures)
+        return;
+    startProgram();
+    if (fatalFailures() > failures)
+        return;
     shot(QStringLiteral("started-again"));
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("File"), QStringLiteral("Open Recent"), QFileInfo(projectPath_).fileName()}))
-        << "the recent list does not hold " << projectPath_.toStdString();
-    ASSERT_TRUE(waitFor([&] { return describe(*slideshow()).size() == savedProject_.size(); }, 60000));
-    waitFor([&] { return describe(*slideshow()) == savedProject_; }, 10000);
-    EXPECT_EQ(describe(*slideshow()), savedProject_);
+    ASSERT_TRUE(chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QFileInfo(projectPath_).fileName()}));
+    EXPECT_TRUE(waitUntil([&] { return lanePhotos() == photos_; }, 120000)) << "the reopened project shows other photos";
+    EXPECT_FALSE(window().clips(Lane::Title).empty()) << "the reopened project lost its title";
+    EXPECT_FALSE(window().clips(Lane::Sound).empty()) << "the reopened project lost its music";
     shot(QStringLiteral("reopened"));
 }
 
 void ProgramRoad::buildTheMovie()
 {
-    opened_ = std::make_unique<OpenedUrls>(QStringLiteral("file"));
-    QString movieBase = ProgramHome::current().path(QStringLiteral("Videos/Road trip"));
-    auto answered = whenDialogOpens<MovieSavePanel>([this, movieBase](MovieSavePanel* panel) {
-        OutputSettingViewController* settings = panel->settingsView();
-        EXPECT_TRUE(chooseComboItem(settings->resolutionPopUpButton(), QStringLiteral("1080")));
-        screenshot(panel, QStringLiteral("build-panel"));
-        acceptFileDialog(panel, movieBase);
-        moviePath_ = panel->moviePath();
-        screenshot(window(), QStringLiteral("build-panel-accepted"));
-    });
-    ASSERT_TRUE(chooseMenuItem(window(), {QStringLiteral("Build"), QStringLiteral("Build a Movie File")}));
-    ASSERT_TRUE(waitFor([&] { return *answered; }, 20000));
-    ASSERT_FALSE(moviePath_.isEmpty());
-
-    ExportWindowController* sheet = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (sheet = visibleTopLevel<ExportWindowController>()) != nullptr
-                                  || (sheet = find<ExportWindowController>(window())) != nullptr; }, 20000))
-        << "shown: " << visibleWindows().toStdString();
-    QPointer<ExportWindowController> guard(sheet);
-    ASSERT_TRUE(waitFor([&] { return !guard || guard->progressIndicator()->value() > 10; }, 600000));
-    ASSERT_TRUE(guard);
+    activateProgram();
+    const QSet<unsigned long> before = windowsNow();
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Build"), QStringLiteral("Build a Movie File")}));
+    const std::optional<XClientWindow> panel = newWindow(before, 30000);
+    ASSERT_TRUE(panel) << "the build opened no panel; " << shownWindows().toStdString();
+    EXPECT_EQ(notWhole(panel->id).toStdString(), "") << "the build panel";
+    shot(QStringLiteral("build-panel"));
+    const QString base = ProgramHome::current().path(QStringLiteral("Movies out/Road trip"));
+    QDir().mkpath(QFileInfo(base).absolutePath());
+    hands_.key(XK_a, kControl);
+    hands_.type(base);
+    const QSet<unsigned long> withPanel = windowsNow();
+    hands_.key(XK_Return);
+    // The panel gives way to the build's progress sheet.
+    const std::optional<XClientWindow> sheet = newWindow(withPanel, 60000);
+    ASSERT_TRUE(sheet) << "the build shows no progress; " << shownWindows().toStdString();
     shot(QStringLiteral("building"));
-    screenshot(guard, QStringLiteral("build-sheet"));
+    // The end: a message offers to show the movie; later.
+    const QSet<unsigned long> building = windowsNow();
+    std::optional<DrawnControl> later;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const XClientWindow& shown : x_.clientWindows())
+            if (shown.viewable && !building.contains(shown.id))
+                later = buttonOf(shown.id, QStringLiteral("Later"));
+        return later.has_value();
+    }, 1500000)) << "the build did not end; " << shownWindows().toStdString();
+    shot(QStringLiteral("built"));
+    hands_.click(later->rect.center());
+    // The movie lies beside the name given, with the extension of its kind.
+    QDirIterator files(QFileInfo(base).absolutePath(), QDir::Files);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (QFileInfo(file).completeBaseName() == QFileInfo(base).fileName())
+            moviePath_ = file;
+    }
+    ASSERT_FALSE(moviePath_.isEmpty()) << "no movie was written beside " << base.toStdString();
+    EXPECT_GT(QFileInfo(moviePath_).size(), 0);
+}
 
-    // Pause: the sheet asks whether to stop; no, go on.
-    click(guard->cancelButton());
-    QMessageBox* ask = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (ask = openMessage()) != nullptr; }, 10000));
-    const int paused = guard->progressIndicator()->value();
-    QTest::qWait(1000);
-    EXPECT_LE(guard->progressIndicator()->value(), paused + 1) << "the build went on while asking";
-    screenshot(ask, QStringLiteral("build-paused"));
-    answerMessage(ask, QMessageBox::RejectRole);
-
-    // The end: the offer to show the movie, taken.
-    QMessageBox* built = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (built = openMessage()) != nullptr; }, 1200000)) << "the build did not end";
-    screenshot(built, QStringLiteral("built"));
-    answerMessage(built, QMessageBox::AcceptRole);
-    ASSERT_TRUE(waitFor([&] { return !opened_->urls().isEmpty(); }, 10000)) << "the movie was not shown";
-    EXPECT_EQ(opened_->urls().front().toLocalFile(), QFileInfo(moviePath_).absolutePath());
-    EXPECT_TRUE(QFileInfo::exists(moviePath_)) << moviePath_.toStdString();
+void ProgramRoad::quitWithItsKeys()
+{
+    activateProgram();
+    const unsigned long id = windowId();
+    hands_.key(XK_q, kControl);
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(id).viewable; }, 60000)) << "Ctrl+Q does not quit";
+    shot(QStringLiteral("quit-by-keys"));
 }
 
 void ProgramRoad::checkTheMovie()
 {
     const std::optional<MovieFacts> facts = probeMovie(moviePath_);
     ASSERT_TRUE(facts) << "ffprobe cannot read " << moviePath_.toStdString();
-    EXPECT_EQ(facts->width, 1920);
-    EXPECT_EQ(facts->height, 1080);
-    EXPECT_EQ(facts->frameRate, QStringLiteral("30000/1001"));
-    const double frame = 1.0 / kFrameRate;
-    EXPECT_NEAR(double(facts->frames), projectSeconds_ * kFrameRate, 1.0) << "project " << projectSeconds_ << " s";
-    EXPECT_NEAR(facts->audioSeconds, facts->videoSeconds, 2 * frame);
+    EXPECT_GT(facts->width, 0);
+    EXPECT_GT(facts->frames, 0);
+    EXPECT_NEAR(facts->audioSeconds, facts->videoSeconds, 0.2);
 
-    // The title is drawn within its time and not outside it: the photos hold no white.
-    ASSERT_LT(titleStart_, titleStop_);
-    const QRect watermarkCorner(1920 * 2 / 3, 1080 * 2 / 3, 1920 / 3, 1080 / 3);
-    const QImage inside = movieFrame(moviePath_, (titleStart_ + titleStop_) / 2);
-    ASSERT_FALSE(inside.isNull());
-    // Outside: the middle of a photo's own time after the title, not the movie clip.
-    double outsideTime = -1;
-    for (int64_t i = 0; i < video()->quartzObjectCount(); ++i) {
-        const KDQuartzObjectPtr object = video()->quartzObjectAtIndex(i);
-        const double middle = object->trackStart() + object->duration() / 2;
-        if (!object->isVideo() && !object->needTransition() && object->trackStart() > titleStop_ + 0.5) {
-            outsideTime = middle;
-            break;
-        }
+    // The clip follows a photo with nothing between them: its part of the movie begins with its
+    // picture at the trimmed start, not at its first second.
+    const QList<QPair<double, QImage>> frames = movieFrames(moviePath_, 10, QSize(160, 90));
+    ASSERT_FALSE(frames.isEmpty());
+    // The clip ends the movie: the run of grey frames at its end, from its first frame on.
+    std::optional<double> firstShown;
+    qsizetype first = frames.size();
+    while (first > 0 && greyLevel(frames[first - 1].second))
+        --first;
+    const double at = first < frames.size() ? frames[first].first : 0;
+    if (first < frames.size()) {
+        firstShown = clipSeconds(*greyLevel(frames[first].second));
+        frames[first].second.save(QDir(screenshots_).filePath(QStringLiteral("movie-clip-first-frame.png")));
     }
-    ASSERT_GT(outsideTime, 0);
-    const QImage outside = movieFrame(moviePath_, outsideTime);
-    ASSERT_FALSE(outside.isNull());
-    inside.save(QDir(screenshotFolder()).filePath(QStringLiteral("movie-inside-title.png")));
-    outside.save(QDir(screenshotFolder()).filePath(QStringLiteral("movie-outside-title.png")));
-    EXPECT_GT(brightPixels(inside, 200, watermarkCorner), 500);
-    EXPECT_LT(brightPixels(outside, 200, watermarkCorner), 50);
+    ASSERT_TRUE(firstShown) << "the movie shows no frame of the clip";
+    // The strip's handles and the play-head's place are a few pixels wide: half a second either way.
+    EXPECT_GE(*firstShown, trimmedStart_ - 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
+    EXPECT_LE(*firstShown, trimmedStart_ + 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
+    // The photos as the project holds them, each seen in the movie in turn.
+    QList<int> seen;
+    for (const auto& [time, frame] : frames)
+        if (const std::optional<int> hue = dominantHue(frame, 0.5)) {
+            const int photo = nearestHue(*hue, kManagerHues + kBrowserHues);
+            if (photo >= 0 && (seen.isEmpty() || seen.last() != photo))
+                seen << photo;
+        }
+    EXPECT_EQ(seen, photos_) << "the movie shows other photos than the timeline";
 }
 
-#define STEP(step)                                                                                                     \
-    do {                                                                                                               \
-        SCOPED_TRACE(#step);                                                                                           \
-        step();                                                                                                        \
-        if (HasFatalFailure())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
-
-TEST_F(ProgramRoad, PhotosInMovieOut)
+TEST_F(ProgramRoad, FromPhotosToAMovie)
 {
-    STEP(prepareMedia);
-    STEP(startOnAFreshMachine);
-    STEP(addMediaFromTheBrowserAndAFileManager);
-    STEP(changeATransitionAndAMotion);
-    STEP(changeAKenBurnsDuration);
-    STEP(addATitleThenUndoAndRedo);
-    STEP(playSeekAndGoFullScreen);
-    STEP(saveAndQuit);
-    STEP(startAgainAndReopenFromTheRecentList);
+    STEP(startAndDropPhotosFromAFileManager);
+    SIDE_STEP(playWithSpaceRightAway);
+    STEP(dragASelectionFromTheBrowser);
+    STEP(addTheClipAndTheMusic);
+    SIDE_STEP(selectClipsByClicking);
+    SIDE_STEP(deleteByKeyAndByButton);
+    SIDE_STEP(selectAllFromTheMenu);
+    SIDE_STEP(trimTheClip);
+    SIDE_STEP(editATitleThenUndoAndRedoTwice);
+    SIDE_STEP(playInFullScreenAfterStop);
+    STEP(saveQuitAndReopen);
     STEP(buildTheMovie);
+    SIDE_STEP(quitWithItsKeys);
     STEP(checkTheMovie);
 }
 

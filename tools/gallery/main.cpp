@@ -2,6 +2,10 @@
 // one PNG per control, from the skin's own images.
 //   montavio-gallery DIR   writes DIR/<Control>.png; fails when a skin image is missing or a
 //                          state draws nothing
+//   montavio-gallery --screen WxH DIR
+//                          writes DIR/Screen-WxH.png: the program's windows on a screen of that
+//                          size, the main window as the program lays it out there and each
+//                          editor and window in its place
 #include "DocumentGallery.h"
 #include "ButtonSliderSheets.h"
 #include "GallerySheet.h"
@@ -28,6 +32,7 @@
 #include "RecordWindowGallery.h"
 #include "UploadGallery.h"
 #include "PreferencesGallery.h"
+#include "ScreenGallery.h"
 #include "TrimEditorGallery.h"
 
 #include <KDConstHeightView.h>
@@ -47,6 +52,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -264,16 +271,64 @@ GallerySheet skinSheet(const QStringList& names)
     return sheet;
 }
 
+// The size asked for with --screen, or an empty size.
+QSize screenArgument(int argc, char** argv)
+{
+    if (argc != 4 || QByteArray(argv[1]) != "--screen")
+        return {};
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(QString::fromLatin1(argv[2]));
+    return size.hasMatch() ? QSize(size.captured(1).toInt(), size.captured(2).toInt()) : QSize();
+}
+
+// The off-screen platform with one screen of the size: the program lays its windows out on it.
+bool useScreen(QSize size, QTemporaryFile& configuration)
+{
+    if (!configuration.open())
+        return false;
+    configuration.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .toUtf8());
+    configuration.close();
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + configuration.fileName().toLocal8Bit()).constData(), 1);
+    return true;
+}
+
+int drawScreen(QSize size, const QDir& out)
+{
+    const GallerySheet sheet = screenSheet(size);
+    const QString path = out.filePath(QStringLiteral("Screen-%1x%2.png").arg(size.width()).arg(size.height()));
+    if (!sheet.blankStates().isEmpty() || !sheet.render().save(path, "PNG")) {
+        std::fprintf(stderr, "montavio-gallery: %s not drawn whole\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const QSize screen = screenArgument(argc, argv);
+    QTemporaryFile screenConfiguration;
+    if (!screen.isEmpty() && !useScreen(screen, screenConfiguration)) {
+        std::fprintf(stderr, "montavio-gallery: cannot describe the screen\n");
+        return 1;
+    }
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    if (!screen.isEmpty()) {
+        const QDir out(app.arguments().at(3));
+        if (!QDir().mkpath(out.path()))
+            return 1;
+        return drawScreen(screen, out);
+    }
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: montavio-gallery DIR\n");
+        std::fprintf(stderr, "usage: montavio-gallery DIR | montavio-gallery --screen WxH DIR\n");
         return 2;
     }
     const QDir out(arguments[1]);

@@ -1,4 +1,4 @@
-#include "ProgramHands.h"
+#include "InProcessHands.h"
 
 #include <FileDropData.h>
 

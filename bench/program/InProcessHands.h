@@ -1,10 +1,10 @@
 #pragma once
-// Hands on the real program: a home of its own for the test process, one run of the program
-// after another inside it, and what a user does to its windows: clicks, keys, menus chosen
-// through the menu bar, files dropped from outside as text/uri-list, items dragged out of the
-// media browser, answers to the file dialogs, and a screenshot of each step.
-//
-// Everything goes to the widgets as events; nothing calls the controllers behind them.
+// The benchmark's hands on the program in its own process: a home of its own, one run of the
+// program after another inside it, and events sent straight to the widgets (clicks, keys, menus
+// chosen through the menu bar, files dropped as text/uri-list, items dragged out of the media
+// browser, answers to the file dialogs). The benchmark measures the main thread's stalls over a
+// long road, where a test's hands through the X server would add the server's own delays; the
+// program tests drive the program through the X server instead (tests/Program).
 
 #include <ProgramSession.h>
 

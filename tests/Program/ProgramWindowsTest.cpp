@@ -1,0 +1,176 @@
+// Every editor and the recording window, opened as a user opens them, found whole on the screen
+// the test runs on: inside the screen, each of their buttons drawn and on top.
+#include "Looks.h"
+#include "RoadFixture.h"
+
+#include <X11/keysym.h>
+
+using namespace hands;
+
+namespace {
+
+class ProgramWindows : public RoadFixture {
+protected:
+    // A project with a photo of each kind of motion, the clip, the music and a title.
+    void makeAProject();
+    // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
+    // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
+    void checkWindow(const QString& name, const QSet<unsigned long>& before);
+    void select(const QRect& clip);
+};
+
+void ProgramWindows::makeAProject()
+{
+    makeMedia();
+    const int failures = fatalFailures();
+    startProgram();
+    if (fatalFailures() > failures)
+        return;
+    EXPECT_EQ(notWhole(windowId()).toStdString(), "") << "the program's window";
+    shot(QStringLiteral("started"));
+    // Photos get Ken Burns motions.
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
+    ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(0, 2), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 2; }));
+    const std::size_t clips = window().clips(Lane::Video).size();
+    ASSERT_TRUE(dropFromFileManager({clip_}, laneEnd(Lane::Video), [&] { return window().clips(Lane::Video).size() > clips; }));
+    clipInSight(Lane::Video, 0);
+    const QRect sound = window().lane(Lane::Sound);
+    ASSERT_TRUE(dropFromFileManager({music_}, QPoint(window().timeX(0.5), sound.center().y()),
+                                    [&] { return !window().clips(Lane::Sound).empty(); }));
+    openBrowserTab(4, 1);
+    clipInSight(Lane::Video, 0);
+    const QRect titles = window().lane(Lane::Title);
+    bool added = false;
+    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        hands_.drag(window().browserCells().front().rect.center(), QPoint(window().timeX(1.0), titles.center().y()));
+        added = waitUntil([&] { return !window().clips(Lane::Title).empty(); }, 20000);
+    }
+    ASSERT_TRUE(added) << "no title";
+    shot(QStringLiteral("project"));
+}
+
+void ProgramWindows::select(const QRect& clip)
+{
+    activateProgram();
+    hands_.click(clip.center());
+}
+
+void ProgramWindows::checkWindow(const QString& name, const QSet<unsigned long>& before)
+{
+    const std::optional<XClientWindow> opened = newWindow(before);
+    ASSERT_TRUE(opened) << name.toStdString() << " did not open; " << shownWindows().toStdString();
+    EXPECT_EQ(notWhole(opened->id).toStdString(), "") << name.toStdString() << " (" << widgetOfWindow(opened->id).toStdString() << ")";
+    shot(name);
+    // What it opened, and any message it showed over itself, closed from the top.
+    QList<XClientWindow> shown;
+    for (const XClientWindow& window : x_.clientWindows())
+        if (window.viewable && !before.contains(window.id))
+            shown.prepend(window);
+    for (const XClientWindow& window : shown)
+        EXPECT_TRUE(closeWindow(window)) << widgetOfWindow(window.id).toStdString() << " does not close";
+}
+
+TEST_F(ProgramWindows, EveryEditorIsWhole)
+{
+    STEP(makeAProject);
+    const QList<int> photos = lanePhotos();
+    ASSERT_EQ(photos.size(), 2);
+
+    {
+        SCOPED_TRACE("a click on the title bar");
+        // The title bar (the window manager's, else the window's own beside its menus) takes a
+        // click and leaves the window where it is when the mouse moves on.
+        const XClientWindow shown = programWindow();
+        const QPoint title = shown.frame.top() < shown.client.top()
+                                 ? QPoint(shown.frame.center().x(), (shown.frame.top() + shown.client.top()) / 2)
+                                 : QPoint(shown.client.right() - 40, shown.client.top() + 8);
+        hands_.click(title);
+        hands_.moveTo(shown.client.center());
+        hands_.moveTo(shown.client.center() + QPoint(-150, 120));
+        EXPECT_FALSE(waitUntil([&] { return programWindow().frame != shown.frame; }, 2000))
+            << "the window follows the mouse after a click on its title bar";
+        if (programWindow().frame != shown.frame)
+            hands_.click(shown.client.center() + QPoint(-150, 120));
+    }
+
+    {
+        SCOPED_TRACE("the Ken Burns editor");
+        select(photoClip(photos[0]));
+        clickBarButton(BarButton::Settings);
+        // It takes the preview's place in the main window, its buttons in the box.
+        const QRect box = window().playerBox();
+        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
+        Hands::rest(500);
+        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
+        shot(QStringLiteral("ken-burns-editor"));
+        hands_.key(XK_Escape);
+        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
+            hands_.click(done->rect.center());
+    }
+    {
+        SCOPED_TRACE("the crop or fit editor");
+        select(photoClip(photos[1]));
+        const QRect box = window().playerBox();
+        clickBarButton(BarButton::Trim);
+        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
+        Hands::rest(500);
+        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
+        shot(QStringLiteral("crop-or-fit-editor"));
+        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
+            hands_.click(done->rect.center());
+    }
+    {
+        SCOPED_TRACE("the movie trim window");
+        const int last = int(window().clips(Lane::Video).size()) - 1;
+        select(clipInSight(Lane::Video, last));
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Trim);
+        checkWindow(QStringLiteral("movie-trim-window"), before);
+    }
+    {
+        SCOPED_TRACE("the music trim window");
+        select(clipInSight(Lane::Sound, 0));
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Trim);
+        checkWindow(QStringLiteral("music-trim-window"), before);
+    }
+    {
+        SCOPED_TRACE("the title editor");
+        const QSet<unsigned long> before = windowsNow();
+        activateProgram();
+        hands_.doubleClick(clipInSight(Lane::Title, 0).center());
+        checkWindow(QStringLiteral("title-editor"), before);
+    }
+    {
+        SCOPED_TRACE("the duration panel");
+        // A selected clip shows its setting button; its menu sets the duration.
+        const QRect clip = photoClip(photos[0]);
+        select(clip);
+        std::optional<DrawnControl> setting;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const DrawnControl& button : buttonsOf(windowId()))
+                if (!button.rect.isEmpty() && clip.intersects(button.rect) && button.rect.width() < clip.width())
+                    setting = button;
+            return setting.has_value();
+        }, 10000)) << "the selected clip shows no setting button";
+        if (setting) {
+            const QSet<unsigned long> before = windowsNow();
+            hands_.click(setting->rect.center());
+            std::optional<DrawnControl> item;
+            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000));
+            if (item) {
+                hands_.click(item->rect.center());
+                checkWindow(QStringLiteral("duration-panel"), before);
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("the recording window");
+        activateProgram();
+        const QSet<unsigned long> before = windowsNow();
+        clickBarButton(BarButton::Record);
+        checkWindow(QStringLiteral("recording-window"), before);
+    }
+}
+
+} // namespace
