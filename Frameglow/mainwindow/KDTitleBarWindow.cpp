@@ -8,6 +8,7 @@
 #include <NSImageDraw.h>
 #include <YUpPainter.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -26,19 +27,30 @@ QRect primaryScreen()
 
 } // namespace
 
-void WindowDragger::press(QWidget* window, QPoint globalPosition)
+void WindowDragger::press(QPoint globalPosition)
 {
+    pressedAt_ = globalPosition;
     last_ = globalPosition;
-    dragging_ = true;
-    // The window manager moves the window when it offers that; it also keeps it on screen.
-    if (QWindow* handle = window ? window->windowHandle() : nullptr; handle && handle->startSystemMove())
-        dragging_ = false;
+    pressed_ = true;
+    dragging_ = false;
 }
 
 void WindowDragger::move(QWidget* window, QPoint globalPosition, const MainScreen& mainScreen)
 {
-    if (!dragging_ || !window)
+    if (!pressed_ || !window)
         return;
+    if (!dragging_) {
+        // A click is not a drag: the window manager would take a move begun at the press and go on
+        // moving the window after the button is up.
+        if ((globalPosition - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragging_ = true;
+        // The window manager moves the window when it offers that; it also keeps it on screen.
+        if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) {
+            pressed_ = false;
+            return;
+        }
+    }
     const QPoint delta = globalPosition - last_;
     last_ = globalPosition;
     const QRectF screen = mainScreen();
@@ -97,9 +109,9 @@ void KDTitleBarView::paintEvent(QPaintEvent* event)
 
 void KDTitleBarView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !actionAt(event->position().toPoint())) {
+    if (movesWindow_ && event->button() == Qt::LeftButton && !actionAt(event->position().toPoint())) {
         draggingWindow_ = true;
-        dragger_.press(window(), event->globalPosition().toPoint());
+        dragger_.press(event->globalPosition().toPoint());
         return;
     }
     QMenuBar::mousePressEvent(event);
@@ -153,7 +165,7 @@ void KDBottomBarView::paintEvent(QPaintEvent*)
 void KDBottomBarView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        dragger_.press(window(), event->globalPosition().toPoint());
+        dragger_.press(event->globalPosition().toPoint());
 }
 
 void KDBottomBarView::mouseMoveEvent(QMouseEvent* event)
@@ -173,6 +185,7 @@ KDTitleBarWindow::KDTitleBarWindow(QWidget* parent, Chrome chrome)
 {
     setAttribute(Qt::WA_TranslucentBackground, false);
     titleBarView_->setBackground(background());
+    titleBarView_->setMovesWindow(chrome_ == Chrome::Skinned);
     setMenuBar(titleBarView_);
     if (chrome_ == Chrome::Skinned) {
         grip_ = new QSizeGrip(this);

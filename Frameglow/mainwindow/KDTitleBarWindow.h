@@ -23,12 +23,15 @@ class WindowDragger {
 public:
     // The main screen, y-down.
     using MainScreen = std::function<QRect()>;
-    void press(QWidget* window, QPoint globalPosition);
+    void press(QPoint globalPosition);
+    // Moves the window once the pointer has gone the drag distance from the press.
     void move(QWidget* window, QPoint globalPosition, const MainScreen& mainScreen);
-    void release() { dragging_ = false; }
+    void release() { pressed_ = dragging_ = false; }
 
 private:
+    bool pressed_ = false;
     bool dragging_ = false;
+    QPoint pressedAt_;
     QPoint last_;
 };
 
@@ -42,6 +45,10 @@ public:
     QString title() const { return title_; }
     void updateWinTitle(const QString& title);
     QColor titleColor() const { return titleColor_; }
+    // Whether a drag on the bar's empty part moves the window: only where the window manager draws
+    // no title bar of its own.
+    void setMovesWindow(bool moves) { movesWindow_ = moves; }
+    bool movesWindow() const { return movesWindow_; }
 
     // Where the title is drawn in the bar (y-down): centred, 5 points right of the middle.
     static QRectF titleRect(QSizeF bar, QSizeF text);
@@ -58,6 +65,7 @@ private:
     QString title_;
     QColor titleColor_;
     WindowDragger dragger_;
+    bool movesWindow_ = true;
     bool draggingWindow_ = false;
 };
 

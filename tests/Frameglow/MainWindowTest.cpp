@@ -7,7 +7,9 @@
 #include <QuartzManager.h>
 #include <VRImageBrowserView.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSizeGrip>
@@ -293,6 +295,40 @@ TEST_F(MainWindowTest, TheWindowManagerFramesTheWindowAndTheSkinnedBarCarriesThe
     record_.calls.clear();
     controller->windowWillMiniaturize();
     EXPECT_EQ(record_.calls, QStringList {QStringLiteral("stop Ken Burns")});
+}
+
+// A click on the bar's empty part never moves the window: under the window manager's title bar the
+// bar is a menu bar only, and a skinned window moves only once the pointer has been dragged.
+TEST_F(MainWindowTest, TheBarMovesTheWindowOnlyWhenDraggedAndOnlyWithoutTheWindowManagersTitleBar)
+{
+    for (const KDTitleBarWindow::Chrome chrome : {KDTitleBarWindow::Chrome::WindowManager, KDTitleBarWindow::Chrome::Skinned}) {
+        KDTitleBarWindow window(nullptr, chrome);
+        window.setGeometry(100, 100, 600, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* bar = window.titleBarView();
+        const QPoint empty(bar->width() - 20, bar->height() / 2);
+        const QPoint before = window.pos();
+
+        QTest::mousePress(bar, Qt::LeftButton, {}, empty);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, empty);
+        EXPECT_EQ(window.pos(), before) << "a click moved the window";
+
+        QTest::mousePress(bar, Qt::LeftButton, {}, empty);
+        const QPoint pressedAt = bar->mapToGlobal(empty);
+        for (int step = 1; step <= 4; ++step) {
+            // The pointer goes left on the screen, wherever the window has gone meanwhile.
+            const QPoint global = pressedAt - QPoint(10 * step, 0);
+            QMouseEvent move(QEvent::MouseMove, QPointF(bar->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(bar, &move);
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, empty - QPoint(40, 0));
+        if (chrome == KDTitleBarWindow::Chrome::Skinned)
+            EXPECT_EQ(window.pos(), before - QPoint(40, 0)) << "a drag did not move the skinned window";
+        else
+            EXPECT_EQ(window.pos(), before) << "the menu bar moved a window that has a title bar";
+    }
 }
 
 // A new user meets an empty window that says where the media go; the hint goes with the first clip

@@ -88,9 +88,10 @@ TEST_F(ProgramRealEditorsTest, TheKenBurnsEditorIsWholeInThePreviewsPlaceAtTheWi
         // No other part of the window lies over the preview's box.
         for (QObject* part : box->parentWidget()->children()) {
             auto* widget = qobject_cast<QWidget*>(part);
-            if (widget && widget != box && widget->isVisible())
+            if (widget && widget != box && widget->isVisible()) {
                 EXPECT_FALSE(widget->geometry().intersects(box->geometry()))
                     << widget->metaObject()->className() << " over the preview";
+            }
         }
 
         timeline().controller().timelineEditImageAtIndex(0, 0);
@@ -99,9 +100,10 @@ TEST_F(ProgramRealEditorsTest, TheKenBurnsEditorIsWholeInThePreviewsPlaceAtTheWi
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->geometry() == box->rect(); }, 5000))
             << "the editor takes the whole box, and no more";
         for (const QWidget* control : editor->findChildren<QWidget*>()) {
-            if (control->isVisible() && !control->size().isEmpty())
+            if (control->isVisible() && !control->size().isEmpty()) {
                 EXPECT_TRUE(editor->rect().contains(control->geometry()))
                     << control->metaObject()->className() << " reaches out of the editor";
+            }
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->imageDrawRect().isEmpty(); }, 5000));
         EXPECT_TRUE(QRectF(editor->rect()).contains(editor->imageDrawRect()));
