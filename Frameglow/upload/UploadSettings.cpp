@@ -20,6 +20,7 @@ upload::YouTubeEndpoints youtubeEndpoints(const QString& clientID, const QString
     upload::YouTubeEndpoints endpoints;
     endpoints.authorizationUrl = address("YoutubeAuthorizationURL", "https://accounts.google.com/o/oauth2/v2/auth");
     endpoints.tokenUrl = address("YoutubeTokenURL", "https://oauth2.googleapis.com/token");
+    endpoints.revokeUrl = address("YoutubeRevokeURL", "https://oauth2.googleapis.com/revoke");
     endpoints.userInfoUrl = address("YoutubeUserInfoURL", "https://www.googleapis.com/oauth2/v3/userinfo");
     endpoints.apiUrl = address("YoutubeAPIURL", "https://www.googleapis.com");
     endpoints.clientId = clientID;

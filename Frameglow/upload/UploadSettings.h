@@ -1,7 +1,8 @@
 #pragma once
 // Where the upload services are reached and who the program is to them: read from the
 // application's settings (the same store as the YouTube client pair), with the services' own
-// addresses when nothing is set. Tests point the addresses at a local server.
+// addresses when nothing is set. Tests point the addresses at a local server; the services send
+// nothing to an address that is not https (loopback excepted).
 
 #include <Facebook.h>
 #include <YouTubeService.h>

@@ -219,7 +219,7 @@ void YoutubeShareWindowController::runSigninThenHandler(std::function<void()> ha
             KDConfig::showFlowPlayAndFullButton(true);
             return;
         }
-        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler] {
+        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler](bool) {
             if (self && handler)
                 handler();
         });

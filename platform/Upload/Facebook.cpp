@@ -35,6 +35,11 @@ QString answerError(const QNetworkReply& reply, const QByteArray& body)
 
 } // namespace
 
+std::optional<QString> upload::FacebookEndpoints::insecureAddress() const
+{
+    return insecureServiceUrl(kService, {authorizationUrl, tokenUrl, graphUrl, graphVideoUrl});
+}
+
 const QString Facebook::kUserDenied = QStringLiteral("The+user+denied+your+request.");
 
 Facebook::Facebook(QString applicationID, FacebookDelegate* delegate, FacebookEndpoints endpoints, QObject* parent)
@@ -43,10 +48,6 @@ Facebook::Facebook(QString applicationID, FacebookDelegate* delegate, FacebookEn
     , delegate_(delegate)
     , endpoints_(std::move(endpoints))
 {
-    loginTimer_.setSingleShot(true);
-    connect(&loginTimer_, &QTimer::timeout, this, [this] {
-        loginFinished(false, QStringLiteral("The sign-in took too long; please try again."));
-    });
     retryTimer_.setSingleShot(true);
 }
 
@@ -60,35 +61,32 @@ Facebook::~Facebook()
 
 void Facebook::login()
 {
-    if (applicationID_.isEmpty()) {
+    const std::optional<QString> refused = applicationID_.isEmpty()
+        ? std::optional<QString>(QStringLiteral("No Facebook application identifier is set."))
+        : endpoints_.insecureAddress();
+    if (refused) {
         // Reported later, as a sign-in in the browser would be.
-        QMetaObject::invokeMethod(this, [this] {
-            loginFinished(false, QStringLiteral("No Facebook application identifier is set."));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error = *refused] { loginFinished(false, error); }, Qt::QueuedConnection);
         return;
     }
-    signIn_ = std::make_unique<LoopbackSignIn>(
-        SignInConfig {endpoints_.authorizationUrl, endpoints_.tokenUrl, applicationID_, QString(), endpoints_.scope}, network_);
+    SignInConfig config {endpoints_.authorizationUrl, endpoints_.tokenUrl, applicationID_, QString(), endpoints_.scope};
+    config.transferTimeoutMs = endpoints_.transferTimeoutMs;
+    config.signInTimeoutMs = endpoints_.loginTimeoutMs;
+    signIn_ = std::make_unique<LoopbackSignIn>(config, network_);
     if (browser_)
         signIn_->setBrowser(browser_);
-    loginTimer_.start(endpoints_.loginTimeoutMs);
     signIn_->start([this](mv::Result<SignInTokens> result) {
         if (result) {
             accessToken_ = result.value().accessToken;
             loginFinished(true, QString());
             return;
         }
-        // The browser's "access_denied" is the user's refusal.
-        const QString error = result.error() == QLatin1String("access_denied") || result.error().contains(QLatin1String("denied"))
-            ? kUserDenied
-            : result.error();
-        loginFinished(false, error);
+        loginFinished(false, result.error() == LoopbackSignIn::kRefusedByUser ? kUserDenied : result.error());
     });
 }
 
 void Facebook::loginFinished(bool valid, const QString& error)
 {
-    loginTimer_.stop();
     if (signIn_) {
         signIn_->cancel();
         signIn_.release()->deleteLater();
@@ -101,10 +99,15 @@ void Facebook::loginFinished(bool valid, const QString& error)
 
 void Facebook::logout()
 {
-    loginTimer_.stop();
     if (signIn_) {
         signIn_->cancel();
         signIn_.release()->deleteLater();
+    }
+    // The program's access is withdrawn, not only forgotten here.
+    if (!accessToken_.isEmpty() && !endpoints_.insecureAddress()) {
+        QUrl url = endpoints_.graphUrl;
+        url.setPath(url.path() + QStringLiteral("/me/permissions"));
+        sendWithoutWaiting(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_), "DELETE", QByteArray(), kService);
     }
     accessToken_.clear();
     if (delegate_)
@@ -115,11 +118,15 @@ void Facebook::logout()
 
 void Facebook::sendRequest(const QString& path)
 {
+    if (const auto insecure = endpoints_.insecureAddress()) {
+        MV_LOG_WARN("Facebook request {} not sent: {}", path.toStdString(), insecure->toStdString());
+        return;
+    }
     QUrl url = endpoints_.graphUrl;
     url.setPath(url.path() + QLatin1Char('/') + path);
     if (path == QLatin1String("me"))
         url.setQuery(QStringLiteral("fields=id,name"));
-    QNetworkReply* reply = network_.get(apiRequest(url, accessToken_));
+    QNetworkReply* reply = network_.get(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_));
     limitAnswerSize(*reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
         reply->deleteLater();
@@ -152,10 +159,12 @@ void Facebook::uploadVideo(const QVariantMap& parameters)
     lastPercent_ = -1;
     sessionID_.clear();
     startOffset_ = endOffset_ = 0;
-    if (movie_.isEmpty()) {
+    const std::optional<QString> refused = movie_.isEmpty()
+        ? std::optional<QString>(QStringLiteral("There is no movie to upload."))
+        : endpoints_.insecureAddress();
+    if (refused) {
         // Reported later, as any other end of the upload.
-        QMetaObject::invokeMethod(this, [this] { failUpload(QStringLiteral("There is no movie to upload.")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error = *refused] { failUpload(error); }, Qt::QueuedConnection);
         return;
     }
     startUpload();
@@ -194,7 +203,7 @@ void Facebook::postPhase(const QString& phase, std::function<void(QNetworkReply*
         form.addQueryItem(QStringLiteral("title"), title_.isNull() ? QString(QLatin1String("")) : title_);
         form.addQueryItem(QStringLiteral("description"), description_.isNull() ? QString(QLatin1String("")) : description_);
     }
-    QNetworkRequest request = apiRequest(url, accessToken_);
+    QNetworkRequest request = apiRequest(url, endpoints_.transferTimeoutMs, accessToken_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = track(network_.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
     connect(reply, &QNetworkReply::finished, this, [this, reply, answered = std::move(answered)] {
@@ -227,7 +236,7 @@ void Facebook::sendChunk()
                     QStringLiteral("form-data; name=\"video_file_chunk\"; filename=\"chunk\""));
     chunk.setBody(movie_.mid(startOffset_, length));
     parts->append(chunk);
-    QNetworkReply* reply = track(network_.post(apiRequest(url, accessToken_), parts));
+    QNetworkReply* reply = track(network_.post(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_), parts));
     parts->setParent(reply);
     const qint64 start = startOffset_;
     const qint64 body = reply->request().header(QNetworkRequest::ContentLengthHeader).toLongLong();

@@ -6,6 +6,7 @@
 // long as the client lives. Every report goes to the delegate on the main thread.
 
 #include "FacebookDelegate.h"
+#include "ServerAnswer.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkReply;
 
@@ -29,8 +31,13 @@ struct FacebookEndpoints {
     QUrl graphVideoUrl; // "<graph video>/me/videos"
     QString scope;
     int retryDelayMs = 1000;
-    int loginTimeoutMs = 5 * 60 * 1000;
+    int transferTimeoutMs = kTransferTimeoutMs;
+    int loginTimeoutMs = 5 * 60 * 1000; // the whole sign-in in the browser
     qint64 chunkBytes = 4 << 20; // the largest chunk sent, whatever the server asks for
+
+    // What is wrong with an address that is not https (loopback excepted); nothing when all are
+    // secure. Nothing is sent to a service that has one.
+    std::optional<QString> insecureAddress() const;
 };
 
 } // namespace upload
@@ -77,7 +84,6 @@ private:
     QNetworkAccessManager network_;
     std::function<void(const QUrl&)> browser_;
     std::unique_ptr<upload::LoopbackSignIn> signIn_;
-    QTimer loginTimer_;
     QString accessToken_;
 
     // The running upload.

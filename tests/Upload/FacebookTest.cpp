@@ -140,6 +140,47 @@ TEST_F(FacebookTest, FailedChunkIsSentAgainAndLastingFailuresEndTheUpload)
     }
 }
 
+TEST_F(FacebookTest, SilentServerEndsTheUploadAndSignOutWithdrawsTheAccess)
+{
+    upload::FacebookEndpoints endpoints = graph.endpoints();
+    endpoints.transferTimeoutMs = 200;
+    Facebook quick(QStringLiteral("app-1"), &delegate, endpoints);
+    quick.setBrowser(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    quick.login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.logins.isEmpty(); }, 10000));
+    graph.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (FakeFacebook::fields(request).value(QStringLiteral("upload_phase")) == "transfer")
+            return HttpAnswer::never();
+        return std::nullopt;
+    };
+    quick.uploadVideo(uploadDictionary());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(); }, 10000));
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(delegate.failures.first().contains(QLatin1String("did not answer in time"))) << delegate.failures.first().toStdString();
+
+    quick.logout();
+    EXPECT_FALSE(quick.isLoggedIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/graph/me/permissions")).isEmpty(); }, 10000));
+    const HttpRequest revoke = server.requestsTo(QStringLiteral("/graph/me/permissions")).first();
+    EXPECT_EQ(revoke.method, "DELETE");
+    EXPECT_EQ(revoke.headers.value("authorization"), "Bearer fb-1");
+}
+
+TEST_F(FacebookTest, PlainHttpAddressIsRefusedBeforeAnythingIsSent)
+{
+    upload::FacebookEndpoints endpoints = graph.endpoints();
+    endpoints.tokenUrl = QUrl(QStringLiteral("http://graph.facebook.example/oauth/access_token"));
+    Facebook insecure(QStringLiteral("app-1"), &delegate, endpoints);
+    bool browserOpened = false;
+    insecure.setBrowser([&](const QUrl&) { browserOpened = true; });
+    insecure.login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.logins.isEmpty(); }, 10000));
+    EXPECT_FALSE(delegate.logins.last().value(QStringLiteral("valid")).toBool());
+    EXPECT_TRUE(delegate.logins.last().value(QStringLiteral("error")).toString().contains(QLatin1String("not an https address")));
+    EXPECT_FALSE(browserOpened);
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
 TEST_F(FacebookTest, StoppedUploadSendsNothingMoreAndReportsNothing)
 {
     signIn();
