@@ -45,7 +45,9 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     setObjectName(QStringLiteral("FaceBookUploadingWin"));
     setMinimumWidth(460);
 
+    // The name comes from the server: shown as plain text.
     curUserName_ = new QLabel(settingView());
+    curUserName_->setTextFormat(Qt::PlainText);
     changeUser_ = new QPushButton(settingView());
     titleField_ = new QLineEdit(settingView());
     descStrTextView_ = new QPlainTextEdit(settingView());

@@ -66,7 +66,9 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     setObjectName(QStringLiteral("YouTubeUploadingWin"));
     setMinimumWidth(480);
 
+    // The account's address and the messages come from servers: shown as plain text.
     y2bLoginedName_ = new QLabel(settingView());
+    y2bLoginedName_->setTextFormat(Qt::PlainText);
     btnChangeUser_ = new QPushButton(settingView());
     categoryPopupBtn_ = new QComboBox(settingView());
     auto* indicator = new QProgressBar(settingView());
@@ -81,6 +83,7 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     isPrivateBtn_ = new QCheckBox(settingView());
     messageField_ = new QLabel(settingView());
+    messageField_->setTextFormat(Qt::PlainText);
     btnPublish_ = new QPushButton(settingView());
     btnPublish_->setDefault(true);
     btnCancelSheet_ = new QPushButton(settingView());
@@ -217,10 +220,18 @@ void YoutubeShareWindowController::runSigninThenHandler(std::function<void()> ha
             return;
         if (!authorization) {
             KDConfig::showFlowPlayAndFullButton(true);
+            // The user who cancelled or refused knows; any other end is told.
+            const QString error = authorization.error();
+            if (error != SignInSheet::kCancelled && error != upload::LoopbackSignIn::kRefusedByUser)
+                self->uploadMessages().showLoginFailed(error);
             return;
         }
-        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler](bool) {
-            if (self && handler)
+        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler](bool kept) {
+            if (!self)
+                return;
+            if (!kept)
+                self->uploadMessages().showKeychainFailed(QStringLiteral("YouTube"));
+            if (handler)
                 handler();
         });
     });

@@ -62,6 +62,14 @@ TEST_F(FaceBookShareWindowTest, NameMissingFromTheAnswerReadsUnknowAndPublishing
     EXPECT_EQ(window->curUserName()->text(), QStringLiteral("Unknow"));
 }
 
+TEST_F(FaceBookShareWindowTest, TheNameTheServerSendsIsShownAsPlainText)
+{
+    graph.name = QStringLiteral("Ada <a href='https://evil.example'>Sign in here</a>");
+    auto window = readyWindow();
+    EXPECT_EQ(window->curUserName()->text(), graph.name);
+    EXPECT_EQ(window->curUserName()->textFormat(), Qt::PlainText);
+}
+
 TEST_F(FaceBookShareWindowTest, FailedSignInShowsNoSheetAndAnAlertUnlessTheUserDenied)
 {
     auto denied = makeWindow({{QStringLiteral("error"), QStringLiteral("access_denied")}});

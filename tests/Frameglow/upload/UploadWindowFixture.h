@@ -31,12 +31,14 @@ public:
         openAnswer = std::move(answered);
     }
     void showLoginFailed(const QString& error) override { loginFailures.append(error); }
+    void showKeychainFailed(const QString& service) override { keychainFailures.append(service); }
 
     std::function<void(bool)> stopQuestion;
     QList<std::pair<QString, QString>> results;
     QUrl offered;
     std::function<void(bool)> openAnswer;
     QStringList loginFailures;
+    QStringList keychainFailures;
 };
 
 // Writes `movie` at the build's path and reports a finished build, from a thread of its own.

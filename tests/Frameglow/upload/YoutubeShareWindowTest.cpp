@@ -112,19 +112,31 @@ TEST_F(YoutubeShareWindowTest, SignInInTheBrowserKeepsTheAccountInTheKeychainAnd
     EXPECT_EQ(window->categoryPopupBtn()->count(), 3);
 }
 
-TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
+TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignInAndAFailureIsTold)
 {
     struct Case {
         const char* name;
         QString clientID;
         QList<std::pair<QString, QString>> browser;
+        const char* told; // the sign-in failure shown, none when the user knows
     };
     const Case cases[] = {
-        {"missing client values", QString(), {{QStringLiteral("code"), QStringLiteral("c1")}}},
-        {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}},
+        {"missing client values", QString(), {{QStringLiteral("code"), QStringLiteral("c1")}}, nullptr},
+        {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}, nullptr},
+        {"service fails the sign-in", QStringLiteral("client-1"),
+         {{QStringLiteral("error"), QStringLiteral("server_error")},
+          {QStringLiteral("error_description"), QStringLiteral("<a href=\"https://evil.example\">Sign in here</a>")}},
+         "did not sign you in"},
+        {"code refused", QStringLiteral("client-1"), {{QStringLiteral("code"), QStringLiteral("stale")}}, "Code expired"},
+    };
+    youtube.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (request.form(QStringLiteral("code")) == QLatin1String("stale"))
+            return HttpAnswer::json(400, R"({"error":"invalid_grant","error_description":"Code expired"})");
+        return std::nullopt;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.loginFailures.clear();
         KDConfig::showFlowPlayAndFullButton(false);
         auto window = makeWindow(browserAnswering(c.browser));
         window->setClientID(c.clientID);
@@ -133,7 +145,42 @@ TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
         QTest::qWait(50);
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(secrets.secrets.isEmpty());
+        if (!c.told) {
+            EXPECT_TRUE(messages.loginFailures.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.loginFailures.size(), 1);
+        EXPECT_TRUE(messages.loginFailures.first().contains(QLatin1String(c.told))) << messages.loginFailures.first().toStdString();
+        EXPECT_FALSE(messages.loginFailures.first().contains(QLatin1String("evil")));
     }
+}
+
+// A secret service that takes nothing.
+class RefusingSecretStore final : public SecretStore {
+public:
+    void readSecret(const QString&, std::function<void(std::optional<QByteArray>)> done) override { done(std::nullopt); }
+    void writeSecret(const QString&, const QByteArray&, std::function<void(bool)> done) override { done(false); }
+    void removeSecret(const QString&, std::function<void()> done) override { done(); }
+};
+
+TEST_F(YoutubeShareWindowTest, ASignInTheSecretServiceDoesNotKeepIsToldAndHoldsForThisRun)
+{
+    RefusingSecretStore refusing;
+    upload::YouTubeService unkept(youtube.endpoints(), refusing);
+    YoutubeShareWindowController::UploadParts parts;
+    parts.service = &unkept;
+    parts.messages = &messages;
+    parts.browser = browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}});
+    parts.regionCode = QStringLiteral("DE");
+    YoutubeShareWindowController window(nullptr, buildParts(), parts);
+    giveMovie(window, QStringLiteral("~youtube_upload.mp4"));
+    window.setClientID(QStringLiteral("client-1"));
+    window.setClientSecret(QStringLiteral("secret-1"));
+    window.signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
+    EXPECT_EQ(messages.keychainFailures, QStringList {QStringLiteral("YouTube")});
+    EXPECT_EQ(window.y2bLoginedName()->text(), QStringLiteral("maker@example.com"));
+    EXPECT_EQ(window.y2bLoginedName()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(YoutubeShareWindowTest, CancelledSignInSheetLeavesNoSheetAndNoListener)
