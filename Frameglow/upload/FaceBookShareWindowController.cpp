@@ -181,25 +181,23 @@ void FaceBookShareWindowController::logOut()
 
 void FaceBookShareWindowController::renderSucceed(const QString& path)
 {
-    // Read here, on the build thread: the main thread does not wait for the disk.
-    std::optional<QByteArray> movie;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        movie = file.readAll();
-    else
+    // Looked at here, on the build thread: the main thread does not wait for the disk.
+    makeMoviePrivate(path);
+    const QFileInfo movie(path);
+    const bool readable = movie.isFile() && movie.isReadable();
+    if (!readable)
         MV_LOG_ERROR("the movie {} cannot be read for the Facebook upload", path.toStdString());
-    post([this, movie] {
+    post([this, readable] {
         if (stoppedByUser())
             return;
-        uploadToFaceBook(movie);
+        uploadToFaceBook(readable);
     });
 }
 
-void FaceBookShareWindowController::uploadToFaceBook(const std::optional<QByteArray>& movie)
+void FaceBookShareWindowController::uploadToFaceBook(bool movieReadable)
 {
-    const QString fileName = QFileInfo(exportFilePath()).fileName();
-    const QVariantMap dictionary
-        = UploadRules::facebookUploadDictionary(titleField_->text(), descStrTextView_->toPlainText(), fileName, movie);
+    const QVariantMap dictionary = UploadRules::facebookUploadDictionary(
+        titleField_->text(), descStrTextView_->toPlainText(), exportFilePath(), movieReadable);
     uploadPhase_ = true;
     beginUpload_ = QDateTime::currentDateTimeUtc();
     fb_->uploadVideo(dictionary);

@@ -286,9 +286,10 @@ void YoutubeShareWindowController::fetchVideoCategories()
 
 // ---- publish, build, upload -------------------------------------------------------------------
 
-void YoutubeShareWindowController::renderSucceed(const QString&)
+void YoutubeShareWindowController::renderSucceed(const QString& path)
 {
     // The build thread: the movie is written; the upload starts on the main thread.
+    makeMoviePrivate(path);
     post([this] {
         if (stoppedByUser())
             return;

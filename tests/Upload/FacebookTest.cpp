@@ -3,8 +3,10 @@
 
 #include <Facebook.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,7 +36,12 @@ protected:
         movie.resize(250 * 1024 + 3);
         for (qsizetype i = 0; i < movie.size(); ++i)
             movie[i] = static_cast<char>((i * 13 + i / 512) & 0xff);
+        QFile file(moviePath());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(movie);
     }
+
+    QString moviePath() const { return dir.filePath(QStringLiteral("~facebook_upload.mp4")); }
 
     void signIn()
     {
@@ -49,11 +56,12 @@ protected:
         return {{QStringLiteral("title"), QStringLiteral("Trip")},
                 {QStringLiteral("description"), QString()},
                 {QStringLiteral("file"), QStringLiteral("video")},
-                {QStringLiteral("~facebook_upload.mp4"), movie}};
+                {QStringLiteral("~facebook_upload.mp4"), moviePath()}};
     }
 
     bool ended() const { return delegate.finishes > 0 || !delegate.failures.isEmpty(); }
 
+    QTemporaryDir dir;
     FakeFacebook graph;
     RecordingDelegate delegate;
     Facebook client;
@@ -164,6 +172,19 @@ TEST_F(FacebookTest, SilentServerEndsTheUploadAndSignOutWithdrawsTheAccess)
     const HttpRequest revoke = server.requestsTo(QStringLiteral("/graph/me/permissions")).first();
     EXPECT_EQ(revoke.method, "DELETE");
     EXPECT_EQ(revoke.headers.value("authorization"), "Bearer fb-1");
+}
+
+TEST_F(FacebookTest, AMovieThatIsNotThereEndsTheUploadBeforeAnythingIsSent)
+{
+    signIn();
+    server.requests.clear();
+    QVariantMap dictionary = uploadDictionary();
+    dictionary.insert(QStringLiteral("~facebook_upload.mp4"), dir.filePath(QStringLiteral("gone.mp4")));
+    client.uploadVideo(dictionary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(); }, 10000));
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(delegate.failures.first().contains(QLatin1String("no movie")));
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(FacebookTest, PlainHttpAddressIsRefusedBeforeAnythingIsSent)

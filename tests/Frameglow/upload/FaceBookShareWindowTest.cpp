@@ -52,6 +52,7 @@ TEST_F(FaceBookShareWindowTest, SignedInUserPublishesTheBuiltMovie)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~facebook_upload.mp4"))));
+    EXPECT_TRUE(onlyTheOwnerMayRead(moviePath(QStringLiteral("~facebook_upload.mp4"))));
     EXPECT_EQ(uploadsEnded, 1);
 }
 

@@ -116,6 +116,12 @@ protected:
     }
 
     QString moviePath(const QString& name) const { return dir.filePath(name); }
+    static bool onlyTheOwnerMayRead(const QString& path)
+    {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        return (QFile::permissions(path) & others) == 0;
+    }
     // How often a window said it was done with its movie.
     int uploadsEnded = 0;
 

@@ -82,6 +82,7 @@ TEST_F(YoutubeShareWindowTest, SignedInAccountPublishesTheBuiltMovieAndIsOffered
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_TRUE(onlyTheOwnerMayRead(moviePath(QStringLiteral("~youtube_upload.mp4"))));
     EXPECT_EQ(uploadsEnded, 1);
 
     messages.openAnswer(true);
