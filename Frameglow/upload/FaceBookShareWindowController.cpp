@@ -3,10 +3,12 @@
 #include "KDConfig.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
+#include "UploadSetupWindow.h"
 #include "UploadMessages.h"
 
 #include <Localization.h>
 #include <Log.h>
+#include <SecretStore.h>
 
 #include <QApplication>
 #include <QFile>
@@ -84,7 +86,30 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     clearUserInfo();
 
     makeClient();
-    fb_->login();
+    if (UploadSetupWindow::missing(UploadSetupWindow::Service::Facebook, {*uploadParts_.applicationID, QString()}).isEmpty())
+        fb_->login();
+    else
+        askForApplicationID();
+}
+
+void FaceBookShareWindowController::askForApplicationID()
+{
+    // Not set up: the user is told what is missing and may give it here.
+    QWidget* window = uploadParts_.documentWindow ? uploadParts_.documentWindow : parentWidget();
+    auto* setup = new UploadSetupWindow(window, UploadSetupWindow::Service::Facebook, {*uploadParts_.applicationID, QString()},
+                                        KeychainSecretStore::shared());
+    QPointer<FaceBookShareWindowController> self(this);
+    setup->run([self](std::optional<UploadSetupWindow::Values> saved) {
+        if (!self)
+            return;
+        if (!saved) {
+            KDConfig::showFlowPlayAndFullButton(true);
+            return;
+        }
+        self->uploadParts_.applicationID = saved->clientID;
+        self->makeClient();
+        self->fb_->login();
+    });
 }
 
 FaceBookShareWindowController::~FaceBookShareWindowController()

@@ -32,7 +32,7 @@ public:
     static constexpr int kSettingViewHeight = 260;
     static constexpr int kBuildingViewHeight = 89;
 
-    // Starts the sign-in.
+    // Starts the sign-in, or asks for the application identifier first when none is set.
     explicit FaceBookShareWindowController(QWidget* parent = nullptr);
     FaceBookShareWindowController(QWidget* parent, Parts parts, UploadParts upload);
     ~FaceBookShareWindowController() override;
@@ -67,6 +67,7 @@ protected:
 
 private:
     void makeClient();
+    void askForApplicationID();
     void initLanguage();
     void initTitleDescription();
     void clearUserInfo();

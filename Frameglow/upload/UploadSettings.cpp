@@ -2,6 +2,8 @@
 
 #include "KDConfig.h"
 
+#include <SecretStore.h>
+
 namespace {
 
 QUrl address(const char* key, const char* fallback)
@@ -43,6 +45,30 @@ upload::FacebookEndpoints facebookEndpoints()
 QString facebookApplicationID()
 {
     return KDConfig::prefsValueForKey(QStringLiteral("FACEBOOK_APPID")).value_or(QVariant()).toString();
+}
+
+void setFacebookApplicationID(const QString& applicationID)
+{
+    KDConfig::setPrefsValue(applicationID, QStringLiteral("FACEBOOK_APPID"));
+}
+
+void setYouTubeClientID(const QString& clientID)
+{
+    KDConfig::setPrefsValue(clientID, QStringLiteral("YoutubeClientID"));
+}
+
+const QString kYouTubeClientSecretName = QStringLiteral("Montavio: YouTube client secret");
+
+void readYouTubeClientSecret(SecretStore& secrets, std::function<void(QString)> done)
+{
+    secrets.readSecret(kYouTubeClientSecretName, [done = std::move(done)](std::optional<QByteArray> secret) {
+        done(secret ? QString::fromUtf8(*secret).trimmed() : QString());
+    });
+}
+
+void storeYouTubeClientSecret(SecretStore& secrets, const QString& secret, std::function<void(bool kept)> done)
+{
+    secrets.writeSecret(kYouTubeClientSecretName, secret.toUtf8(), std::move(done));
 }
 
 } // namespace UploadSettings

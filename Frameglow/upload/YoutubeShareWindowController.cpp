@@ -5,6 +5,7 @@
 #include "SignInSheet.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
+#include "UploadSetupWindow.h"
 #include "UploadMessages.h"
 
 #include <Localization.h>
@@ -173,7 +174,7 @@ QString YoutubeShareWindowController::signedInUsername() const
     return authorization.email;
 }
 
-void YoutubeShareWindowController::signInYoutube()
+void YoutubeShareWindowController::useClientValues()
 {
     // The program's service follows the settings; a service given by a test keeps its addresses.
     upload::YouTubeEndpoints endpoints = uploadParts_.service == &youTubeService()
@@ -182,17 +183,67 @@ void YoutubeShareWindowController::signInYoutube()
     endpoints.clientId = clientID_;
     endpoints.clientSecret = clientSecret_;
     uploadParts_.service->setEndpoints(endpoints);
+}
+
+void YoutubeShareWindowController::signInYoutube()
+{
+    useClientValues();
     QPointer<YoutubeShareWindowController> self(this);
     uploadParts_.service->loadAuthorization([self] {
         if (!self)
             return;
-        if (self->isSignedIn())
+        if (self->isSignedIn()) {
             self->showSheet();
-        else
+            return;
+        }
+        self->withClientValues([self] {
             self->runSigninThenHandler([self] {
                 if (self)
                     self->showSheet();
             });
+        });
+    });
+}
+
+void YoutubeShareWindowController::withClientValues(std::function<void()> ready)
+{
+    QPointer<YoutubeShareWindowController> self(this);
+    const auto complete = [self, ready] {
+        if (!self)
+            return;
+        if (UploadSetupWindow::missing(UploadSetupWindow::Service::YouTube, {self->clientID_, self->clientSecret_}).isEmpty()) {
+            self->useClientValues();
+            ready();
+            return;
+        }
+        // Not set up: the user is told what is missing and may give it here.
+        auto* setup = new UploadSetupWindow(self->parentWidget(), UploadSetupWindow::Service::YouTube,
+                                            {self->clientID_, self->clientSecret_}, self->uploadParts_.service->secrets());
+        setup->run([self, ready](std::optional<UploadSetupWindow::Values> saved) {
+            if (!self)
+                return;
+            if (!saved) {
+                KDConfig::showFlowPlayAndFullButton(true);
+                return;
+            }
+            self->clientID_ = saved->clientID;
+            self->clientSecret_ = saved->clientSecret;
+            if (!saved->secretKept)
+                self->uploadMessages().showKeychainFailed(QStringLiteral("YouTube"));
+            self->useClientValues();
+            ready();
+        });
+    };
+    if (!clientSecret_.isEmpty()) {
+        complete();
+        return;
+    }
+    // A secret set up in the program is in the secret service, not in the settings.
+    UploadSettings::readYouTubeClientSecret(uploadParts_.service->secrets(), [self, complete](QString secret) {
+        if (!self)
+            return;
+        self->clientSecret_ = secret;
+        complete();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "../ExportFixture.h"
 #include "FakeHttpServer.h"
 
+#include <UploadSetupWindow.h>
 #include <UploadShareSheet.h>
 #include <KDConfig.h>
 #include <KDImage.h>
@@ -13,6 +14,7 @@
 #include <KDVideoTrack.h>
 #include <UploadMessages.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -116,6 +118,18 @@ protected:
     }
 
     QString moviePath(const QString& name) const { return dir.filePath(name); }
+    // The set-up window the upload put up, once it is there.
+    static UploadSetupWindow* shownSetupWindow()
+    {
+        UploadSetupWindow* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* setup = qobject_cast<UploadSetupWindow*>(widget); setup && setup->isVisible())
+                    found = setup;
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
     static bool onlyTheOwnerMayRead(const QString& path)
     {
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup

@@ -1,7 +1,9 @@
 #include "FakeYouTube.h"
 #include "UploadWindowFixture.h"
 
+#include <Localization.h>
 #include <SecretStore.h>
+#include <UploadSettings.h>
 #include <YoutubeShareWindowController.h>
 
 #include <QApplication>
@@ -122,7 +124,6 @@ TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignInAndAFailureIsTold)
         const char* told; // the sign-in failure shown, none when the user knows
     };
     const Case cases[] = {
-        {"missing client values", QString(), {{QStringLiteral("code"), QStringLiteral("c1")}}, nullptr},
         {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}, nullptr},
         {"service fails the sign-in", QStringLiteral("client-1"),
          {{QStringLiteral("error"), QStringLiteral("server_error")},
@@ -154,6 +155,62 @@ TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignInAndAFailureIsTold)
         EXPECT_TRUE(messages.loginFailures.first().contains(QLatin1String(c.told))) << messages.loginFailures.first().toStdString();
         EXPECT_FALSE(messages.loginFailures.first().contains(QLatin1String("evil")));
     }
+}
+
+TEST_F(YoutubeShareWindowTest, AnUploadThatIsNotSetUpAsksForItsValuesAndKeepsTheSecretInTheSecretService)
+{
+    auto window = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    window->setClientID(QString());
+    window->setClientSecret(QString());
+    window->signInYoutube();
+    UploadSetupWindow* setup = shownSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_ID"))));
+    EXPECT_TRUE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_Secret"))));
+    EXPECT_FALSE(setup->saveButton()->isEnabled());
+    QTest::keyClicks(setup->clientIDField(), QStringLiteral("typed-client"));
+    EXPECT_FALSE(setup->saveButton()->isEnabled());
+    QTest::keyClicks(setup->clientSecretField(), QStringLiteral("typed-secret"));
+    ASSERT_TRUE(setup->saveButton()->isEnabled());
+    QTest::mouseClick(setup->saveButton(), Qt::LeftButton);
+
+    // Signed in with what was typed; the identifier is a setting, the secret is not.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+    const auto exchange = server.requestsTo(QStringLiteral("/token"));
+    ASSERT_EQ(exchange.size(), 1);
+    EXPECT_EQ(exchange.first().form(QStringLiteral("client_id")), QStringLiteral("typed-client"));
+    EXPECT_EQ(exchange.first().form(QStringLiteral("client_secret")), QStringLiteral("typed-secret"));
+    EXPECT_EQ(KDConfig::prefsValueForKey(QStringLiteral("YoutubeClientID")).value_or(QVariant()).toString(),
+              QStringLiteral("typed-client"));
+    EXPECT_FALSE(KDConfig::prefsValueForKey(QStringLiteral("YoutubeClientSecret")).has_value());
+    EXPECT_EQ(secrets.secrets.value(UploadSettings::kYouTubeClientSecretName), "typed-secret");
+
+    // The next upload finds the secret in the secret service and asks nothing.
+    window.reset();
+    service.removeAuthorization([] { });
+    auto next = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c2")}}));
+    next->setClientID(QStringLiteral("typed-client"));
+    next->setClientSecret(QString());
+    next->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, 10000));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/token")).last().form(QStringLiteral("client_secret")), QStringLiteral("typed-secret"));
+}
+
+TEST_F(YoutubeShareWindowTest, ACancelledSetUpEndsTheUploadAndKeepsNothing)
+{
+    auto window = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    window->setClientID(QStringLiteral("client-1"));
+    window->setClientSecret(QString());
+    window->signInYoutube();
+    UploadSetupWindow* setup = shownSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FALSE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_ID"))));
+    QTest::keyClick(setup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(secrets.secrets.isEmpty());
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 // A secret service that takes nothing.
