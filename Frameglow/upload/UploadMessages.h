@@ -1,7 +1,7 @@
 #pragma once
 // The questions and messages of the upload windows: the stop question and the sign-in failure
 // (put to the whole program), the result of an upload, the offer to open the new video and a
-// sign-in that the secret service did not keep (sheets on the document's window). What a server
+// sign-in or secret that the secret service did not keep (sheets on the document's window). What a server
 // sent is shown as plain text. The program shows message boxes; tests give fakes that record and
 // answer. None of them blocks the caller.
 
@@ -21,6 +21,6 @@ public:
     virtual void offerToOpen(const QUrl& address, std::function<void(bool open)> answered) = 0;
     // "Lan_Login_failed" with the error text.
     virtual void showLoginFailed(const QString& error) = 0;
-    // `service` with "Lan_Keychain_Failed": the sign-in holds for this run only.
+    // `service` with "Lan_Keychain_Failed": a sign-in or client secret holds for this run only.
     virtual void showKeychainFailed(const QString& service) = 0;
 };

@@ -94,8 +94,16 @@ LoopbackSignIn::LoopbackSignIn(SignInConfig config, QNetworkAccessManager& netwo
     : QObject(parent)
     , config_(std::move(config))
     , network_(network)
-    , browser_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
+    browser_ = [this](const QUrl& url) {
+        if (QDesktopServices::openUrl(url))
+            return;
+        // Told after start() has returned, and only to the sign-in that asked.
+        QMetaObject::invokeMethod(this, [this, run = run_] {
+            if (run == run_)
+                finish(mv::fail(QStringLiteral("No web browser could be opened for the sign-in.")));
+        }, Qt::QueuedConnection);
+    };
     // The browser's connections wait in line; the listener serves one at a time.
     listener_.setMaxPendingConnections(8);
     connect(&listener_, &QTcpServer::newConnection, this, [this] {
@@ -155,6 +163,7 @@ void LoopbackSignIn::start(Finished finished)
 
 void LoopbackSignIn::cancel()
 {
+    ++run_;
     finished_ = nullptr;
     signInTimer_.stop();
     idleTimer_.stop();

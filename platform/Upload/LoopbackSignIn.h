@@ -63,7 +63,8 @@ public:
     LoopbackSignIn(SignInConfig config, QNetworkAccessManager& network, QObject* parent = nullptr);
     ~LoopbackSignIn() override;
 
-    // Opens the authorization page; by default in the user's browser.
+    // Opens the authorization page; by default in the user's browser (a desktop without one ends
+    // the sign-in at once).
     void setBrowser(std::function<void(const QUrl&)> browser) { browser_ = std::move(browser); }
     // Starts listening and opens the browser; `finished` is called once, unless cancelled first.
     void start(Finished finished);
@@ -93,6 +94,7 @@ private:
     QTimer idleTimer_;
     QTimer signInTimer_;
     QNetworkReply* exchange_ = nullptr;
+    int run_ = 0; // which start() a late report belongs to
 };
 
 } // namespace upload

@@ -258,4 +258,16 @@ TEST_F(LoopbackSignInTest, SignInsThatGoWrongEndWithAClearErrorAndSendNothingFur
     }
 }
 
+TEST_F(LoopbackSignInTest, ADesktopWithoutABrowserEndsTheSignInAtOnce)
+{
+    // The test program has no desktop to open a page on.
+    LoopbackSignIn signIn(config, network_);
+    std::optional<mv::Result<SignInTokens>> result;
+    signIn.start([&](mv::Result<SignInTokens> answer) { result = std::move(answer); });
+    EXPECT_FALSE(result.has_value()); // told after start() has returned
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 2000));
+    ASSERT_FALSE(result->ok());
+    EXPECT_TRUE(result->error().contains(QLatin1String("web browser")));
+}
+
 } // namespace
