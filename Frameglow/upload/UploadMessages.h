@@ -21,6 +21,6 @@ public:
     virtual void offerToOpen(const QUrl& address, std::function<void(bool open)> answered) = 0;
     // "Lan_Login_failed" with the error text.
     virtual void showLoginFailed(const QString& error) = 0;
-    // `service` with "Lan_Keychain_Failed": a sign-in or client secret holds for this run only.
+    // `service` with "Lan_Keychain_Failed": a sign-in or client secret will be asked for again.
     virtual void showKeychainFailed(const QString& service) = 0;
 };
