@@ -239,7 +239,8 @@ Document::TemporaryFile::~TemporaryFile()
 
 QString Document::uploadFilePath(Upload upload) const
 {
-    const QString folder = mv::privateTemporaryFolder();
+    // A movie may be larger than the small runtime folder the temporary folder often is.
+    const QString folder = mv::privateCacheFolder();
     if (folder.isEmpty())
         return {};
     return QDir(folder).filePath(upload == Upload::YouTube ? QStringLiteral("~youtube_upload.mp4")

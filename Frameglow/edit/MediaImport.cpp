@@ -68,8 +68,9 @@ static mv::Result<QString> fetchFile(const MediaImport::Shared& shared, const QS
         return local;
     }
     if (isWebAddress(path))
-        return fetchWebFile(path, shared.ports.downloadFolder, shared.ports.webLimits,
-                            [&shared] { return shared.closed.load(); });
+        return fetchWebFile(path, shared.ports.downloadFolder, shared.ports.webLimits, [&shared] {
+            return shared.closed.load() || (shared.ports.progress && shared.ports.progress->canceled());
+        });
     return path;
 }
 
@@ -100,6 +101,11 @@ static void addVideoMedias(const std::shared_ptr<MediaImport::Shared>& shared, c
         if (progress)
             progress->setText(formatted(inserting ? "Lan_InsertingTip" : "Lan_AddingTip", lastPathComponent(path)));
         const mv::Result<QString> local = fetchFile(*shared, path);
+        // A download stopped by Cancel is no unusable file: the import ends here.
+        if (!local && progress && progress->canceled()) {
+            progress->close();
+            break;
+        }
         const TypedFile typed = local ? typeForVideoLane(local.value())
                                       : TypedFile {ImportKind::Unusable, ImportProblem::NotDownloaded};
         if (typed.kind == ImportKind::Image || typed.kind == ImportKind::Movie) {

@@ -5,6 +5,7 @@
 #include <Log.h>
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -17,6 +18,19 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace {
+
+// What the network holds of an answer before it is written, and what one write takes.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+// The address without its query, fragment or user part, which may carry tokens.
+std::string addressForLog(const QString& address)
+{
+    return QUrl(address).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toStdString();
+}
+
+} // namespace
 
 QString webFileName(const QString& address)
 {
@@ -43,37 +57,56 @@ mv::Result<QString> fetchWebFile(const QString& address, const QString& download
     if (!file.open(QIODevice::WriteOnly))
         return mv::fail(file.errorString());
 
+    // The whole download ends by this time, however steadily the server sends.
+    const QDeadlineTimer deadline(limits.timeoutMs);
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(limits.timeoutMs);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
+    // The network holds no more than this much that has not been written yet.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     QString failure;
+    int64_t received = 0;
     QEventLoop loop;
     auto stop = [&](const QString& why) {
         if (failure.isEmpty())
             failure = why;
         reply->abort();
     };
+    const auto stopOrLate = [&] {
+        if (stopRequested && stopRequested()) {
+            stop(QStringLiteral("stopped"));
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            stop(QStringLiteral("timed out"));
+            return true;
+        }
+        return false;
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > limits.maxBytes)
+            stop(QStringLiteral("larger than allowed"));
+    });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        const QByteArray chunk = reply->readAll();
-        if (file.size() + chunk.size() > limits.maxBytes)
-            return stop(QStringLiteral("larger than allowed"));
-        if (file.write(chunk) != chunk.size())
-            stop(file.errorString());
+        while (failure.isEmpty() && reply->bytesAvailable() > 0) {
+            if (stopOrLate())
+                return;
+            const QByteArray chunk = reply->read(kReadBufferBytes);
+            received += chunk.size();
+            if (received > limits.maxBytes)
+                return stop(QStringLiteral("larger than allowed"));
+            if (file.write(chunk) != chunk.size())
+                return stop(file.errorString());
+        }
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { stop(QStringLiteral("timed out")); });
-    deadline.start(limits.timeoutMs);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (stopRequested && stopRequested())
-            stop(QStringLiteral("stopped"));
-    });
+    QObject::connect(&poll, &QTimer::timeout, &loop, stopOrLate);
     poll.start(50);
     if (!reply->isFinished())
         loop.exec();
@@ -83,13 +116,13 @@ mv::Result<QString> fetchWebFile(const QString& address, const QString& download
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (failure.isEmpty() && (status < 200 || status > 299))
         failure = QStringLiteral("HTTP status %1").arg(status);
-    if (failure.isEmpty() && file.size() == 0)
+    if (failure.isEmpty() && received == 0)
         failure = QStringLiteral("empty answer");
     if (failure.isEmpty() && !file.commit())
         failure = file.errorString();
     if (!failure.isEmpty()) {
         file.cancelWriting();
-        MV_LOG_WARN("Failed to download {}: {}", address.toStdString(), failure.toStdString());
+        MV_LOG_WARN("Failed to download {}: {}", addressForLog(address), failure.toStdString());
         return mv::fail(failure);
     }
     return target;

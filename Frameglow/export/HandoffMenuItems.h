@@ -1,6 +1,7 @@
 #pragma once
-// The disc and media-library items of the Build menu are shown only while their hand-off is
-// configured; they follow the settings each time the menu opens.
+// The disc and media-library items of the Build menu are shown only while their hand-off has a
+// program or folder, set by the user or found on the desktop; they follow both each time the
+// menu opens.
 
 class DocumentMenus;
 

@@ -10,7 +10,7 @@
 void iDVDWindowController::movieBuilt(const QString& path)
 {
     QPointer<iDVDWindowController> self(this);
-    DiscBurnProgram::run(HandoffSettings::discProgram(), path, [self, path](const DiscBurnResult& result) {
+    DiscBurnProgram::run(HandoffSettings::discCommand(path), [self, path](const DiscBurnResult& result) {
         if (result.status == DiscBurnStatus::Burned || !self)
             return;
         // The movie stays where it was built.

@@ -1,6 +1,6 @@
 #pragma once
 // The build sheet of the disc output: builds like the plain sheet, then hands the movie to the
-// disc program the user configured instead of offering to show it. A program that cannot start
+// disc program (the user's, else the desktop's) instead of offering to show it. A program that cannot start
 // or fails puts up the hand-off's error panel.
 
 #include "ExportWindowController.h"

@@ -9,5 +9,5 @@ void iTunesExportWindowController::renderSucceed(const QString& path)
     ExportWindowController::renderSucceed(path);
     if (stoppedByUser())
         return;
-    MediaLibrary::addMovie(path, HandoffSettings::mediaLibraryFolder(), HandoffSettings::mediaLibraryPlayer());
+    MediaLibrary::addMovie(path, HandoffSettings::mediaLibraryFolder(), HandoffSettings::mediaLibraryPlayerCommand(path));
 }

@@ -3,10 +3,12 @@
 #include "KDConfig.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
+#include "UploadSetupWindow.h"
 #include "UploadMessages.h"
 
 #include <Localization.h>
 #include <Log.h>
+#include <SecretStore.h>
 
 #include <QApplication>
 #include <QFile>
@@ -45,7 +47,9 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     setObjectName(QStringLiteral("FaceBookUploadingWin"));
     setMinimumWidth(460);
 
+    // The name comes from the server: shown as plain text.
     curUserName_ = new QLabel(settingView());
+    curUserName_->setTextFormat(Qt::PlainText);
     changeUser_ = new QPushButton(settingView());
     titleField_ = new QLineEdit(settingView());
     descStrTextView_ = new QPlainTextEdit(settingView());
@@ -82,7 +86,30 @@ FaceBookShareWindowController::FaceBookShareWindowController(QWidget* parent, Pa
     clearUserInfo();
 
     makeClient();
-    fb_->login();
+    if (UploadSetupWindow::missing(UploadSetupWindow::Service::Facebook, {*uploadParts_.applicationID, QString()}).isEmpty())
+        fb_->login();
+    else
+        askForApplicationID();
+}
+
+void FaceBookShareWindowController::askForApplicationID()
+{
+    // Not set up: the user is told what is missing and may give it here.
+    QWidget* window = uploadParts_.documentWindow ? uploadParts_.documentWindow : parentWidget();
+    auto* setup = new UploadSetupWindow(window, UploadSetupWindow::Service::Facebook, {*uploadParts_.applicationID, QString()},
+                                        KeychainSecretStore::shared());
+    QPointer<FaceBookShareWindowController> self(this);
+    setup->run([self](std::optional<UploadSetupWindow::Values> saved) {
+        if (!self)
+            return;
+        if (!saved) {
+            KDConfig::showFlowPlayAndFullButton(true);
+            return;
+        }
+        self->uploadParts_.applicationID = saved->clientID;
+        self->makeClient();
+        self->fb_->login();
+    });
 }
 
 FaceBookShareWindowController::~FaceBookShareWindowController()
@@ -179,25 +206,23 @@ void FaceBookShareWindowController::logOut()
 
 void FaceBookShareWindowController::renderSucceed(const QString& path)
 {
-    // Read here, on the build thread: the main thread does not wait for the disk.
-    std::optional<QByteArray> movie;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        movie = file.readAll();
-    else
+    // Looked at here, on the build thread: the main thread does not wait for the disk.
+    makeMoviePrivate(path);
+    const QFileInfo movie(path);
+    const bool readable = movie.isFile() && movie.isReadable();
+    if (!readable)
         MV_LOG_ERROR("the movie {} cannot be read for the Facebook upload", path.toStdString());
-    post([this, movie] {
+    post([this, readable] {
         if (stoppedByUser())
             return;
-        uploadToFaceBook(movie);
+        uploadToFaceBook(readable);
     });
 }
 
-void FaceBookShareWindowController::uploadToFaceBook(const std::optional<QByteArray>& movie)
+void FaceBookShareWindowController::uploadToFaceBook(bool movieReadable)
 {
-    const QString fileName = QFileInfo(exportFilePath()).fileName();
-    const QVariantMap dictionary
-        = UploadRules::facebookUploadDictionary(titleField_->text(), descStrTextView_->toPlainText(), fileName, movie);
+    const QVariantMap dictionary = UploadRules::facebookUploadDictionary(
+        titleField_->text(), descStrTextView_->toPlainText(), exportFilePath(), movieReadable);
     uploadPhase_ = true;
     beginUpload_ = QDateTime::currentDateTimeUtc();
     fb_->uploadVideo(dictionary);

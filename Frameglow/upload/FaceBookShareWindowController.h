@@ -1,8 +1,8 @@
 #pragma once
 // The Facebook output: signs the user in as soon as it is made, then shows a sheet with the
 // user's name, a title and a description; publishing builds the project into the temporary
-// movie and hands it to the Facebook client's chunked upload, showing progress and the
-// remaining time. Cancel asks before it stops the upload; the end closes the sheet and reports
+// movie, which only its owner may read, and hands it to the Facebook client's chunked upload,
+// showing progress and the remaining time. Cancel asks before it stops the upload; the end closes the sheet and reports
 // success or the error. A failed upload leaves the movie where it is.
 
 #include "UploadShareSheet.h"
@@ -32,7 +32,7 @@ public:
     static constexpr int kSettingViewHeight = 260;
     static constexpr int kBuildingViewHeight = 89;
 
-    // Starts the sign-in.
+    // Starts the sign-in, or asks for the application identifier first when none is set.
     explicit FaceBookShareWindowController(QWidget* parent = nullptr);
     FaceBookShareWindowController(QWidget* parent, Parts parts, UploadParts upload);
     ~FaceBookShareWindowController() override;
@@ -49,7 +49,8 @@ public:
     void logOut();
 
     void showFaceBook();
-    void uploadToFaceBook(const std::optional<QByteArray>& movie);
+    // Hands the built movie (when it can be read) to the client, which sends it from the disk.
+    void uploadToFaceBook(bool movieReadable);
     void renderSucceed(const QString& path) override;
 
     // ---- controls ----
@@ -66,6 +67,7 @@ protected:
 
 private:
     void makeClient();
+    void askForApplicationID();
     void initLanguage();
     void initTitleDescription();
     void clearUserInfo();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+const QString SignInSheet::kCancelled = QStringLiteral("The sign-in was cancelled.");
+
 SignInSheet::SignInSheet(QWidget* parent, upload::YouTubeService& service, std::function<void(const QUrl&)> browser)
     : QDialog(parent)
     , service_(service)
@@ -17,15 +19,16 @@ SignInSheet::SignInSheet(QWidget* parent, upload::YouTubeService& service, std::
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(420);
     const upload::YouTubeEndpoints& endpoints = service.endpoints();
-    signIn_ = std::make_unique<upload::LoopbackSignIn>(
-        upload::SignInConfig {endpoints.authorizationUrl, endpoints.tokenUrl, endpoints.clientId, endpoints.clientSecret,
-                              endpoints.scope},
-        service.network());
+    upload::SignInConfig config {endpoints.authorizationUrl, endpoints.tokenUrl, endpoints.clientId, endpoints.clientSecret,
+                                 endpoints.scope};
+    config.transferTimeoutMs = endpoints.transferTimeoutMs;
+    signIn_ = std::make_unique<upload::LoopbackSignIn>(config, service.network());
     if (browser)
         signIn_->setBrowser(std::move(browser));
 
     message_ = new QLabel(QStringLiteral("Sign in to YouTube in your web browser, then come back here."), this);
     message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
     auto* cancel = new QPushButton(mv::localizedString(QStringLiteral("Lan_Cancel")), this);
     connect(cancel, &QPushButton::clicked, this, &SignInSheet::reject);
     auto* buttons = new QHBoxLayout;
@@ -68,7 +71,7 @@ void SignInSheet::run(Finished finished)
 
 void SignInSheet::reject()
 {
-    end(mv::fail(QStringLiteral("The sign-in was cancelled.")));
+    end(mv::fail(kCancelled));
 }
 
 void SignInSheet::end(mv::Result<upload::YouTubeAuthorization> result)

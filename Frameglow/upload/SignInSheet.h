@@ -18,6 +18,8 @@ class SignInSheet final : public QDialog {
 
 public:
     using Finished = std::function<void(mv::Result<upload::YouTubeAuthorization>)>;
+    // The error of a sign-in that the user ended with Cancel.
+    static const QString kCancelled;
 
     SignInSheet(QWidget* parent, upload::YouTubeService& service, std::function<void(const QUrl&)> browser);
     ~SignInSheet() override;

@@ -4,6 +4,7 @@
 
 #include <Localization.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeDatabase>
@@ -101,14 +102,14 @@ QString facebookUserName(const QString& meAnswer)
     return name.isString() ? name.toString().left(200) : QStringLiteral("Unknow");
 }
 
-QVariantMap facebookUploadDictionary(const QString& title, const QString& description, const QString& fileName,
-                                     const std::optional<QByteArray>& movie)
+QVariantMap facebookUploadDictionary(const QString& title, const QString& description, const QString& moviePath,
+                                     bool movieReadable)
 {
     QVariantMap dictionary {{QStringLiteral("title"), stringByTrimSpace(title)},
                             {QStringLiteral("description"), stringByTrimSpace(description)},
                             {QStringLiteral("file"), QStringLiteral("video")}};
-    if (movie)
-        dictionary.insert(fileName, *movie);
+    if (movieReadable)
+        dictionary.insert(QFileInfo(moviePath).fileName(), moviePath);
     return dictionary;
 }
 

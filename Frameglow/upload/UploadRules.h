@@ -39,9 +39,9 @@ QUrl watchAddress(const QString& videoIdentifier);
 
 // The "name" of the Graph API's "me" answer, "Unknow" when it has none.
 QString facebookUserName(const QString& meAnswer);
-// "title", "description", "file" = "video" and, when the movie was read, its contents under
-// the file's name.
-QVariantMap facebookUploadDictionary(const QString& title, const QString& description, const QString& fileName,
-                                     const std::optional<QByteArray>& movie);
+// "title", "description", "file" = "video" and, when the movie can be read, its path under the
+// file's name (the client reads it from the disk as it sends it).
+QVariantMap facebookUploadDictionary(const QString& title, const QString& description, const QString& moviePath,
+                                     bool movieReadable);
 
 } // namespace UploadRules

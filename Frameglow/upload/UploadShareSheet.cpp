@@ -4,8 +4,10 @@
 #include "WidgetUploadMessages.h"
 
 #include <KDConfig.h>
+#include <Log.h>
 #include <Localization.h>
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -88,6 +90,14 @@ void UploadShareSheet::showUploadProgress(int64_t percent, double fraction)
     const double elapsed = beginUpload_.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
     progressText()->setText(UploadRules::uploadingText(percent));
     leaveTimeTip()->setText(UploadRules::timeText(fraction, elapsed));
+}
+
+bool UploadShareSheet::makeMoviePrivate(const QString& path)
+{
+    if (QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return true;
+    MV_LOG_WARN("the movie {} cannot be made private", path.toStdString());
+    return false;
 }
 
 void UploadShareSheet::cancelSheet()

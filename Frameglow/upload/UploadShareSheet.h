@@ -56,6 +56,8 @@ protected:
     void showUploadResult(const QString& service, const QString& error);
     // The step and time texts for `percent` (whole) and `fraction` sent since beginUpload_.
     void showUploadProgress(int64_t percent, double fraction);
+    // The built movie becomes readable by its owner only (any thread); false when it cannot.
+    static bool makeMoviePrivate(const QString& path);
 
     QDateTime beginUpload_;
     bool buildStarted_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The upload windows' messages as message boxes, each deleting itself when answered.
+// The upload windows' messages as message boxes, each deleting itself when answered. Their texts
+// are plain: a server's words never become a link or markup.
 
 #include "UploadMessages.h"
 
@@ -15,6 +16,7 @@ public:
     void showUploadResult(const QString& title, const QString& message) override;
     void offerToOpen(const QUrl& address, std::function<void(bool open)> answered) override;
     void showLoginFailed(const QString& error) override;
+    void showKeychainFailed(const QString& service) override;
 
 private:
     QWidget* window() const;

@@ -5,6 +5,7 @@
 #include "SignInSheet.h"
 #include "UploadRules.h"
 #include "UploadSettings.h"
+#include "UploadSetupWindow.h"
 #include "UploadMessages.h"
 
 #include <Localization.h>
@@ -66,7 +67,9 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     setObjectName(QStringLiteral("YouTubeUploadingWin"));
     setMinimumWidth(480);
 
+    // The account's address and the messages come from servers: shown as plain text.
     y2bLoginedName_ = new QLabel(settingView());
+    y2bLoginedName_->setTextFormat(Qt::PlainText);
     btnChangeUser_ = new QPushButton(settingView());
     categoryPopupBtn_ = new QComboBox(settingView());
     auto* indicator = new QProgressBar(settingView());
@@ -81,6 +84,7 @@ YoutubeShareWindowController::YoutubeShareWindowController(QWidget* parent, Part
     descStrTextView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     isPrivateBtn_ = new QCheckBox(settingView());
     messageField_ = new QLabel(settingView());
+    messageField_->setTextFormat(Qt::PlainText);
     btnPublish_ = new QPushButton(settingView());
     btnPublish_->setDefault(true);
     btnCancelSheet_ = new QPushButton(settingView());
@@ -170,7 +174,7 @@ QString YoutubeShareWindowController::signedInUsername() const
     return authorization.email;
 }
 
-void YoutubeShareWindowController::signInYoutube()
+void YoutubeShareWindowController::useClientValues()
 {
     // The program's service follows the settings; a service given by a test keeps its addresses.
     upload::YouTubeEndpoints endpoints = uploadParts_.service == &youTubeService()
@@ -179,17 +183,67 @@ void YoutubeShareWindowController::signInYoutube()
     endpoints.clientId = clientID_;
     endpoints.clientSecret = clientSecret_;
     uploadParts_.service->setEndpoints(endpoints);
+}
+
+void YoutubeShareWindowController::signInYoutube()
+{
+    useClientValues();
     QPointer<YoutubeShareWindowController> self(this);
     uploadParts_.service->loadAuthorization([self] {
         if (!self)
             return;
-        if (self->isSignedIn())
+        if (self->isSignedIn()) {
             self->showSheet();
-        else
+            return;
+        }
+        self->withClientValues([self] {
             self->runSigninThenHandler([self] {
                 if (self)
                     self->showSheet();
             });
+        });
+    });
+}
+
+void YoutubeShareWindowController::withClientValues(std::function<void()> ready)
+{
+    QPointer<YoutubeShareWindowController> self(this);
+    const auto complete = [self, ready] {
+        if (!self)
+            return;
+        if (UploadSetupWindow::missing(UploadSetupWindow::Service::YouTube, {self->clientID_, self->clientSecret_}).isEmpty()) {
+            self->useClientValues();
+            ready();
+            return;
+        }
+        // Not set up: the user is told what is missing and may give it here.
+        auto* setup = new UploadSetupWindow(self->parentWidget(), UploadSetupWindow::Service::YouTube,
+                                            {self->clientID_, self->clientSecret_}, self->uploadParts_.service->secrets());
+        setup->run([self, ready](std::optional<UploadSetupWindow::Values> saved) {
+            if (!self)
+                return;
+            if (!saved) {
+                KDConfig::showFlowPlayAndFullButton(true);
+                return;
+            }
+            self->clientID_ = saved->clientID;
+            self->clientSecret_ = saved->clientSecret;
+            if (!saved->secretKept)
+                self->uploadMessages().showKeychainFailed(QStringLiteral("YouTube"));
+            self->useClientValues();
+            ready();
+        });
+    };
+    if (!clientSecret_.isEmpty()) {
+        complete();
+        return;
+    }
+    // A secret set up in the program is in the secret service, not in the settings.
+    UploadSettings::readYouTubeClientSecret(uploadParts_.service->secrets(), [self, complete](QString secret) {
+        if (!self)
+            return;
+        self->clientSecret_ = secret;
+        complete();
     });
 }
 
@@ -217,10 +271,18 @@ void YoutubeShareWindowController::runSigninThenHandler(std::function<void()> ha
             return;
         if (!authorization) {
             KDConfig::showFlowPlayAndFullButton(true);
+            // The user who cancelled or refused knows; any other end is told.
+            const QString error = authorization.error();
+            if (error != SignInSheet::kCancelled && error != upload::LoopbackSignIn::kRefusedByUser)
+                self->uploadMessages().showLoginFailed(error);
             return;
         }
-        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler] {
-            if (self && handler)
+        self->uploadParts_.service->storeAuthorization(authorization.value(), [self, handler](bool kept) {
+            if (!self)
+                return;
+            if (!kept)
+                self->uploadMessages().showKeychainFailed(QStringLiteral("YouTube"));
+            if (handler)
                 handler();
         });
     });
@@ -275,9 +337,10 @@ void YoutubeShareWindowController::fetchVideoCategories()
 
 // ---- publish, build, upload -------------------------------------------------------------------
 
-void YoutubeShareWindowController::renderSucceed(const QString&)
+void YoutubeShareWindowController::renderSucceed(const QString& path)
 {
     // The build thread: the movie is written; the upload starts on the main thread.
+    makeMoviePrivate(path);
     post([this] {
         if (stoppedByUser())
             return;

@@ -1,5 +1,6 @@
 #pragma once
-// The YouTube output: signs the user in (the account is kept in the keychain), shows a sheet
+// The YouTube output: asks for the program's client values when they are not set up, signs the
+// user in (the account is kept in the keychain), shows a sheet
 // for the video's title, description, keywords, category and privacy, builds the project into
 // the temporary movie when the user publishes, and uploads it with a resumable upload showing
 // progress and the remaining time. Cancel pauses the upload and asks; the end closes the sheet
@@ -51,6 +52,8 @@ public:
     QString clientSecret() const { return clientSecret_; }
     void setClientSecret(const QString& clientSecret) { clientSecret_ = clientSecret; }
 
+    // Shows the sheet at once when signed in; else signs in first, after asking for the client
+    // values when they are not set up.
     void signInYoutube();
     void runSigninThenHandler(std::function<void()> handler);
     bool isSignedIn() const { return !signedInUsername().isNull(); }
@@ -88,6 +91,10 @@ private:
     void initLanguage();
     void initTitleDescriptionKeyWord();
     void showSheet();
+    void useClientValues();
+    // Runs `ready` once the client values are there: from the settings, the secret service or
+    // the set-up window; a set-up that is cancelled ends the upload.
+    void withClientValues(std::function<void()> ready);
     void uploadProgress(qint64 sent, qint64 total);
     void uploadEnded(mv::Result<QString> videoIdentifier);
     void openLink(const QUrl& address);

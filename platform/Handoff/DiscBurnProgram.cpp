@@ -15,13 +15,18 @@ QString lastErrorLine(QProcess& process)
 
 void DiscBurnProgram::run(const QString& program, const QString& moviePath, std::function<void(DiscBurnResult)> finished)
 {
-    if (program.trimmed().isEmpty()) {
+    run(program.trimmed().isEmpty() ? QStringList() : QStringList {program, moviePath}, std::move(finished));
+}
+
+void DiscBurnProgram::run(const QStringList& command, std::function<void(DiscBurnResult)> finished)
+{
+    if (command.isEmpty() || command.first().trimmed().isEmpty()) {
         finished(DiscBurnResult {});
         return;
     }
     auto* process = new QProcess();
-    process->setProgram(program);
-    process->setArguments({moviePath});
+    process->setProgram(command.first());
+    process->setArguments(command.mid(1));
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::errorOccurred, process, [process, finished](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)

@@ -1,7 +1,7 @@
 #pragma once
-// The disc hand-off: the program the user configured for discs is run with the movie's path as
-// its one argument (an argument vector; no shell sees the path), and its end is mapped to a
-// status. The run does not block: the answer comes on the main thread when the program ends.
+// The disc hand-off: the disc program is run with the movie's path as an argument (an argument
+// vector; no shell sees the path), and its end is mapped to a status. The run does not block: the
+// answer comes on the main thread when the program ends.
 
 #include <QProcess>
 #include <QString>
@@ -29,6 +29,8 @@ public:
     // Starts `program` with `moviePath`; `finished` runs on the main thread once it ended (also
     // when it could not start). The run owns itself and outlives the caller.
     static void run(const QString& program, const QString& moviePath, std::function<void(DiscBurnResult)> finished);
+    // The same for a whole argument vector (the program first); empty: not configured.
+    static void run(const QStringList& command, std::function<void(DiscBurnResult)> finished);
 
     // The status of a run: whether it started, how it ended, its exit code and detail text.
     static DiscBurnResult resultOf(bool started, QProcess::ExitStatus exitStatus, int exitCode, const QString& detail);

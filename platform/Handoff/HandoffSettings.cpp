@@ -1,5 +1,7 @@
 #include "HandoffSettings.h"
 
+#include "HandoffPrograms.h"
+
 #include <UserDefaults.h>
 
 namespace {
@@ -48,4 +50,33 @@ QString HandoffSettings::mediaLibraryPlayer()
 void HandoffSettings::setMediaLibraryPlayer(const QString& program)
 {
     store(kMediaLibraryPlayer, program);
+}
+
+QStringList HandoffSettings::discCommand(const QString& moviePath)
+{
+    const QString program = discProgram().trimmed();
+    if (!program.isEmpty())
+        return {program, moviePath};
+    const auto found = HandoffPrograms::shared().found().discBurner;
+    return found ? found->commandFor(moviePath) : QStringList();
+}
+
+QStringList HandoffSettings::mediaLibraryPlayerCommand(const QString& moviePath)
+{
+    const QString player = mediaLibraryPlayer().trimmed();
+    if (!player.isEmpty())
+        return {player, moviePath};
+    const auto found = HandoffPrograms::shared().found().musicPlayer;
+    return found ? found->commandFor(moviePath) : QStringList();
+}
+
+bool HandoffSettings::discConfigured()
+{
+    return !discProgram().trimmed().isEmpty() || HandoffPrograms::shared().found().discBurner.has_value();
+}
+
+bool HandoffSettings::mediaLibraryConfigured()
+{
+    return !mediaLibraryFolder().trimmed().isEmpty() || !mediaLibraryPlayer().trimmed().isEmpty()
+        || HandoffPrograms::shared().found().musicPlayer.has_value();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Where a built movie is handed: the disc program and the media library, both chosen by the user
-// in the user defaults. A hand-off that is not configured offers no menu item.
+// Where a built movie is handed: the disc program and the media library. The user's settings
+// win (a program, a library folder or a player); without them the desktop's own disc-burning
+// program and music player are used when the machine has one. A hand-off that has neither offers
+// no menu item.
 
 #include <QString>
+#include <QStringList>
 
 class HandoffSettings {
 public:
@@ -17,9 +20,12 @@ public:
     static QString mediaLibraryPlayer();
     static void setMediaLibraryPlayer(const QString& program);
 
-    static bool discConfigured() { return !discProgram().trimmed().isEmpty(); }
-    static bool mediaLibraryConfigured()
-    {
-        return !mediaLibraryFolder().trimmed().isEmpty() || !mediaLibraryPlayer().trimmed().isEmpty();
-    }
+    // The argument vector that hands `moviePath` to the disc program: the set one, else the
+    // desktop's; empty when there is none.
+    static QStringList discCommand(const QString& moviePath);
+    // The same for the media library's player (used when no library folder is set).
+    static QStringList mediaLibraryPlayerCommand(const QString& moviePath);
+
+    static bool discConfigured();
+    static bool mediaLibraryConfigured();
 };

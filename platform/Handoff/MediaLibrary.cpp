@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-MediaLibraryResult MediaLibrary::addMovie(const QString& moviePath, const QString& folder, const QString& player)
+MediaLibraryResult MediaLibrary::addMovie(const QString& moviePath, const QString& folder, const QStringList& playerCommand)
 {
     if (!folder.trimmed().isEmpty()) {
         const auto copy = copyIntoFolder(moviePath, folder);
@@ -17,8 +17,9 @@ MediaLibraryResult MediaLibrary::addMovie(const QString& moviePath, const QStrin
         }
         return {MediaLibraryStatus::Added, copy.value()};
     }
-    if (!player.trimmed().isEmpty()) {
-        if (!QProcess::startDetached(player, {moviePath})) {
+    if (!playerCommand.isEmpty() && !playerCommand.first().trimmed().isEmpty()) {
+        const QString player = playerCommand.first();
+        if (!QProcess::startDetached(player, playerCommand.mid(1))) {
             MV_LOG_WARN("The media player {} cannot start", player.toStdString());
             return {MediaLibraryStatus::Failed, QStringLiteral("The player %1 cannot be started").arg(player)};
         }

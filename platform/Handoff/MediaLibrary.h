@@ -1,6 +1,7 @@
 #pragma once
 // The media-library hand-off: a built movie is copied into the user's library folder, or, when
-// only a player is configured, opened with that player, which adds it to its library.
+// there is none, opened with the player (an argument vector, no shell), which adds it to its
+// library.
 
 #include <Result.h>
 
@@ -21,8 +22,9 @@ struct MediaLibraryResult {
 
 class MediaLibrary {
 public:
-    // Hands the movie to the configured library. Copies on the calling thread (a worker's).
-    static MediaLibraryResult addMovie(const QString& moviePath, const QString& folder, const QString& player);
+    // Hands the movie to the library: copied into `folder` when one is given (on the calling
+    // thread, a worker's), else started as `playerCommand` (which names the movie).
+    static MediaLibraryResult addMovie(const QString& moviePath, const QString& folder, const QStringList& playerCommand);
 
     // Copies the movie into the folder (made when missing) under its own name, or, when that is
     // taken, "<name> 2.<ext>", "<name> 3.<ext>" ...; the copy's path.

@@ -5,9 +5,13 @@
 
 #include <Log.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -35,6 +39,11 @@ QString answerError(const QNetworkReply& reply, const QByteArray& body)
 
 } // namespace
 
+std::optional<QString> upload::FacebookEndpoints::insecureAddress() const
+{
+    return insecureServiceUrl(kService, {authorizationUrl, tokenUrl, graphUrl, graphVideoUrl});
+}
+
 const QString Facebook::kUserDenied = QStringLiteral("The+user+denied+your+request.");
 
 Facebook::Facebook(QString applicationID, FacebookDelegate* delegate, FacebookEndpoints endpoints, QObject* parent)
@@ -43,10 +52,6 @@ Facebook::Facebook(QString applicationID, FacebookDelegate* delegate, FacebookEn
     , delegate_(delegate)
     , endpoints_(std::move(endpoints))
 {
-    loginTimer_.setSingleShot(true);
-    connect(&loginTimer_, &QTimer::timeout, this, [this] {
-        loginFinished(false, QStringLiteral("The sign-in took too long; please try again."));
-    });
     retryTimer_.setSingleShot(true);
 }
 
@@ -60,35 +65,32 @@ Facebook::~Facebook()
 
 void Facebook::login()
 {
-    if (applicationID_.isEmpty()) {
+    const std::optional<QString> refused = applicationID_.isEmpty()
+        ? std::optional<QString>(QStringLiteral("No Facebook application identifier is set."))
+        : endpoints_.insecureAddress();
+    if (refused) {
         // Reported later, as a sign-in in the browser would be.
-        QMetaObject::invokeMethod(this, [this] {
-            loginFinished(false, QStringLiteral("No Facebook application identifier is set."));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error = *refused] { loginFinished(false, error); }, Qt::QueuedConnection);
         return;
     }
-    signIn_ = std::make_unique<LoopbackSignIn>(
-        SignInConfig {endpoints_.authorizationUrl, endpoints_.tokenUrl, applicationID_, QString(), endpoints_.scope}, network_);
+    SignInConfig config {endpoints_.authorizationUrl, endpoints_.tokenUrl, applicationID_, QString(), endpoints_.scope};
+    config.transferTimeoutMs = endpoints_.transferTimeoutMs;
+    config.signInTimeoutMs = endpoints_.loginTimeoutMs;
+    signIn_ = std::make_unique<LoopbackSignIn>(config, network_);
     if (browser_)
         signIn_->setBrowser(browser_);
-    loginTimer_.start(endpoints_.loginTimeoutMs);
     signIn_->start([this](mv::Result<SignInTokens> result) {
         if (result) {
             accessToken_ = result.value().accessToken;
             loginFinished(true, QString());
             return;
         }
-        // The browser's "access_denied" is the user's refusal.
-        const QString error = result.error() == QLatin1String("access_denied") || result.error().contains(QLatin1String("denied"))
-            ? kUserDenied
-            : result.error();
-        loginFinished(false, error);
+        loginFinished(false, result.error() == LoopbackSignIn::kRefusedByUser ? kUserDenied : result.error());
     });
 }
 
 void Facebook::loginFinished(bool valid, const QString& error)
 {
-    loginTimer_.stop();
     if (signIn_) {
         signIn_->cancel();
         signIn_.release()->deleteLater();
@@ -101,10 +103,15 @@ void Facebook::loginFinished(bool valid, const QString& error)
 
 void Facebook::logout()
 {
-    loginTimer_.stop();
     if (signIn_) {
         signIn_->cancel();
         signIn_.release()->deleteLater();
+    }
+    // The program's access is withdrawn, not only forgotten here.
+    if (!accessToken_.isEmpty() && !endpoints_.insecureAddress()) {
+        QUrl url = endpoints_.graphUrl;
+        url.setPath(url.path() + QStringLiteral("/me/permissions"));
+        sendWithoutWaiting(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_), "DELETE", QByteArray(), kService);
     }
     accessToken_.clear();
     if (delegate_)
@@ -115,11 +122,15 @@ void Facebook::logout()
 
 void Facebook::sendRequest(const QString& path)
 {
+    if (const auto insecure = endpoints_.insecureAddress()) {
+        MV_LOG_WARN("Facebook request {} not sent: {}", path.toStdString(), insecure->toStdString());
+        return;
+    }
     QUrl url = endpoints_.graphUrl;
     url.setPath(url.path() + QLatin1Char('/') + path);
     if (path == QLatin1String("me"))
         url.setQuery(QStringLiteral("fields=id,name"));
-    QNetworkReply* reply = network_.get(apiRequest(url, accessToken_));
+    QNetworkReply* reply = network_.get(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_));
     limitAnswerSize(*reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
         reply->deleteLater();
@@ -139,12 +150,16 @@ void Facebook::sendRequest(const QString& path)
 void Facebook::uploadVideo(const QVariantMap& parameters)
 {
     stopUpload();
-    movie_.clear();
+    moviePath_.clear();
+    movieSize_ = 0;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
         if (it.key() != QLatin1String("title") && it.key() != QLatin1String("description")
-            && it.key() != QLatin1String("file") && it.value().typeId() == QMetaType::QByteArray)
-            movie_ = it.value().toByteArray();
+            && it.key() != QLatin1String("file") && it.value().typeId() == QMetaType::QString)
+            moviePath_ = it.value().toString();
     }
+    const QFileInfo movie(moviePath_);
+    if (!moviePath_.isEmpty() && movie.isFile() && movie.isReadable())
+        movieSize_ = movie.size();
     title_ = parameters.value(QStringLiteral("title")).toString();
     description_ = parameters.value(QStringLiteral("description")).toString();
     uploading_ = true;
@@ -152,10 +167,12 @@ void Facebook::uploadVideo(const QVariantMap& parameters)
     lastPercent_ = -1;
     sessionID_.clear();
     startOffset_ = endOffset_ = 0;
-    if (movie_.isEmpty()) {
+    const std::optional<QString> refused = movieSize_ <= 0
+        ? std::optional<QString>(QStringLiteral("There is no movie to upload."))
+        : endpoints_.insecureAddress();
+    if (refused) {
         // Reported later, as any other end of the upload.
-        QMetaObject::invokeMethod(this, [this] { failUpload(QStringLiteral("There is no movie to upload.")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error = *refused] { failUpload(error); }, Qt::QueuedConnection);
         return;
     }
     startUpload();
@@ -187,14 +204,14 @@ void Facebook::postPhase(const QString& phase, std::function<void(QNetworkReply*
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("upload_phase"), phase);
     if (phase == QLatin1String("start")) {
-        form.addQueryItem(QStringLiteral("file_size"), QString::number(movie_.size()));
+        form.addQueryItem(QStringLiteral("file_size"), QString::number(movieSize_));
     } else {
         form.addQueryItem(QStringLiteral("upload_session_id"), sessionID_);
         // An empty field is sent as one ("description="), not as a bare name.
         form.addQueryItem(QStringLiteral("title"), title_.isNull() ? QString(QLatin1String("")) : title_);
         form.addQueryItem(QStringLiteral("description"), description_.isNull() ? QString(QLatin1String("")) : description_);
     }
-    QNetworkRequest request = apiRequest(url, accessToken_);
+    QNetworkRequest request = apiRequest(url, endpoints_.transferTimeoutMs, accessToken_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = track(network_.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
     connect(reply, &QNetworkReply::finished, this, [this, reply, answered = std::move(answered)] {
@@ -208,7 +225,34 @@ void Facebook::postPhase(const QString& phase, std::function<void(QNetworkReply*
 
 void Facebook::sendChunk()
 {
+    // The chunk is read on a worker: the main thread does not wait for the disk. A read that
+    // ends after a stop or a newer read is dropped.
+    const qint64 start = startOffset_;
     const qint64 length = std::min(endOffset_ - startOffset_, endpoints_.chunkBytes);
+    const int generation = ++readGeneration_;
+    auto* watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, start, length] {
+        watcher->deleteLater();
+        if (generation != readGeneration_ || !uploading_)
+            return;
+        const QByteArray chunk = watcher->result();
+        if (chunk.size() != length) {
+            failUpload(QStringLiteral("The movie file cannot be read."));
+            return;
+        }
+        postChunk(start, chunk);
+    });
+    watcher->setFuture(QtConcurrent::run([path = moviePath_, start, length] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(start))
+            return QByteArray();
+        return file.read(length);
+    }));
+}
+
+void Facebook::postChunk(qint64 start, const QByteArray& chunkData)
+{
+    const qint64 length = chunkData.size();
     QUrl url = endpoints_.graphVideoUrl;
     url.setPath(url.path() + QStringLiteral("/me/videos"));
     auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -220,16 +264,15 @@ void Facebook::sendChunk()
     };
     field(QStringLiteral("upload_phase"), "transfer");
     field(QStringLiteral("upload_session_id"), sessionID_.toUtf8());
-    field(QStringLiteral("start_offset"), QByteArray::number(startOffset_));
+    field(QStringLiteral("start_offset"), QByteArray::number(start));
     QHttpPart chunk;
     chunk.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     chunk.setHeader(QNetworkRequest::ContentDispositionHeader,
                     QStringLiteral("form-data; name=\"video_file_chunk\"; filename=\"chunk\""));
-    chunk.setBody(movie_.mid(startOffset_, length));
+    chunk.setBody(chunkData);
     parts->append(chunk);
-    QNetworkReply* reply = track(network_.post(apiRequest(url, accessToken_), parts));
+    QNetworkReply* reply = track(network_.post(apiRequest(url, endpoints_.transferTimeoutMs, accessToken_), parts));
     parts->setParent(reply);
-    const qint64 start = startOffset_;
     const qint64 body = reply->request().header(QNetworkRequest::ContentLengthHeader).toLongLong();
     connect(reply, &QNetworkReply::uploadProgress, this, [this, reply, start, length, body](qint64 sent, qint64 total) {
         if (reply != reply_ || total <= 0)
@@ -258,7 +301,7 @@ void Facebook::offsetsAnswered(const QByteArray& body, bool afterChunk)
     const auto object = jsonObject(body);
     const auto start = object ? integerField(object.value(), QStringLiteral("start_offset")) : std::nullopt;
     const auto end = object ? integerField(object.value(), QStringLiteral("end_offset")) : std::nullopt;
-    const qint64 size = movie_.size();
+    const qint64 size = movieSize_;
     if (!start || !end || *start > *end || *end > size || (*start == *end && *start != size)) {
         failUpload(QStringLiteral("Facebook's answer about the uploaded part cannot be read."));
         return;
@@ -283,7 +326,7 @@ void Facebook::offsetsAnswered(const QByteArray& body, bool afterChunk)
 
 void Facebook::reportPercent(qint64 sent)
 {
-    const int percent = movie_.isEmpty() ? 0 : static_cast<int>(sent * 100 / movie_.size());
+    const int percent = movieSize_ <= 0 ? 0 : static_cast<int>(sent * 100 / movieSize_);
     if (percent == lastPercent_)
         return;
     lastPercent_ = percent;
@@ -336,8 +379,8 @@ void Facebook::endUpload()
 {
     uploading_ = false;
     retryTimer_.stop();
+    ++readGeneration_;
     dropReply();
-    movie_.clear();
 }
 
 void Facebook::stopUpload()

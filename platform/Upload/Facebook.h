@@ -1,11 +1,13 @@
 #pragma once
 // The Facebook client: signs the user in through the browser (OAuth 2, loopback redirect,
-// PKCE), asks the Graph API for the user, and uploads a video in chunks (start, transfer,
-// finish), each chunk acknowledged by the offsets the server sends; a failed chunk is sent
-// again a few times before the upload fails. The access token is kept in memory only, for as
-// long as the client lives. Every report goes to the delegate on the main thread.
+// PKCE), asks the Graph API for the user, and uploads a video file in chunks (start, transfer,
+// finish), each chunk read from the disk off the main thread and acknowledged by the offsets
+// the server sends; a failed chunk is sent again a few times before the upload fails. The
+// access token is kept in memory only, for as long as the client lives, and withdrawn at
+// sign-out. Every report goes to the delegate on the main thread.
 
 #include "FacebookDelegate.h"
+#include "ServerAnswer.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkReply;
 
@@ -29,8 +32,13 @@ struct FacebookEndpoints {
     QUrl graphVideoUrl; // "<graph video>/me/videos"
     QString scope;
     int retryDelayMs = 1000;
-    int loginTimeoutMs = 5 * 60 * 1000;
+    int transferTimeoutMs = kTransferTimeoutMs;
+    int loginTimeoutMs = 5 * 60 * 1000; // the whole sign-in in the browser
     qint64 chunkBytes = 4 << 20; // the largest chunk sent, whatever the server asks for
+
+    // What is wrong with an address that is not https (loopback excepted); nothing when all are
+    // secure. Nothing is sent to a service that has one.
+    std::optional<QString> insecureAddress() const;
 };
 
 } // namespace upload
@@ -53,7 +61,8 @@ public:
     void logout();
     bool isLoggedIn() const { return !accessToken_.isEmpty(); }
     void sendRequest(const QString& path);
-    // "title", "description", "file" and, under the file's name, the movie's contents.
+    // "title", "description", "file" and, under the movie file's name, its path. The file is
+    // read a chunk at a time while it is sent.
     void uploadVideo(const QVariantMap& parameters);
     void stopUpload();
 
@@ -62,6 +71,7 @@ private:
     void postPhase(const QString& phase, std::function<void(QNetworkReply*)> answered);
     void startUpload();
     void sendChunk();
+    void postChunk(qint64 start, const QByteArray& chunk);
     void offsetsAnswered(const QByteArray& body, bool afterChunk);
     void finishUpload();
     void retryOrFail(const QString& error, std::function<void()> again);
@@ -77,12 +87,13 @@ private:
     QNetworkAccessManager network_;
     std::function<void(const QUrl&)> browser_;
     std::unique_ptr<upload::LoopbackSignIn> signIn_;
-    QTimer loginTimer_;
     QString accessToken_;
 
     // The running upload.
     bool uploading_ = false;
-    QByteArray movie_;
+    QString moviePath_;
+    qint64 movieSize_ = 0;
+    int readGeneration_ = 0;
     QString title_;
     QString description_;
     QString sessionID_;

@@ -1,37 +1,69 @@
 #include "LoopbackSignIn.h"
 
-#include "ServerAnswer.h"
-
 #include <Log.h>
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QUrlQuery>
 
 namespace upload {
 
-// The loopback listener, whose token answers are checked here instead of being trusted.
-class TokenReplyHandler final : public QOAuthHttpServerReplyHandler {
-public:
-    using QOAuthHttpServerReplyHandler::QOAuthHttpServerReplyHandler;
+namespace {
 
-    void networkReplyFinished(QNetworkReply* reply) override
-    {
-        reply->deleteLater();
-        const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError || httpStatus(*reply) != 200) {
-            checked(mv::fail(replyError(*reply, body, QStringLiteral("The sign-in service"))));
-            return;
-        }
-        checked(tokensFromAnswer(body));
+const QString kService = QStringLiteral("The sign-in service");
+
+QByteArray randomText(int bytes)
+{
+    QByteArray random(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(random.begin(), random.end());
+    return random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing of the
+// secret.
+bool sameSecret(const QByteArray& given, const QByteArray& secret)
+{
+    if (given.size() != secret.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < secret.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
+    return difference == 0;
+}
+
+// A server's word for the log: printable ASCII only, short.
+std::string forLog(const QString& text)
+{
+    std::string shown;
+    for (const QChar c : text.left(64))
+        shown += c.unicode() >= 0x20 && c.unicode() < 0x7f ? static_cast<char>(c.unicode()) : '?';
+    return shown;
+}
+
+const char* reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    default:
+        return "Request Header Fields Too Large";
     }
+}
 
-    std::function<void(mv::Result<SignInTokens>)> checked;
-};
+} // namespace
+
+const QString LoopbackSignIn::kRefusedByUser = QStringLiteral("The sign-in was refused in the browser.");
 
 mv::Result<SignInTokens> tokensFromAnswer(const QByteArray& body)
 {
@@ -62,68 +94,232 @@ LoopbackSignIn::LoopbackSignIn(SignInConfig config, QNetworkAccessManager& netwo
     : QObject(parent)
     , config_(std::move(config))
     , network_(network)
-    , browser_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
+    browser_ = [this](const QUrl& url) {
+        if (QDesktopServices::openUrl(url))
+            return;
+        // Told after start() has returned, and only to the sign-in that asked.
+        QMetaObject::invokeMethod(this, [this, run = run_] {
+            if (run == run_)
+                finish(mv::fail(QStringLiteral("No web browser could be opened for the sign-in.")));
+        }, Qt::QueuedConnection);
+    };
+    // The browser's connections wait in line; the listener serves one at a time.
+    listener_.setMaxPendingConnections(8);
+    connect(&listener_, &QTcpServer::newConnection, this, [this] {
+        if (!connection_)
+            serveNextConnection();
+    });
+    idleTimer_.setSingleShot(true);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        MV_LOG_INFO("the sign-in closed a browser connection that sent no whole request");
+        if (QTcpSocket* connection = std::exchange(connection_, nullptr)) {
+            connection->abort();
+            connection->deleteLater();
+        }
+        serveNextConnection();
+    });
+    signInTimer_.setSingleShot(true);
+    connect(&signInTimer_, &QTimer::timeout, this,
+            [this] { finish(mv::fail(QStringLiteral("The sign-in took too long; please try again."))); });
 }
 
 LoopbackSignIn::~LoopbackSignIn()
 {
-    // Gone with the sign-in, before the network it used: never destroyed from the flow's own
-    // signals (those end through cancel()).
     finished_ = nullptr;
-    handler_ = nullptr;
-    flow_.reset();
+    cancel();
 }
 
 void LoopbackSignIn::start(Finished finished)
 {
     cancel();
     finished_ = std::move(finished);
-    QByteArray random(48, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(random.begin(), random.end());
-    verifier_ = random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-
-    flow_ = std::make_unique<QOAuth2AuthorizationCodeFlow>(&network_);
-    flow_->setAuthorizationUrl(config_.authorizationUrl);
-    flow_->setAccessTokenUrl(config_.tokenUrl);
-    flow_->setClientIdentifier(config_.clientId);
-    flow_->setClientIdentifierSharedKey(config_.clientSecret);
-    flow_->setScope(config_.scope);
-    handler_ = new TokenReplyHandler(QHostAddress::LocalHost, 0, flow_.get());
-    if (!handler_->isListening()) {
+    if (const auto insecure = insecureServiceUrl(QStringLiteral("sign-in"), {config_.authorizationUrl, config_.tokenUrl})) {
+        finish(mv::fail(*insecure));
+        return;
+    }
+    state_ = randomText(32);
+    verifier_ = randomText(48);
+    if (!listener_.listen(QHostAddress::LocalHost, 0)) {
         finish(mv::fail(QStringLiteral("The sign-in cannot listen for the browser's answer.")));
         return;
     }
-    handler_->setCallbackText(QStringLiteral("Montavio has your answer; you may close this page."));
-    flow_->setReplyHandler(handler_);
-    const QByteArray verifier = verifier_;
-    flow_->setModifyParametersFunction([verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
-        if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-            parameters->insert(QStringLiteral("code_challenge"), QString::fromLatin1(codeChallenge(verifier)));
-            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-        } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-            // The code arrives percent-encoded from the browser's redirect.
-            const QString code = parameters->value(QStringLiteral("code")).toString();
-            parameters->replace(QStringLiteral("code"), QUrl::fromPercentEncoding(code.toUtf8()));
-            parameters->insert(QStringLiteral("code_verifier"), QString::fromLatin1(verifier));
-        }
-    });
-    connect(flow_.get(), &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) { browser_(url); });
-    connect(flow_.get(), &QAbstractOAuth2::error, this, [this](const QString& error, const QString& description, const QUrl&) {
-        finish(mv::fail(description.isEmpty() ? error : description));
-    });
-    handler_->checked = [this](mv::Result<SignInTokens> result) { finish(std::move(result)); };
-    flow_->grant();
+    redirectUri_ = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(listener_.serverPort()));
+
+    QUrl page = config_.authorizationUrl;
+    QUrlQuery query(page);
+    query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
+    query.addQueryItem(QStringLiteral("client_id"), config_.clientId);
+    query.addQueryItem(QStringLiteral("redirect_uri"), redirectUri_.toString());
+    if (!config_.scope.isEmpty())
+        query.addQueryItem(QStringLiteral("scope"), config_.scope);
+    query.addQueryItem(QStringLiteral("state"), QString::fromLatin1(state_));
+    query.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(codeChallenge(verifier_)));
+    query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    page.setQuery(query);
+    signInTimer_.start(config_.signInTimeoutMs);
+    browser_(page);
 }
 
 void LoopbackSignIn::cancel()
 {
+    ++run_;
     finished_ = nullptr;
-    if (flow_) {
-        // Deleted later: this may run inside one of the flow's own signals.
-        flow_.release()->deleteLater();
-        handler_ = nullptr;
+    signInTimer_.stop();
+    idleTimer_.stop();
+    listener_.close();
+    while (QTcpSocket* waiting = listener_.nextPendingConnection()) {
+        waiting->abort();
+        waiting->deleteLater();
     }
+    if (QTcpSocket* connection = std::exchange(connection_, nullptr)) {
+        connection->abort();
+        connection->deleteLater();
+    }
+    // Forgotten before it is aborted, so that its end is not taken for an answer.
+    if (QNetworkReply* exchange = std::exchange(exchange_, nullptr)) {
+        exchange->abort();
+        exchange->deleteLater();
+    }
+    request_.clear();
+    state_.clear();
+    verifier_.clear();
+}
+
+void LoopbackSignIn::serveNextConnection()
+{
+    if (connection_ || !listener_.isListening())
+        return;
+    connection_ = listener_.nextPendingConnection();
+    if (!connection_)
+        return;
+    request_.clear();
+    // Qt reads no more from the system than the largest request we take.
+    connection_->setReadBufferSize(kMaxRequestBytes + 1);
+    QTcpSocket* connection = connection_;
+    connect(connection, &QTcpSocket::readyRead, this, [this, connection] {
+        if (connection == connection_)
+            readRequest();
+    });
+    connect(connection, &QTcpSocket::disconnected, this, [this, connection] {
+        if (connection != connection_)
+            return;
+        connection_ = nullptr;
+        connection->deleteLater();
+        idleTimer_.stop();
+        serveNextConnection();
+    });
+    idleTimer_.start(config_.idleConnectionMs);
+    if (connection->bytesAvailable() > 0)
+        readRequest();
+}
+
+void LoopbackSignIn::readRequest()
+{
+    request_ += connection_->read(kMaxRequestBytes + 1 - request_.size());
+    const qsizetype headerEnd = request_.indexOf("\r\n\r\n");
+    if (headerEnd < 0 && request_.size() <= kMaxRequestBytes)
+        return;
+    if (headerEnd < 0 || headerEnd > kMaxRequestBytes) {
+        answerBrowser(431, QStringLiteral("The request is too large."));
+        serveNextConnection();
+        return;
+    }
+    // "GET /?code=...&state=... HTTP/1.1"; the headers and any body are not needed.
+    const QList<QByteArray> words = request_.left(request_.indexOf("\r\n")).split(' ');
+    if (words.size() != 3 || !words[1].startsWith('/') || !words[2].startsWith("HTTP/1.")) {
+        answerBrowser(400, QStringLiteral("The request cannot be read."));
+        serveNextConnection();
+        return;
+    }
+    if (words[0] != "GET") {
+        answerBrowser(405, QStringLiteral("Only the browser's answer is taken here."));
+        serveNextConnection();
+        return;
+    }
+    const QUrl target = QUrl::fromEncoded("http://127.0.0.1" + words[1]);
+    if (!target.isValid() || target.path() != QLatin1String("/")) {
+        answerBrowser(404, QStringLiteral("Not found."));
+        serveNextConnection();
+        return;
+    }
+    browserAnswered(target);
+}
+
+void LoopbackSignIn::answerBrowser(int status, const QString& page)
+{
+    idleTimer_.stop();
+    QTcpSocket* connection = std::exchange(connection_, nullptr);
+    if (!connection)
+        return;
+    const QByteArray body = page.toUtf8();
+    connection->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+                      + "\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    connection->flush();
+    connection->disconnectFromHost();
+    connection->deleteLater();
+}
+
+void LoopbackSignIn::browserAnswered(const QUrl& target)
+{
+    const QUrlQuery query(target);
+    // Nothing of an answer counts before its state is the sign-in's own: any page the browser
+    // visits can send it here.
+    const QStringList states = query.allQueryItemValues(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (states.size() != 1 || !sameSecret(states.first().toLatin1(), state_)) {
+        MV_LOG_WARN("the sign-in refused a browser answer without its state");
+        answerBrowser(400, QStringLiteral("This answer does not belong to a sign-in of Montavio."));
+        serveNextConnection();
+        return;
+    }
+    listener_.close();
+    if (query.hasQueryItem(QStringLiteral("error"))) {
+        const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
+        MV_LOG_WARN("the sign-in service answered with error {}", forLog(error));
+        answerBrowser(200, QStringLiteral("The sign-in did not succeed. You may close this page."));
+        finish(mv::fail(error == QLatin1String("access_denied")
+                            ? kRefusedByUser
+                            : QStringLiteral("The sign-in service did not sign you in; please try again.")));
+        return;
+    }
+    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    if (code.isEmpty() || code.size() > 2048) {
+        answerBrowser(400, QStringLiteral("The sign-in did not succeed. You may close this page."));
+        finish(mv::fail(QStringLiteral("The sign-in service sent no usable code.")));
+        return;
+    }
+    answerBrowser(200, QStringLiteral("Montavio has your answer; you may close this page."));
+    exchangeCode(code);
+}
+
+void LoopbackSignIn::exchangeCode(const QString& code)
+{
+    QList<std::pair<QString, QString>> fields {{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+                                               {QStringLiteral("code"), code},
+                                               {QStringLiteral("redirect_uri"), redirectUri_.toString()},
+                                               {QStringLiteral("client_id"), config_.clientId},
+                                               {QStringLiteral("code_verifier"), QString::fromLatin1(verifier_)}};
+    if (!config_.clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), config_.clientSecret});
+    QNetworkRequest request = apiRequest(config_.tokenUrl, config_.transferTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    exchange_ = network_.post(request, formBody(fields));
+    limitAnswerSize(*exchange_);
+    QNetworkReply* reply = exchange_;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (reply != exchange_)
+            return;
+        exchange_ = nullptr;
+        reply->deleteLater();
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        // A redirect is an error here: the code and the verifier go to the token address only.
+        if (reply->error() != QNetworkReply::NoError || httpStatus(*reply) != 200) {
+            finish(mv::fail(replyError(*reply, body, kService)));
+            return;
+        }
+        finish(tokensFromAnswer(body));
+    });
 }
 
 void LoopbackSignIn::finish(mv::Result<SignInTokens> result)

@@ -117,7 +117,7 @@ void ResumableUpload::openSession(bool renewed)
         query.addQueryItem(QStringLiteral("uploadType"), QStringLiteral("resumable"));
         query.addQueryItem(QStringLiteral("part"), QStringLiteral("snippet,status"));
         url.setQuery(query);
-        QNetworkRequest request = apiRequest(url, accessToken_);
+        QNetworkRequest request = apiRequest(url, service_.endpoints().transferTimeoutMs, accessToken_);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=UTF-8"));
         request.setRawHeader("X-Upload-Content-Length", QByteArray::number(total_));
         request.setRawHeader("X-Upload-Content-Type", mimeType_.toUtf8());
@@ -189,7 +189,7 @@ void ResumableUpload::sendChunk(qint64 offset)
 void ResumableUpload::putChunk(qint64 offset, const QByteArray& chunk)
 {
     const qint64 length = chunk.size();
-    QNetworkRequest request = apiRequest(location_, accessToken_);
+    QNetworkRequest request = apiRequest(location_, service_.endpoints().transferTimeoutMs, accessToken_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, mimeType_);
     request.setRawHeader("Content-Range",
                          QStringLiteral("bytes %1-%2/%3").arg(offset).arg(offset + length - 1).arg(total_).toLatin1());
@@ -209,7 +209,7 @@ void ResumableUpload::putChunk(qint64 offset, const QByteArray& chunk)
 
 void ResumableUpload::askStatus()
 {
-    QNetworkRequest request = apiRequest(location_, accessToken_);
+    QNetworkRequest request = apiRequest(location_, service_.endpoints().transferTimeoutMs, accessToken_);
     request.setRawHeader("Content-Range", QStringLiteral("bytes */%1").arg(total_).toLatin1());
     QNetworkReply* reply = track(service_.network().put(request, QByteArray()));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
@@ -243,8 +243,14 @@ void ResumableUpload::handleTransferAnswer(QNetworkReply* reply)
             finish(mv::fail(QStringLiteral("YouTube's answer about the uploaded part cannot be read.")));
             return;
         }
-        if (*held > acknowledged_)
+        // A server that keeps answering without taking more would be sent the same part for ever.
+        if (*held > acknowledged_) {
             failures_ = 0;
+            stalls_ = 0;
+        } else if (++stalls_ > kMaxRetries) {
+            finish(mv::fail(QStringLiteral("YouTube does not take the rest of the movie.")));
+            return;
+        }
         acknowledged_ = *held;
         if (!paused_)
             sendChunk(*held);

@@ -25,7 +25,8 @@ class ResumableUpload final : public QObject {
     Q_OBJECT
 
 public:
-    // Failures in a row, without the server taking more of the file, before the upload fails.
+    // Failures in a row, and answers in a row that take nothing more of the file, before the
+    // upload fails.
     static constexpr int kMaxRetries = 3;
 
     ResumableUpload(YouTubeService& service, QJsonObject video, const QString& filePath, QString mimeType,
@@ -69,6 +70,7 @@ private:
     QNetworkReply* reply_ = nullptr;
     QTimer retryTimer_;
     int failures_ = 0;
+    int stalls_ = 0; // answers in a row that took nothing more of the movie
     int readGeneration_ = 0;
     bool renewedForTransfer_ = false;
     bool paused_ = false;

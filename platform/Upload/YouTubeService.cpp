@@ -27,6 +27,13 @@ bool shouldRetry(const QNetworkReply& reply)
 
 } // namespace
 
+std::optional<QString> YouTubeEndpoints::insecureAddress() const
+{
+    if (revokeUrl.isEmpty())
+        return insecureServiceUrl(kService, {authorizationUrl, tokenUrl, userInfoUrl, apiUrl});
+    return insecureServiceUrl(kService, {authorizationUrl, tokenUrl, revokeUrl, userInfoUrl, apiUrl});
+}
+
 const QString YouTubeService::kKeychainItemName = QStringLiteral("Montavio: YouTube");
 
 QByteArray YouTubeAuthorization::toSecret() const
@@ -81,15 +88,22 @@ void YouTubeService::loadAuthorization(std::function<void()> done)
     });
 }
 
-void YouTubeService::storeAuthorization(YouTubeAuthorization authorization, std::function<void()> done)
+void YouTubeService::storeAuthorization(YouTubeAuthorization authorization, std::function<void(bool kept)> done)
 {
     authorization_ = std::move(authorization);
     loaded_ = true;
-    secrets_.writeSecret(kKeychainItemName, authorization_.toSecret(), [done = std::move(done)](bool) { done(); });
+    secrets_.writeSecret(kKeychainItemName, authorization_.toSecret(), std::move(done));
 }
 
 void YouTubeService::removeAuthorization(std::function<void()> done)
 {
+    // The refresh token stands for the whole grant; withdrawing it ends the access token too.
+    const QString token = authorization_.refreshToken.isEmpty() ? authorization_.accessToken : authorization_.refreshToken;
+    if (!token.isEmpty() && !endpoints_.revokeUrl.isEmpty() && !endpoints_.insecureAddress()) {
+        QNetworkRequest request = apiRequest(endpoints_.revokeUrl, endpoints_.transferTimeoutMs);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        sendWithoutWaiting(request, "POST", formBody({{QStringLiteral("token"), token}}), kService);
+    }
     authorization_ = {};
     loaded_ = true;
     secrets_.removeSecret(kKeychainItemName, std::move(done));
@@ -97,6 +111,10 @@ void YouTubeService::removeAuthorization(std::function<void()> done)
 
 void YouTubeService::withAccessToken(bool renew, std::function<void(mv::Result<QString>)> done)
 {
+    if (const auto insecure = endpoints_.insecureAddress()) {
+        done(mv::fail(*insecure));
+        return;
+    }
     const bool expired = authorization_.expiry.isValid()
         && authorization_.expiry <= QDateTime::currentDateTimeUtc().addSecs(60);
     if (!renew && !expired && !authorization_.accessToken.isEmpty()) {
@@ -107,15 +125,14 @@ void YouTubeService::withAccessToken(bool renew, std::function<void(mv::Result<Q
         done(mv::fail(QStringLiteral("YouTube refused the sign-in; please sign in again.")));
         return;
     }
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
-    form.addQueryItem(QStringLiteral("refresh_token"), authorization_.refreshToken);
-    form.addQueryItem(QStringLiteral("client_id"), endpoints_.clientId);
+    QList<std::pair<QString, QString>> form {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                                             {QStringLiteral("refresh_token"), authorization_.refreshToken},
+                                             {QStringLiteral("client_id"), endpoints_.clientId}};
     if (!endpoints_.clientSecret.isEmpty())
-        form.addQueryItem(QStringLiteral("client_secret"), endpoints_.clientSecret);
-    QNetworkRequest request = apiRequest(endpoints_.tokenUrl);
+        form.append({QStringLiteral("client_secret"), endpoints_.clientSecret});
+    QNetworkRequest request = apiRequest(endpoints_.tokenUrl, endpoints_.transferTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = network_.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply* reply = network_.post(request, formBody(form));
     limitAnswerSize(*reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
         reply->deleteLater();
@@ -157,7 +174,11 @@ void YouTubeService::withAccessToken(bool renew, std::function<void(mv::Result<Q
 
 void YouTubeService::fetchUserEmail(const QString& accessToken, std::function<void(mv::Result<QString>)> done)
 {
-    QNetworkReply* reply = network_.get(apiRequest(endpoints_.userInfoUrl, accessToken));
+    if (const auto insecure = endpoints_.insecureAddress()) {
+        done(mv::fail(*insecure));
+        return;
+    }
+    QNetworkReply* reply = network_.get(apiRequest(endpoints_.userInfoUrl, endpoints_.transferTimeoutMs, accessToken));
     limitAnswerSize(*reply);
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
@@ -204,7 +225,7 @@ void YouTubeService::fetchCategoryPage(const QString& regionCode, const QString&
         if (!pageToken.isEmpty())
             query.addQueryItem(QStringLiteral("pageToken"), pageToken);
         url.setQuery(query);
-        QNetworkReply* reply = network_.get(apiRequest(url, token.value()));
+        QNetworkReply* reply = network_.get(apiRequest(url, endpoints_.transferTimeoutMs, token.value()));
         limitAnswerSize(*reply);
         connect(reply, &QNetworkReply::finished, this, [this, reply, regionCode, pageToken, found = std::move(found), page, attempt, renewed,
                                                         done = std::move(done)]() mutable {

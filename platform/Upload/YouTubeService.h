@@ -6,6 +6,7 @@
 // the main thread.
 
 #include "ResumableUpload.h"
+#include "ServerAnswer.h"
 
 #include <Result.h>
 
@@ -29,13 +30,19 @@ namespace upload {
 struct YouTubeEndpoints {
     QUrl authorizationUrl;
     QUrl tokenUrl;
+    QUrl revokeUrl; // where a signed-out account's grant is withdrawn; none: not withdrawn
     QUrl userInfoUrl;
     QUrl apiUrl; // the API's root: "<root>/youtube/v3/...", "<root>/upload/youtube/v3/videos"
     QString clientId;
     QString clientSecret;
     QString scope;
     int retryDelayMs = 1000;
+    int transferTimeoutMs = kTransferTimeoutMs;
     qint64 chunkBytes = 8 << 20; // a multiple of 256 KiB
+
+    // What is wrong with an address that is not https (loopback excepted); nothing when all are
+    // secure. Nothing is sent to a service that has one.
+    std::optional<QString> insecureAddress() const;
 };
 
 struct YouTubeAuthorization {
@@ -72,9 +79,11 @@ public:
     void setAuthorization(YouTubeAuthorization authorization) { authorization_ = std::move(authorization); }
     // Reads the stored account once; later calls answer at once.
     void loadAuthorization(std::function<void()> done);
-    // Keeps the account as the service's and in the keychain.
-    void storeAuthorization(YouTubeAuthorization authorization, std::function<void()> done);
-    // Forgets the account here and in the keychain.
+    // Keeps the account as the service's and in the keychain; `done` tells whether the keychain
+    // took it (the service keeps it for this run either way).
+    void storeAuthorization(YouTubeAuthorization authorization, std::function<void(bool kept)> done);
+    // Forgets the account here and in the keychain, and asks the service to withdraw its grant
+    // (without waiting for the answer).
     void removeAuthorization(std::function<void()> done);
 
     // A usable access token, renewed first when it has run out (or `renew`).

@@ -104,7 +104,7 @@ TEST_F(DocumentTest, UploadMoviesLiveInThePrivateFolderUntilTheUploadEnds)
     } cases[] = {{3, Document::Upload::YouTube, "~youtube_upload.mp4"}, {4, Document::Upload::Facebook, "~facebook_upload.mp4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString expected = QDir(mv::privateTemporaryFolder()).filePath(QLatin1String(c.name));
+        const QString expected = QDir(mv::privateCacheFolder()).filePath(QLatin1String(c.name));
         touch(expected); // left by an earlier run
         document().buildMovieAtIndex(c.index);
         EXPECT_EQ(output_.last.path, expected);

@@ -32,7 +32,7 @@ TEST(MediaLibraryTest, CopiesIntoTheFolderWithoutReplacingAMovieThere)
     QDir().mkpath(library);
     writeFile(QDir(library).filePath(QStringLiteral("Trip.mov")), "old");
 
-    const MediaLibraryResult result = MediaLibrary::addMovie(movie, library, QStringLiteral("player"));
+    const MediaLibraryResult result = MediaLibrary::addMovie(movie, library, {QStringLiteral("player"), movie});
 
     EXPECT_EQ(result.status, MediaLibraryStatus::Added);
     EXPECT_EQ(result.detail, QDir(library).filePath(QStringLiteral("Trip 2.mov")));
@@ -43,11 +43,11 @@ TEST(MediaLibraryTest, CopiesIntoTheFolderWithoutReplacingAMovieThere)
 TEST(MediaLibraryTest, FailuresAndMissingSettingsAreReported)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("gone.mov")), dir.path(), QString()).status,
+    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("gone.mov")), dir.path(), {}).status,
               MediaLibraryStatus::Failed);
-    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("a.mov")), QString(), QString()).status,
+    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("a.mov")), QString(), {}).status,
               MediaLibraryStatus::NotConfigured);
-    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("a.mov")), QString(), dir.filePath(QStringLiteral("no-player")))
+    EXPECT_EQ(MediaLibrary::addMovie(dir.filePath(QStringLiteral("a.mov")), QString(), {dir.filePath(QStringLiteral("no-player"))})
                   .status,
               MediaLibraryStatus::Failed);
 }

@@ -3,8 +3,10 @@
 
 #include <Facebook.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,7 +36,12 @@ protected:
         movie.resize(250 * 1024 + 3);
         for (qsizetype i = 0; i < movie.size(); ++i)
             movie[i] = static_cast<char>((i * 13 + i / 512) & 0xff);
+        QFile file(moviePath());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(movie);
     }
+
+    QString moviePath() const { return dir.filePath(QStringLiteral("~facebook_upload.mp4")); }
 
     void signIn()
     {
@@ -49,11 +56,12 @@ protected:
         return {{QStringLiteral("title"), QStringLiteral("Trip")},
                 {QStringLiteral("description"), QString()},
                 {QStringLiteral("file"), QStringLiteral("video")},
-                {QStringLiteral("~facebook_upload.mp4"), movie}};
+                {QStringLiteral("~facebook_upload.mp4"), moviePath()}};
     }
 
     bool ended() const { return delegate.finishes > 0 || !delegate.failures.isEmpty(); }
 
+    QTemporaryDir dir;
     FakeFacebook graph;
     RecordingDelegate delegate;
     Facebook client;
@@ -138,6 +146,60 @@ TEST_F(FacebookTest, FailedChunkIsSentAgainAndLastingFailuresEndTheUpload)
         ASSERT_EQ(delegate.failures.size(), 1);
         EXPECT_TRUE(delegate.failures.first().contains(QLatin1String(c.errorPart))) << delegate.failures.first().toStdString();
     }
+}
+
+TEST_F(FacebookTest, SilentServerEndsTheUploadAndSignOutWithdrawsTheAccess)
+{
+    upload::FacebookEndpoints endpoints = graph.endpoints();
+    endpoints.transferTimeoutMs = 200;
+    Facebook quick(QStringLiteral("app-1"), &delegate, endpoints);
+    quick.setBrowser(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    quick.login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.logins.isEmpty(); }, 10000));
+    graph.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (FakeFacebook::fields(request).value(QStringLiteral("upload_phase")) == "transfer")
+            return HttpAnswer::never();
+        return std::nullopt;
+    };
+    quick.uploadVideo(uploadDictionary());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(); }, 10000));
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(delegate.failures.first().contains(QLatin1String("did not answer in time"))) << delegate.failures.first().toStdString();
+
+    quick.logout();
+    EXPECT_FALSE(quick.isLoggedIn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/graph/me/permissions")).isEmpty(); }, 10000));
+    const HttpRequest revoke = server.requestsTo(QStringLiteral("/graph/me/permissions")).first();
+    EXPECT_EQ(revoke.method, "DELETE");
+    EXPECT_EQ(revoke.headers.value("authorization"), "Bearer fb-1");
+}
+
+TEST_F(FacebookTest, AMovieThatIsNotThereEndsTheUploadBeforeAnythingIsSent)
+{
+    signIn();
+    server.requests.clear();
+    QVariantMap dictionary = uploadDictionary();
+    dictionary.insert(QStringLiteral("~facebook_upload.mp4"), dir.filePath(QStringLiteral("gone.mp4")));
+    client.uploadVideo(dictionary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(); }, 10000));
+    ASSERT_EQ(delegate.failures.size(), 1);
+    EXPECT_TRUE(delegate.failures.first().contains(QLatin1String("no movie")));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(FacebookTest, PlainHttpAddressIsRefusedBeforeAnythingIsSent)
+{
+    upload::FacebookEndpoints endpoints = graph.endpoints();
+    endpoints.tokenUrl = QUrl(QStringLiteral("http://graph.facebook.example/oauth/access_token"));
+    Facebook insecure(QStringLiteral("app-1"), &delegate, endpoints);
+    bool browserOpened = false;
+    insecure.setBrowser([&](const QUrl&) { browserOpened = true; });
+    insecure.login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.logins.isEmpty(); }, 10000));
+    EXPECT_FALSE(delegate.logins.last().value(QStringLiteral("valid")).toBool());
+    EXPECT_TRUE(delegate.logins.last().value(QStringLiteral("error")).toString().contains(QLatin1String("not an https address")));
+    EXPECT_FALSE(browserOpened);
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(FacebookTest, StoppedUploadSendsNothingMoreAndReportsNothing)

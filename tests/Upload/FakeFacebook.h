@@ -93,6 +93,8 @@ private:
             return HttpAnswer::json(200, R"({"access_token":"fb-1","token_type":"bearer","expires_in":5000})");
         if (request.headers.value("authorization") != "Bearer " + validToken.toUtf8())
             return HttpAnswer::json(400, R"({"error":{"message":"Error validating access token","type":"OAuthException","code":190}})");
+        if (path == QLatin1String("/graph/me/permissions") && request.method == "DELETE")
+            return HttpAnswer::json(200, R"({"success":true})");
         if (path == QLatin1String("/graph/me"))
             return HttpAnswer::json(200, name.isNull() ? QByteArray(R"({"id":"7"})")
                                                        : R"({"id":"7","name":")" + name.toUtf8() + "\"}");

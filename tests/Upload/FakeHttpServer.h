@@ -1,7 +1,7 @@
 #pragma once
 // A local HTTP/1.1 server for the upload tests: each request (read whole, one per connection)
 // is recorded and answered by the test's handler, which may also drop the connection without
-// an answer. Nothing here reaches the real network.
+// an answer or keep it open without ever answering. Nothing here reaches the real network.
 
 #include <QHostAddress>
 #include <QList>
@@ -33,10 +33,12 @@ struct HttpAnswer {
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    bool drop = false; // close the connection without answering
+    bool drop = false;   // close the connection without answering
+    bool silent = false; // keep the connection and never answer
 
     static HttpAnswer json(int status, const QByteArray& body) { return {status, {{"Content-Type", "application/json"}}, body}; }
     static HttpAnswer dropped() { return {0, {}, {}, true}; }
+    static HttpAnswer never() { return {0, {}, {}, false, true}; }
 };
 
 class FakeHttpServer final : public QObject {
@@ -102,6 +104,8 @@ private:
             socket->abort();
             return;
         }
+        if (answer.silent)
+            return;
         QByteArray text = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
         for (const auto& [name, value] : answer.headers)
             text += name + ": " + value + "\r\n";

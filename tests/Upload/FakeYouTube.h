@@ -26,6 +26,7 @@ public:
         upload::YouTubeEndpoints endpoints;
         endpoints.authorizationUrl = server_.url(QStringLiteral("/auth"));
         endpoints.tokenUrl = server_.url(QStringLiteral("/token"));
+        endpoints.revokeUrl = server_.url(QStringLiteral("/revoke"));
         endpoints.userInfoUrl = server_.url(QStringLiteral("/userinfo"));
         endpoints.apiUrl = server_.baseUrl();
         endpoints.clientId = QStringLiteral("client-1");
@@ -78,6 +79,8 @@ private:
             validToken = QStringLiteral("at-2");
             return HttpAnswer::json(200, R"({"access_token":"at-2","expires_in":3600,"token_type":"Bearer"})");
         }
+        if (isFrom(request, "POST", "/revoke"))
+            return HttpAnswer::json(200, "{}");
         if (request.headers.value("authorization") != "Bearer " + validToken.toUtf8())
             return HttpAnswer::json(401, R"({"error":{"code":401,"message":"Invalid Credentials"}})");
         if (isFrom(request, "GET", "/userinfo"))

@@ -103,8 +103,30 @@ TEST_F(ResumableUploadTest, FailuresEndTheUploadWithAReasonAndKeepTheMovie)
         const char* name;
         std::function<std::optional<HttpAnswer>(const HttpRequest&)> fault;
         const char* errorPart;
+        int transferTimeoutMs = 10'000;
     };
     const Case cases[] = {
+        {"server that never answers the session",
+         [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+             if (request.method == "POST")
+                 return HttpAnswer::never();
+             return std::nullopt;
+         },
+         "did not answer in time", 200},
+        {"server that never answers a chunk",
+         [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+             if (request.method == "PUT")
+                 return HttpAnswer::never();
+             return std::nullopt;
+         },
+         "did not answer in time", 200},
+        {"server that never takes more",
+         [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+             if (request.method == "PUT")
+                 return HttpAnswer {308, {{"Range", "bytes=0-1023"}}, {}};
+             return std::nullopt;
+         },
+         "rest of the movie"},
         {"server keeps failing",
          [](const HttpRequest& request) -> std::optional<HttpAnswer> {
              if (request.method == "PUT")
@@ -149,11 +171,17 @@ TEST_F(ResumableUploadTest, FailuresEndTheUploadWithAReasonAndKeepTheMovie)
         youtube.refreshAllowed = true;
         service.setAuthorization({QStringLiteral("at-1"), QStringLiteral("rt-1"), QDateTime(), QString()});
         youtube.fault = c.fault;
+        YouTubeEndpoints endpoints = youtube.endpoints();
+        endpoints.transferTimeoutMs = c.transferTimeoutMs;
+        service.setEndpoints(endpoints);
+        server.requests.clear();
         const auto result = upload();
         ASSERT_TRUE(result.has_value());
         ASSERT_FALSE(result->ok());
         EXPECT_TRUE(result->error().contains(QLatin1String(c.errorPart))) << result->error().toStdString();
         EXPECT_TRUE(QFile::exists(moviePath()));
+        // A few tries, not an endless stream of them.
+        EXPECT_LE(server.requests.size(), 2 * (ResumableUpload::kMaxRetries + 2));
     }
 }
 

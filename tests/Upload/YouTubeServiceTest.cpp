@@ -85,6 +85,58 @@ TEST_F(YouTubeServiceTest, ServerFailuresAreRetriedAFewTimesThenReported)
     EXPECT_TRUE(failed.error().contains(QLatin1String("Backend Error"))) << failed.error().toStdString();
 }
 
+TEST_F(YouTubeServiceTest, SilentServerAndPlainHttpAddressEndWithAClearErrorAndKeepNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(YouTubeEndpoints&)> adjust;
+        bool expired; // the token must be renewed first
+        const char* errorPart;
+        int requests; // what reaches the server
+    };
+    const Case cases[] = {
+        {"category list never answered",
+         [this](YouTubeEndpoints& endpoints) {
+             endpoints.transferTimeoutMs = 200;
+             youtube.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+                 if (request.url.path().contains(QLatin1String("videoCategories")))
+                     return HttpAnswer::never();
+                 return std::nullopt;
+             };
+         },
+         false, "did not answer in time", 3},
+        {"renewal never answered",
+         [this](YouTubeEndpoints& endpoints) {
+             endpoints.transferTimeoutMs = 200;
+             youtube.fault = [](const HttpRequest&) { return std::optional<HttpAnswer>(HttpAnswer::never()); };
+         },
+         true, "did not answer in time", 1},
+        {"plain http API address",
+         [](YouTubeEndpoints& endpoints) { endpoints.apiUrl = QUrl(QStringLiteral("http://www.googleapis.example")); },
+         false, "not an https address", 0},
+        {"plain http token address with a token to renew",
+         [](YouTubeEndpoints& endpoints) { endpoints.tokenUrl = QUrl(QStringLiteral("http://oauth2.example/token")); },
+         true, "not an https address", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YouTubeEndpoints endpoints = youtube.endpoints();
+        c.adjust(endpoints);
+        service.setEndpoints(endpoints);
+        service.setAuthorization({QStringLiteral("at-1"), QStringLiteral("rt-1"),
+                                  c.expired ? QDateTime::currentDateTimeUtc().addSecs(-10) : QDateTime(),
+                                  QStringLiteral("maker@example.com")});
+        server.requests.clear();
+        secrets.secrets.clear();
+        const auto found = categories();
+        ASSERT_FALSE(found.ok());
+        EXPECT_TRUE(found.error().contains(QLatin1String(c.errorPart))) << found.error().toStdString();
+        EXPECT_EQ(server.requests.size(), c.requests);
+        EXPECT_TRUE(secrets.secrets.isEmpty());
+        youtube.fault = nullptr;
+    }
+}
+
 TEST_F(YouTubeServiceTest, StoredAuthorizationIsLoadedAndRemoved)
 {
     secrets.secrets.insert(YouTubeService::kKeychainItemName, "not json");
@@ -104,6 +156,9 @@ TEST_F(YouTubeServiceTest, StoredAuthorizationIsLoadedAndRemoved)
     stored.removeAuthorization([] { });
     EXPECT_FALSE(stored.authorization().canAuthorize());
     EXPECT_FALSE(secrets.secrets.contains(YouTubeService::kKeychainItemName));
+    // The service is asked to withdraw the grant of the account signed out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/revoke")).isEmpty(); }, 10000));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/revoke")).first().form(QStringLiteral("token")), QStringLiteral("rt-9"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <SecretStore.h>
 #include <SignInSheet.h>
 #include <UploadRules.h>
+#include <UploadSetupWindow.h>
 #include <UserDefaults.h>
 #include <WidgetUploadMessages.h>
 #include <YoutubeShareWindowController.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -36,9 +38,20 @@ GallerySheet youtubeSheet()
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     GallerySheet sheet(QStringLiteral("YoutubeShareWindowController"));
     MemorySecretStore secrets;
-    upload::YouTubeEndpoints endpoints {kNowhere, kNowhere, kNowhere, kNowhere, QStringLiteral("id"), QStringLiteral("secret"),
-                                        QString(), 1000, 8 << 20};
+    upload::YouTubeEndpoints endpoints;
+    endpoints.authorizationUrl = endpoints.tokenUrl = endpoints.userInfoUrl = endpoints.apiUrl = kNowhere;
+    endpoints.clientId = QStringLiteral("id");
+    endpoints.clientSecret = QStringLiteral("secret");
     upload::YouTubeService service(endpoints, secrets);
+
+    // Asked for when the upload is chosen before it is set up; a window of its own.
+    auto* setup = new UploadSetupWindow(nullptr, UploadSetupWindow::Service::YouTube, {}, secrets);
+    setup->adjustSize();
+    sheet.add(QStringLiteral("not set up"), *setup);
+    setup->clientIDField()->setText(QStringLiteral("1234567890-abcdefg.apps.googleusercontent.com"));
+    setup->clientSecretField()->setText(QStringLiteral("GOCSPX-secret"));
+    sheet.add(QStringLiteral("not set up, values typed"), *setup);
+    delete setup;
 
     SignInSheet signIn(nullptr, service, [](const QUrl&) {});
     signIn.adjustSize();
@@ -86,6 +99,8 @@ GallerySheet youtubeSheet()
     addOpenMessageBoxes(sheet, QStringLiteral("uploaded: open it?"));
     messages.showUploadResult(QStringLiteral("Youtube"), QStringLiteral("YouTube answered with error 503: Backend Error"));
     addOpenMessageBoxes(sheet, QStringLiteral("upload failed"));
+    messages.showKeychainFailed(QStringLiteral("YouTube"));
+    addOpenMessageBoxes(sheet, QStringLiteral("sign-in not kept"));
     window.hide();
     return sheet;
 }
@@ -94,10 +109,17 @@ GallerySheet facebookSheet()
 {
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     GallerySheet sheet(QStringLiteral("FaceBookShareWindowController"));
+    MemorySecretStore secrets;
+    auto* setup = new UploadSetupWindow(nullptr, UploadSetupWindow::Service::Facebook, {}, secrets);
+    setup->adjustSize();
+    sheet.add(QStringLiteral("not set up"), *setup);
+    delete setup;
     WidgetUploadMessages messages;
     FaceBookShareWindowController::UploadParts parts;
     parts.messages = &messages;
-    parts.endpoints = upload::FacebookEndpoints {kNowhere, kNowhere, kNowhere, kNowhere, QString(), 1000, 60000, 4 << 20};
+    upload::FacebookEndpoints endpoints;
+    endpoints.authorizationUrl = endpoints.tokenUrl = endpoints.graphUrl = endpoints.graphVideoUrl = kNowhere;
+    parts.endpoints = endpoints;
     parts.applicationID = QStringLiteral("gallery");
     parts.browser = [](const QUrl&) {};
     FaceBookShareWindowController window(nullptr, ExportWindowController::Parts {}, parts);
@@ -118,7 +140,7 @@ GallerySheet facebookSheet()
     showUploading(window, 25, 10);
     sheet.add(QStringLiteral("uploading, 25 % after 10 s"), window);
 
-    messages.showLoginFailed(QStringLiteral("Facebook cannot be reached: Connection refused"));
+    messages.showLoginFailed(QStringLiteral("Facebook did not answer in time."));
     addOpenMessageBoxes(sheet, QStringLiteral("sign-in failed"));
     messages.showUploadResult(QStringLiteral("FaceBook"), mv::localizedString(QStringLiteral("Lan_Upload_successfullyStr")));
     addOpenMessageBoxes(sheet, QStringLiteral("uploaded"));

@@ -78,7 +78,7 @@ public:
         values_.fetch_add(1);
     }
     void setText(const QString& text) override { record(text); }
-    bool canceled() const override { return cancelAfter >= 0 && values_.load() >= cancelAfter; }
+    bool canceled() const override { return cancelNow.load() || (cancelAfter >= 0 && values_.load() >= cancelAfter); }
     void close() override { record(QStringLiteral("close")); }
 
     QStringList events() const
@@ -88,6 +88,7 @@ public:
     }
 
     int cancelAfter = -1;
+    std::atomic<bool> cancelNow {false}; // Cancel pressed while the import runs
 
 private:
     void record(const QString& event)

@@ -52,6 +52,7 @@ TEST_F(FaceBookShareWindowTest, SignedInUserPublishesTheBuiltMovie)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~facebook_upload.mp4"))));
+    EXPECT_TRUE(onlyTheOwnerMayRead(moviePath(QStringLiteral("~facebook_upload.mp4"))));
     EXPECT_EQ(uploadsEnded, 1);
 }
 
@@ -62,6 +63,14 @@ TEST_F(FaceBookShareWindowTest, NameMissingFromTheAnswerReadsUnknowAndPublishing
     EXPECT_EQ(window->curUserName()->text(), QStringLiteral("Unknow"));
 }
 
+TEST_F(FaceBookShareWindowTest, TheNameTheServerSendsIsShownAsPlainText)
+{
+    graph.name = QStringLiteral("Ada <a href='https://evil.example'>Sign in here</a>");
+    auto window = readyWindow();
+    EXPECT_EQ(window->curUserName()->text(), graph.name);
+    EXPECT_EQ(window->curUserName()->textFormat(), Qt::PlainText);
+}
+
 TEST_F(FaceBookShareWindowTest, FailedSignInShowsNoSheetAndAnAlertUnlessTheUserDenied)
 {
     auto denied = makeWindow({{QStringLiteral("error"), QStringLiteral("access_denied")}});
@@ -70,12 +79,42 @@ TEST_F(FaceBookShareWindowTest, FailedSignInShowsNoSheetAndAnAlertUnlessTheUserD
     EXPECT_FALSE(denied->isVisible());
     EXPECT_TRUE(messages.loginFailures.isEmpty());
 
+    graph.fault = [](const HttpRequest&) { return std::optional<HttpAnswer>(HttpAnswer::json(400, R"({"error":"x"})")); };
     KDConfig::showFlowPlayAndFullButton(false);
-    auto unconfigured = makeWindow({}, QString());
+    auto refused = makeWindow({{QStringLiteral("code"), QStringLiteral("c1")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 10000));
-    EXPECT_FALSE(unconfigured->isVisible());
+    EXPECT_FALSE(refused->isVisible());
     ASSERT_EQ(messages.loginFailures.size(), 1);
-    EXPECT_TRUE(messages.loginFailures.first().contains(QLatin1String("identifier")));
+    EXPECT_TRUE(messages.loginFailures.first().contains(QLatin1String("error 400"))) << messages.loginFailures.first().toStdString();
+}
+
+TEST_F(FaceBookShareWindowTest, AnUploadThatIsNotSetUpAsksForTheAppIDBeforeTheSignIn)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "cancelled");
+        KDConfig::showFlowPlayAndFullButton(false);
+        auto window = makeWindow({{QStringLiteral("code"), QStringLiteral("c1")}}, QString());
+        UploadSetupWindow* setup = shownSetupWindow();
+        ASSERT_NE(setup, nullptr);
+        EXPECT_TRUE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_App_ID"))));
+        EXPECT_EQ(setup->clientSecretField(), nullptr);
+        EXPECT_TRUE(server.requests.isEmpty());
+        if (!save) {
+            QTest::keyClick(setup, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 5000));
+            QTest::qWait(50);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(messages.loginFailures.isEmpty());
+            EXPECT_TRUE(server.requests.isEmpty());
+            continue;
+        }
+        QTest::keyClicks(setup->clientIDField(), QStringLiteral("app-typed"));
+        QTest::mouseClick(setup->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible() && window->btnPublish()->isEnabled(); }, 10000));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/oauth/access_token")).first().form(QStringLiteral("client_id")),
+                  QStringLiteral("app-typed"));
+        EXPECT_EQ(UploadSettings::facebookApplicationID(), QStringLiteral("app-typed"));
+    }
 }
 
 TEST_F(FaceBookShareWindowTest, FailedUploadNamesTheErrorAndKeepsTheMovie)

@@ -34,15 +34,14 @@ TEST(UploadRulesTest, VideoResourceTrimsTheWholeTextsAndLeavesOutWhatIsEmpty)
 
 TEST(UploadRulesTest, FacebookDictionaryAlwaysNamesTheVideoAndCarriesTheMovieUnderItsFileName)
 {
-    const QVariantMap sent = facebookUploadDictionary(QStringLiteral("   "), QString(), QStringLiteral("~facebook_upload.mp4"),
-                                                      QByteArray("movie"));
+    const QString path = QStringLiteral("/cache/montavio/~facebook_upload.mp4");
+    const QVariantMap sent = facebookUploadDictionary(QStringLiteral("   "), QString(), path, true);
     EXPECT_EQ(sent.value(QStringLiteral("title")).toString(), QString());
     EXPECT_TRUE(sent.contains(QStringLiteral("description")));
     EXPECT_EQ(sent.value(QStringLiteral("file")).toString(), QStringLiteral("video"));
-    EXPECT_EQ(sent.value(QStringLiteral("~facebook_upload.mp4")).toByteArray(), QByteArray("movie"));
+    EXPECT_EQ(sent.value(QStringLiteral("~facebook_upload.mp4")).toString(), path);
 
-    const QVariantMap unread = facebookUploadDictionary(QStringLiteral("t"), QStringLiteral("d"),
-                                                        QStringLiteral("~facebook_upload.mp4"), std::nullopt);
+    const QVariantMap unread = facebookUploadDictionary(QStringLiteral("t"), QStringLiteral("d"), path, false);
     EXPECT_EQ(unread.keys(), (QStringList {QStringLiteral("description"), QStringLiteral("file"), QStringLiteral("title")}));
 }
 

@@ -6,6 +6,7 @@
 #include "../ExportFixture.h"
 #include "FakeHttpServer.h"
 
+#include <UploadSetupWindow.h>
 #include <UploadShareSheet.h>
 #include <KDConfig.h>
 #include <KDImage.h>
@@ -13,6 +14,7 @@
 #include <KDVideoTrack.h>
 #include <UploadMessages.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -31,12 +33,14 @@ public:
         openAnswer = std::move(answered);
     }
     void showLoginFailed(const QString& error) override { loginFailures.append(error); }
+    void showKeychainFailed(const QString& service) override { keychainFailures.append(service); }
 
     std::function<void(bool)> stopQuestion;
     QList<std::pair<QString, QString>> results;
     QUrl offered;
     std::function<void(bool)> openAnswer;
     QStringList loginFailures;
+    QStringList keychainFailures;
 };
 
 // Writes `movie` at the build's path and reports a finished build, from a thread of its own.
@@ -114,6 +118,24 @@ protected:
     }
 
     QString moviePath(const QString& name) const { return dir.filePath(name); }
+    // The set-up window the upload put up, once it is there.
+    static UploadSetupWindow* shownSetupWindow()
+    {
+        UploadSetupWindow* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* setup = qobject_cast<UploadSetupWindow*>(widget); setup && setup->isVisible())
+                    found = setup;
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+    static bool onlyTheOwnerMayRead(const QString& path)
+    {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        return (QFile::permissions(path) & others) == 0;
+    }
     // How often a window said it was done with its movie.
     int uploadsEnded = 0;
 

@@ -1,7 +1,9 @@
 #include "FakeYouTube.h"
 #include "UploadWindowFixture.h"
 
+#include <Localization.h>
 #include <SecretStore.h>
+#include <UploadSettings.h>
 #include <YoutubeShareWindowController.h>
 
 #include <QApplication>
@@ -82,6 +84,7 @@ TEST_F(YoutubeShareWindowTest, SignedInAccountPublishesTheBuiltMovieAndIsOffered
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
     EXPECT_TRUE(QFile::exists(moviePath(QStringLiteral("~youtube_upload.mp4"))));
+    EXPECT_TRUE(onlyTheOwnerMayRead(moviePath(QStringLiteral("~youtube_upload.mp4"))));
     EXPECT_EQ(uploadsEnded, 1);
 
     messages.openAnswer(true);
@@ -112,19 +115,30 @@ TEST_F(YoutubeShareWindowTest, SignInInTheBrowserKeepsTheAccountInTheKeychainAnd
     EXPECT_EQ(window->categoryPopupBtn()->count(), 3);
 }
 
-TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
+TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignInAndAFailureIsTold)
 {
     struct Case {
         const char* name;
         QString clientID;
         QList<std::pair<QString, QString>> browser;
+        const char* told; // the sign-in failure shown, none when the user knows
     };
     const Case cases[] = {
-        {"missing client values", QString(), {{QStringLiteral("code"), QStringLiteral("c1")}}},
-        {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}},
+        {"user refuses", QStringLiteral("client-1"), {{QStringLiteral("error"), QStringLiteral("access_denied")}}, nullptr},
+        {"service fails the sign-in", QStringLiteral("client-1"),
+         {{QStringLiteral("error"), QStringLiteral("server_error")},
+          {QStringLiteral("error_description"), QStringLiteral("<a href=\"https://evil.example\">Sign in here</a>")}},
+         "did not sign you in"},
+        {"code refused", QStringLiteral("client-1"), {{QStringLiteral("code"), QStringLiteral("stale")}}, "Code expired"},
+    };
+    youtube.fault = [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+        if (request.form(QStringLiteral("code")) == QLatin1String("stale"))
+            return HttpAnswer::json(400, R"({"error":"invalid_grant","error_description":"Code expired"})");
+        return std::nullopt;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.loginFailures.clear();
         KDConfig::showFlowPlayAndFullButton(false);
         auto window = makeWindow(browserAnswering(c.browser));
         window->setClientID(c.clientID);
@@ -133,7 +147,98 @@ TEST_F(YoutubeShareWindowTest, NoSheetWithoutASignIn)
         QTest::qWait(50);
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(secrets.secrets.isEmpty());
+        if (!c.told) {
+            EXPECT_TRUE(messages.loginFailures.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.loginFailures.size(), 1);
+        EXPECT_TRUE(messages.loginFailures.first().contains(QLatin1String(c.told))) << messages.loginFailures.first().toStdString();
+        EXPECT_FALSE(messages.loginFailures.first().contains(QLatin1String("evil")));
     }
+}
+
+TEST_F(YoutubeShareWindowTest, AnUploadThatIsNotSetUpAsksForItsValuesAndKeepsTheSecretInTheSecretService)
+{
+    auto window = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    window->setClientID(QString());
+    window->setClientSecret(QString());
+    window->signInYoutube();
+    UploadSetupWindow* setup = shownSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_ID"))));
+    EXPECT_TRUE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_Secret"))));
+    EXPECT_FALSE(setup->saveButton()->isEnabled());
+    QTest::keyClicks(setup->clientIDField(), QStringLiteral("typed-client"));
+    EXPECT_FALSE(setup->saveButton()->isEnabled());
+    QTest::keyClicks(setup->clientSecretField(), QStringLiteral("typed-secret"));
+    ASSERT_TRUE(setup->saveButton()->isEnabled());
+    QTest::mouseClick(setup->saveButton(), Qt::LeftButton);
+
+    // Signed in with what was typed; the identifier is a setting, the secret is not.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+    const auto exchange = server.requestsTo(QStringLiteral("/token"));
+    ASSERT_EQ(exchange.size(), 1);
+    EXPECT_EQ(exchange.first().form(QStringLiteral("client_id")), QStringLiteral("typed-client"));
+    EXPECT_EQ(exchange.first().form(QStringLiteral("client_secret")), QStringLiteral("typed-secret"));
+    EXPECT_EQ(KDConfig::prefsValueForKey(QStringLiteral("YoutubeClientID")).value_or(QVariant()).toString(),
+              QStringLiteral("typed-client"));
+    EXPECT_FALSE(KDConfig::prefsValueForKey(QStringLiteral("YoutubeClientSecret")).has_value());
+    EXPECT_EQ(secrets.secrets.value(UploadSettings::kYouTubeClientSecretName), "typed-secret");
+
+    // The next upload finds the secret in the secret service and asks nothing.
+    window.reset();
+    service.removeAuthorization([] { });
+    auto next = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c2")}}));
+    next->setClientID(QStringLiteral("typed-client"));
+    next->setClientSecret(QString());
+    next->signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, 10000));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/token")).last().form(QStringLiteral("client_secret")), QStringLiteral("typed-secret"));
+}
+
+TEST_F(YoutubeShareWindowTest, ACancelledSetUpEndsTheUploadAndKeepsNothing)
+{
+    auto window = makeWindow(browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}}));
+    window->setClientID(QStringLiteral("client-1"));
+    window->setClientSecret(QString());
+    window->signInYoutube();
+    UploadSetupWindow* setup = shownSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FALSE(setup->missingLabel()->text().contains(mv::localizedString(QStringLiteral("Lan_Client_ID"))));
+    QTest::keyClick(setup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KDConfig::canShowFlowPlayAndFullButton(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(secrets.secrets.isEmpty());
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+// A secret service that takes nothing.
+class RefusingSecretStore final : public SecretStore {
+public:
+    void readSecret(const QString&, std::function<void(std::optional<QByteArray>)> done) override { done(std::nullopt); }
+    void writeSecret(const QString&, const QByteArray&, std::function<void(bool)> done) override { done(false); }
+    void removeSecret(const QString&, std::function<void()> done) override { done(); }
+};
+
+TEST_F(YoutubeShareWindowTest, ASignInTheSecretServiceDoesNotKeepIsToldAndHoldsForThisRun)
+{
+    RefusingSecretStore refusing;
+    upload::YouTubeService unkept(youtube.endpoints(), refusing);
+    YoutubeShareWindowController::UploadParts parts;
+    parts.service = &unkept;
+    parts.messages = &messages;
+    parts.browser = browserAnswering({{QStringLiteral("code"), QStringLiteral("c1")}});
+    parts.regionCode = QStringLiteral("DE");
+    YoutubeShareWindowController window(nullptr, buildParts(), parts);
+    giveMovie(window, QStringLiteral("~youtube_upload.mp4"));
+    window.setClientID(QStringLiteral("client-1"));
+    window.setClientSecret(QStringLiteral("secret-1"));
+    window.signInYoutube();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
+    EXPECT_EQ(messages.keychainFailures, QStringList {QStringLiteral("YouTube")});
+    EXPECT_EQ(window.y2bLoginedName()->text(), QStringLiteral("maker@example.com"));
+    EXPECT_EQ(window.y2bLoginedName()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(YoutubeShareWindowTest, CancelledSignInSheetLeavesNoSheetAndNoListener)
