@@ -77,8 +77,15 @@ QRectF GFVideoComposer::fixMotionRect(const QRectF& rect, QSizeF photo, QSizeF p
     const double bh = h0 * rect.height();
     if (w0 <= 0 || h0 <= 0 || width <= 0 || height <= 0 || bw <= 0 || bh <= 0)
         return rect;
+    // A rectangle of the picture's shape stays exactly as it is: fixing is done by whichever of
+    // the motion and its neighbours loads first, and a second fixing must not move it by the
+    // rounding of its own arithmetic, or the frames would depend on which thread came first.
+    const double pictureShape = width / height;
+    const double rectShape = bw / bh;
+    if (std::abs(pictureShape - rectShape) <= 1e-9 * pictureShape)
+        return rect;
     QRectF fixed = rect;
-    if (width / height > bw / bh)
+    if (pictureShape > rectShape)
         fixed.setHeight((bw * height / width) / h0);
     else
         fixed.setWidth((bh * width / height) / w0);
@@ -495,10 +502,7 @@ void GFVideoComposer::prepareData()
     loadImageAndSetting();
     if (cancelLoading())
         return;
-    if (isMotion())
-        fixMotion();
-    if (isKenburns())
-        kenburnsSetting();
+    framingSetting();
     otherSetting();
 }
 
@@ -585,6 +589,18 @@ void GFVideoComposer::fixMotion()
         return; // an unreadable photo leaves the rectangles as they are
     setBeginPosition(fixMotionRect(beginPosition(), photo, picture));
     setEndPosition(fixMotionRect(endPosition(), photo, picture));
+}
+
+void GFVideoComposer::framingSetting()
+{
+    // Every motion shows its photo through its start and end rectangles, narrowed to the
+    // picture's shape, as the transitions beside it take the photo: without them a motion would
+    // show the whole photo, boxed in black, between transitions that fill the frame with it.
+    const bool motion = isMotion();
+    if (motion)
+        fixMotion();
+    if (motion || isKenburns())
+        kenburnsSetting();
 }
 
 void GFVideoComposer::kenburnsSetting()
@@ -902,13 +918,13 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
     } else if (key == QLatin1String("beginPosition")) {
         setBeginPosition(rectOf(change));
         if (renderer())
-            performOnRenderThread([this] { kenburnsSetting(); }, false);
+            performOnRenderThread([this] { framingSetting(); }, false);
         if (const auto previous = previousVideoComposer())
             previous->performUpdateLastImage(false);
     } else if (key == QLatin1String("endPosition")) {
         setEndPosition(rectOf(change));
         if (renderer())
-            performOnRenderThread([this] { kenburnsSetting(); }, false);
+            performOnRenderThread([this] { framingSetting(); }, false);
         if (const auto next = nextVideoComposer())
             next->performUpdateFirstImage(false);
     } else if (key == QLatin1String("interpolation")) {
