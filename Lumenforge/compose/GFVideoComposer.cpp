@@ -463,7 +463,7 @@ void GFVideoComposer::makeRenerReady()
     if (renderer->hasInputKey(InputParamPercent))
         renderer->setValue(0.0, InputParamPercent);
     // Readied off the frame: the warm-up neither shows nor delays the picture on screen.
-    setDataReady(renderer->prepareToRender());
+    setDataReady(renderer->prepareToRender(0.0));
 }
 
 void GFVideoComposer::seekTo(double seconds)
@@ -635,9 +635,10 @@ void GFVideoComposer::otherSetting()
         renderer->setValue(pluginSubtitle(), InputParamMoviePluginSubtitle);
         renderer->setValue(false, InputParamMovieIsPlaying);
         renderer->setValue(rotation(), InputParamMovieRotation);
-        // Opens the movie at its trim start before it is shown.
+        // Opens the movie at its trim start before it is shown. It draws where no frame is read:
+        // the frame being drawn meanwhile, of the preview or of a build, keeps its own picture.
         std::lock_guard processLock(mv::RendererLock::shared());
-        renderer->renderAtTime(trimStart());
+        renderer->prepareToRender(trimStart());
     }
     if (renderer->hasInputKey(InputParamAutoRendering))
         renderer->setValue(false, InputParamAutoRendering);

@@ -40,8 +40,10 @@ TEST(GFVideoComposerRender, RenderTimeAndPercent)
     sb.add(Storyboard::effect("Zoom", 10, 4, { sb.cell("a") }));
     sb.add(Storyboard::movie(14, 10, sb.cell("m"), /*realTrackStart*/ 20, /*trimStart*/ 5));
     sb.loadAll();
-    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).renderTimes(), std::vector<double> { 5.0 })
-        << "loading a movie opens it at its trim start";
+    // Loading a movie opens it at its trim start, where no frame is read: a frame drawn meanwhile
+    // keeps its picture.
+    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).preparedTimes(), std::vector<double> { 5.0 });
+    EXPECT_TRUE(Storyboard::recorder(*sb.composer(1)).renderTimes().empty());
 
     struct Case {
         double seconds;
