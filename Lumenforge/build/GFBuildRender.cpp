@@ -356,10 +356,12 @@ void GFBuildRender::finish()
 
 // ---- frames -----------------------------------------------------------------------------------
 
-GFIndexRange GFBuildRender::loadedWindow(int64_t index, bool borrowsPhotos)
+GFIndexRange GFBuildRender::loadedWindow(int64_t index, bool borrowsPhotos, bool followsMovie)
 {
     if (borrowsPhotos)
         return { static_cast<uint64_t>(index > 0 ? index - 1 : 0), kLoadedComposers };
+    if (followsMovie && index > 0)
+        return { static_cast<uint64_t>(index - 1), kLoadedAhead + 1 };
     return { static_cast<uint64_t>(std::max<int64_t>(index, 0)), kLoadedAhead };
 }
 
@@ -377,7 +379,9 @@ bool GFBuildRender::renderAtTime(double seconds)
     // composers after them.
     const auto shown = track->composerAtIndex(index);
     const bool borrows = shown->actualNeedImageCount() > shown->needImageCount();
-    const GFIndexRange window = loadedWindow(index, borrows);
+    const auto previous = track->composerAtIndex(index - 1);
+    const bool followsMovie = previous && previous->isMovieComposer() && previous->connectToVideoComposer(*shown);
+    const GFIndexRange window = loadedWindow(index, borrows, followsMovie);
     track->updateDataFromRange(window, false);
     const int64_t last = borrows ? static_cast<int64_t>(window.location + window.length) : index + 2;
     for (int64_t i = static_cast<int64_t>(window.location); i < last; ++i) {

@@ -41,9 +41,10 @@ public:
     // borrows photos from composers further on keeps all of kLoadedComposers from the one
     // before it, since it takes photos only from loaded ones. Each loaded composer holds its
     // prepared photos (a motion's at twice the movie's size) twice, as pictures and as textures:
-    // the window bounds the build's memory.
+    // the window bounds the build's memory. A transition after a movie clip keeps the clip loaded
+    // too: it shows the clip's last pictures through the clip's own renderer.
     static constexpr uint64_t kLoadedAhead = 3;
-    static GFIndexRange loadedWindow(int64_t index, bool borrowsPhotos);
+    static GFIndexRange loadedWindow(int64_t index, bool borrowsPhotos, bool followsMovie);
 
     GFBuildRender(const QString& path, const QString& format, QSizeF pixelSize, int32_t quality);
     // Cancels a running build and waits for its thread.

@@ -37,9 +37,9 @@ bool GFCompositionRenderer::renderAtTime(double timeSeconds)
     return renderer_->renderAtTime(timeSeconds);
 }
 
-bool GFCompositionRenderer::prepareToRender()
+bool GFCompositionRenderer::prepareToRender(double timeSeconds)
 {
-    return renderer_->prepareToRender();
+    return renderer_->prepareToRender(timeSeconds);
 }
 
 QImage GFCompositionRenderer::snapshotImage()

@@ -20,7 +20,7 @@ public:
     bool setValue(const QVariant& value, const QString& forInputKey) override;
     QVariant valueForInputKey(const QString& key) const override;
     bool renderAtTime(double timeSeconds) override;
-    bool prepareToRender() override;
+    bool prepareToRender(double timeSeconds) override;
     QImage snapshotImage() override;
 
 private:

@@ -26,9 +26,10 @@ public:
     virtual QVariant valueForInputKey(const QString& key) const = 0;
     // Draws the frame at `timeSeconds`; false when nothing was drawn.
     virtual bool renderAtTime(double timeSeconds) = 0;
-    // Readies the next frame without drawing one: the inputs set so far reach the driver and the
-    // programs are compiled. Answers whether that worked.
-    virtual bool prepareToRender() = 0;
+    // Readies a frame at `timeSeconds` without drawing it where frames are read: the inputs set so
+    // far reach the driver, the programs are compiled and the patches run (a movie opens at that
+    // time). Answers whether that worked.
+    virtual bool prepareToRender(double timeSeconds) = 0;
     virtual QImage snapshotImage() = 0;
 
     void clearValue(const QString& forInputKey) { setValue(QVariant(), forInputKey); }

@@ -77,8 +77,15 @@ QRectF GFVideoComposer::fixMotionRect(const QRectF& rect, QSizeF photo, QSizeF p
     const double bh = h0 * rect.height();
     if (w0 <= 0 || h0 <= 0 || width <= 0 || height <= 0 || bw <= 0 || bh <= 0)
         return rect;
+    // A rectangle of the picture's shape stays exactly as it is: fixing is done by whichever of
+    // the motion and its neighbours loads first, and a second fixing must not move it by the
+    // rounding of its own arithmetic, or the frames would depend on which thread came first.
+    const double pictureShape = width / height;
+    const double rectShape = bw / bh;
+    if (std::abs(pictureShape - rectShape) <= 1e-9 * pictureShape)
+        return rect;
     QRectF fixed = rect;
-    if (width / height > bw / bh)
+    if (pictureShape > rectShape)
         fixed.setHeight((bw * height / width) / h0);
     else
         fixed.setWidth((bh * width / height) / w0);
@@ -456,7 +463,7 @@ void GFVideoComposer::makeRenerReady()
     if (renderer->hasInputKey(InputParamPercent))
         renderer->setValue(0.0, InputParamPercent);
     // Readied off the frame: the warm-up neither shows nor delays the picture on screen.
-    setDataReady(renderer->prepareToRender());
+    setDataReady(renderer->prepareToRender(0.0));
 }
 
 void GFVideoComposer::seekTo(double seconds)
@@ -495,10 +502,7 @@ void GFVideoComposer::prepareData()
     loadImageAndSetting();
     if (cancelLoading())
         return;
-    if (isMotion())
-        fixMotion();
-    if (isKenburns())
-        kenburnsSetting();
+    framingSetting();
     otherSetting();
 }
 
@@ -587,6 +591,18 @@ void GFVideoComposer::fixMotion()
     setEndPosition(fixMotionRect(endPosition(), photo, picture));
 }
 
+void GFVideoComposer::framingSetting()
+{
+    // Every motion shows its photo through its start and end rectangles, narrowed to the
+    // picture's shape, as the transitions beside it take the photo: without them a motion would
+    // show the whole photo, boxed in black, between transitions that fill the frame with it.
+    const bool motion = isMotion();
+    if (motion)
+        fixMotion();
+    if (motion || isKenburns())
+        kenburnsSetting();
+}
+
 void GFVideoComposer::kenburnsSetting()
 {
     const auto renderer = this->renderer();
@@ -619,9 +635,10 @@ void GFVideoComposer::otherSetting()
         renderer->setValue(pluginSubtitle(), InputParamMoviePluginSubtitle);
         renderer->setValue(false, InputParamMovieIsPlaying);
         renderer->setValue(rotation(), InputParamMovieRotation);
-        // Opens the movie at its trim start before it is shown.
+        // Opens the movie at its trim start before it is shown. It draws where no frame is read:
+        // the frame being drawn meanwhile, of the preview or of a build, keeps its own picture.
         std::lock_guard processLock(mv::RendererLock::shared());
-        renderer->renderAtTime(trimStart());
+        renderer->prepareToRender(trimStart());
     }
     if (renderer->hasInputKey(InputParamAutoRendering))
         renderer->setValue(false, InputParamAutoRendering);
@@ -902,13 +919,13 @@ void GFVideoComposer::observeValue(const QString& key, mv::Observable&, const mv
     } else if (key == QLatin1String("beginPosition")) {
         setBeginPosition(rectOf(change));
         if (renderer())
-            performOnRenderThread([this] { kenburnsSetting(); }, false);
+            performOnRenderThread([this] { framingSetting(); }, false);
         if (const auto previous = previousVideoComposer())
             previous->performUpdateLastImage(false);
     } else if (key == QLatin1String("endPosition")) {
         setEndPosition(rectOf(change));
         if (renderer())
-            performOnRenderThread([this] { kenburnsSetting(); }, false);
+            performOnRenderThread([this] { framingSetting(); }, false);
         if (const auto next = nextVideoComposer())
             next->performUpdateFirstImage(false);
     } else if (key == QLatin1String("interpolation")) {

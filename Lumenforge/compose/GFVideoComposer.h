@@ -166,6 +166,8 @@ public:
 private:
     void rendering(double seconds, bool playing);
     void seeking(double movieSeconds, bool playing);
+    // The start and end rectangles of a motion into its renderer, narrowed to the picture's shape.
+    void framingSetting();
     void kenburnsSetting();
     void otherSetting();
     void loadImageAndSetting();

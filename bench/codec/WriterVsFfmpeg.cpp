@@ -106,7 +106,8 @@ double ffmpegProgram(MovingPicture& picture, const QString& path)
     const std::string output = QFile::encodeName(path).toStdString();
     std::vector<std::string> arguments {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
                                         "-pix_fmt", "bgra", "-s", size, "-framerate", "2997/100", "-i", "-",
-                                        "-c:v", "libx264", "-preset", settings.preset, "-crf", crf, "-pix_fmt",
+                                        "-c:v", "libx264", "-preset", settings.preset, "-crf", crf, "-x264-params",
+                                        settings.x264Params, "-pix_fmt",
                                         "yuv420p", "-an", output};
     std::vector<char*> argv;
     for (std::string& argument : arguments)

@@ -105,7 +105,7 @@ std::optional<EncodeFloorRun> EncodeFloor::encode() const
     const QStringList arguments = ffmpegArguments({"-f", "rawvideo", "-pix_fmt", "bgra", "-s",
         QStringLiteral("%1x%2").arg(size_.width()).arg(size_.height()), "-framerate", "2997/100", "-i", raw(),
         "-c:v", "libx264", "-preset", QString::fromLatin1(settings_.preset), "-crf", QString::number(settings_.crf),
-        "-pix_fmt", "yuv420p", "-an", output()});
+        "-x264-params", QString::fromLatin1(settings_.x264Params), "-pix_fmt", "yuv420p", "-an", output()});
     EncodeFloorRun run;
     const auto start = std::chrono::steady_clock::now();
     const double processorStart = processorSeconds(RUSAGE_CHILDREN);

@@ -288,6 +288,7 @@ bool QMWriteFile::createOutputFile(const QString& path, QString* error)
         video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(video->priv_data, "preset", settings.preset, 0);
     av_opt_set_double(video->priv_data, "crf", settings.crf, 0);
+    av_opt_set(video->priv_data, "x264-params", settings.x264Params, 0);
     int code = avcodec_open2(video, videoCodec, nullptr);
     if (code < 0)
         return refuse(QString::fromStdString(errorText(code)));

@@ -35,6 +35,10 @@ public:
         int crf;             // x264 constant rate factor
         const char* preset;  // x264 preset
         int audioBitRate;    // AAC, bits per second
+        // Further x264 options. The macroblock tree is off: this x264 reads memory it never
+        // wrote while it builds the tree for pictures of some sizes (960 x 540 among them), so
+        // that the same pictures would encode differently from one movie to the next.
+        const char* x264Params = "mbtree=0";
     };
     static EncoderSettings encoderSettingsForQscale(double qscale);
 

@@ -470,9 +470,9 @@ bool CompositionRenderer::renderAtTime(double timeSeconds)
     return draw(timeSeconds, false);
 }
 
-bool CompositionRenderer::prepareToRender()
+bool CompositionRenderer::prepareToRender(double timeSeconds)
 {
-    return draw(0.0, true);
+    return draw(timeSeconds, true);
 }
 
 QImage CompositionRenderer::snapshotImage()

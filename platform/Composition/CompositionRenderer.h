@@ -47,10 +47,10 @@ public:
 
     // Draws the frame at `timeSeconds` into the context's drawable; false when nothing was drawn.
     bool renderAtTime(double timeSeconds);
-    // Readies the next frame without drawing it: takes the inputs set so far (pictures go to the
-    // driver) and draws once into the context's scratch target, so that the driver prepares the
-    // programs. The drawable keeps its picture.
-    bool prepareToRender();
+    // Readies the frame at `timeSeconds` without drawing it: takes the inputs set so far (pictures
+    // go to the driver) and draws once into the context's scratch target, so that the driver
+    // prepares the programs and the patches run at that time. The drawable keeps its picture.
+    bool prepareToRender(double timeSeconds = 0.0);
     // The drawable as it stands: BGRA bytes (QImage::Format_ARGB32_Premultiplied), top row first;
     // a null image on failure.
     QImage snapshotImage();

@@ -6,6 +6,9 @@
 #include <QMWriteFile.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,49 @@ TEST(QMWriteFileTest, AMovieTakesItsPlaceOnlyWhenComplete)
     ASSERT_TRUE(writer.endOfFile());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"movie.mov"});
     EXPECT_EQ(frameTimes(path).size(), 1u);
+}
+
+TEST(QMWriteFileTest, TheSamePicturesGiveTheSameMovieWhateverTheMemoryHeld)
+{
+    // Moving detail at a size whose picture rows x264 does not fill in whole macroblocks; the
+    // memory the allocator hands out is filled with a different byte for each movie.
+    constexpr int kWidth = 192;
+    constexpr int kHeight = 108;
+    // Scenes of six frames, each a pattern of its own moving across the picture.
+    const auto picture = [](int frame) {
+        std::vector<uint8_t> pixels(std::size_t(kWidth) * kHeight * 4, 255);
+        const auto scene = uint32_t(frame / 6);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const auto x = uint32_t(i / 4 % kWidth) + uint32_t(frame) * (scene % 3 + 1);
+            const auto y = uint32_t(i / 4 / kWidth);
+            const uint32_t cell = ((x / (8 + scene % 5)) + (y / (6 + scene % 4))) % 2;
+            pixels[i] = uint8_t(cell * 200 + scene * 37);
+            pixels[i + 1] = uint8_t(x * (scene % 4 + 1));
+            pixels[i + 2] = uint8_t(y * 2 + scene * 11);
+        }
+        return pixels;
+    };
+    QByteArray first;
+    for (const int fill : {0, 0x5a, 0xa5}) {
+        mallopt(M_PERTURB, fill);
+        const QString path = Library::shared().path(QStringLiteral("same-%1.mp4").arg(fill));
+        {
+            QMWriteFile writer;
+            QString error;
+            ASSERT_TRUE(configured(writer, QStringLiteral("mp4"), kWidth, kHeight).createOutputFile(path, &error));
+            for (int frame = 0; frame < 60; ++frame)
+                ASSERT_TRUE(writer.writeVideoFrame(picture(frame).data(), frame * 33366));
+            ASSERT_TRUE(writer.endOfFile());
+        }
+        mallopt(M_PERTURB, 0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray movie = file.readAll();
+        if (first.isEmpty())
+            first = movie;
+        else
+            EXPECT_TRUE(movie == first) << "the movie written with the memory filled with " << fill << " differs";
+    }
 }
 
 TEST(QMWriteFileTest, QualityScalesMapToEncoderSettings)

@@ -324,6 +324,13 @@ TEST(CompositionRenderer, PatchLayerShowsTheRegisteredPatchsPicture)
     const QImage frame = renderer->snapshotImage();
     EXPECT_TRUE(near(pixelAt(frame, 16, 8), Qt::yellow)); // a square picture fitted in the middle
     EXPECT_TRUE(near(pixelAt(frame, 2, 8), Qt::black));
+
+    // Readied at a time, the patch runs at that time (a movie opens there) and the frame drawn
+    // before stays as it was.
+    renderer->setValue(QColor(Qt::cyan), QStringLiteral("Tint"));
+    ASSERT_TRUE(renderer->prepareToRender(7.0));
+    EXPECT_EQ(SolidPatch::lastTime, 7.0);
+    EXPECT_TRUE(near(pixelAt(renderer->snapshotImage(), 16, 8), Qt::yellow));
 }
 
 TEST(CompositionRenderer, GlslErrorIsAClearFailure)

@@ -194,6 +194,24 @@ TEST(GFBuildRenderTest, AFewComposersAheadAreLoadedAndThirteenAroundATemplateTra
     EXPECT_FALSE(behindLoaded);
 }
 
+TEST(GFBuildRenderTest, TheLoadedWindowKeepsTheMovieClipATransitionShowsRunningOn)
+{
+    struct Case {
+        int64_t index;
+        bool borrows;
+        bool followsMovie;
+        GFIndexRange window;
+    };
+    const Case cases[] = {
+        { 5, false, false, { 5, GFBuildRender::kLoadedAhead } },
+        { 5, false, true, { 4, GFBuildRender::kLoadedAhead + 1 } }, // the clip before stays loaded
+        { 0, false, true, { 0, GFBuildRender::kLoadedAhead } },
+        { 5, true, true, { 4, GFBuildRender::kLoadedComposers } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GFBuildRender::loadedWindow(c.index, c.borrows, c.followsMovie), c.window) << c.index << c.followsMovie;
+}
+
 TEST(GFBuildRenderTest, TheFirstFrameWaitsOnlyForTheComposersItDrawsFrom)
 {
     // The third composer of the first window cannot load until the first frame is out.

@@ -40,8 +40,10 @@ TEST(GFVideoComposerRender, RenderTimeAndPercent)
     sb.add(Storyboard::effect("Zoom", 10, 4, { sb.cell("a") }));
     sb.add(Storyboard::movie(14, 10, sb.cell("m"), /*realTrackStart*/ 20, /*trimStart*/ 5));
     sb.loadAll();
-    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).renderTimes(), std::vector<double> { 5.0 })
-        << "loading a movie opens it at its trim start";
+    // Loading a movie opens it at its trim start, where no frame is read: a frame drawn meanwhile
+    // keeps its picture.
+    EXPECT_EQ(Storyboard::recorder(*sb.composer(1)).preparedTimes(), std::vector<double> { 5.0 });
+    EXPECT_TRUE(Storyboard::recorder(*sb.composer(1)).renderTimes().empty());
 
     struct Case {
         double seconds;
@@ -130,29 +132,48 @@ TEST(GFVideoComposerKenBurns, MotionRectanglesTakeThePicturesShape)
         EXPECT_NEAR(fixed.y(), c.fixed.y(), 1e-12);
         EXPECT_NEAR(fixed.width(), c.fixed.width(), 1e-12);
         EXPECT_NEAR(fixed.height(), c.fixed.height(), 1e-12);
-        const QRectF again = GFVideoComposer::fixMotionRect(fixed, { 200, 100 }, { 64, 48 });
-        EXPECT_NEAR(again.width(), fixed.width(), 1e-12);
-        EXPECT_NEAR(again.height(), fixed.height(), 1e-12);
+        // Fixed once, a rectangle stays exactly as it is.
+        EXPECT_EQ(GFVideoComposer::fixMotionRect(fixed, { 200, 100 }, { 64, 48 }), fixed);
     }
 }
 
+// Every motion, not Ken Burns alone, shows its photo through its rectangles narrowed to the
+// picture's shape, as the transitions beside it take the photo.
 TEST(GFVideoComposerKenBurns, LoadingFixesTheComposersRectanglesAndSetsTheInputs)
+{
+    for (const char* name : { "Zoom", "Ken Burns" }) {
+        SCOPED_TRACE(name);
+        Storyboard sb;
+        auto motion = Storyboard::effect(name, 0, 4, { sb.cell("a") });
+        motion->setBeginPosition(QRectF(0, 0, 1, 1));
+        motion->setEndPosition(QRectF(0.5, 0.5, 0.5, 0.5));
+        sb.add(motion);
+        sb.loadAll();
+        const auto& recorder = Storyboard::recorder(*sb.composer(0));
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_W").toFloat(), 2.0F / 3.0F);
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_H").toFloat(), 1.0F);
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("End_X").toFloat(), 0.5F);
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("End_W").toFloat(), 1.0F / 3.0F);
+        EXPECT_EQ(motion->beginPosition(), QRectF(0, 0, 1, 1)) << "the model keeps its values";
+
+        // A start rectangle set later reaches the renderer narrowed too.
+        motion->setBeginPosition(QRectF(0, 0, 0.5, 1));
+        sb.settle();
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_W").toFloat(), 0.5F);
+        EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_H").toFloat(), 0.75F);
+    }
+}
+
+TEST(GFVideoComposerKenBurns, KenBurnsTakesItsEasing)
 {
     Storyboard sb;
     auto motion = Storyboard::effect("Ken Burns", 0, 4, { sb.cell("a") });
-    motion->setBeginPosition(QRectF(0, 0, 1, 1));
-    motion->setEndPosition(QRectF(0.5, 0.5, 0.5, 0.5));
     motion->setInterpolation(3);
     sb.add(motion);
     sb.loadAll();
     const auto composer = sb.composer(0);
     const auto& recorder = Storyboard::recorder(*composer);
-    EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_W").toFloat(), 2.0F / 3.0F);
-    EXPECT_FLOAT_EQ(recorder.valueForInputKey("Begin_H").toFloat(), 1.0F);
-    EXPECT_FLOAT_EQ(recorder.valueForInputKey("End_X").toFloat(), 0.5F);
-    EXPECT_FLOAT_EQ(recorder.valueForInputKey("End_W").toFloat(), 1.0F / 3.0F);
     EXPECT_FLOAT_EQ(recorder.valueForInputKey("Interpolation").toFloat(), 3.0F);
-    EXPECT_EQ(motion->beginPosition(), QRectF(0, 0, 1, 1)) << "the model keeps its values";
 
     motion->setInterpolation(1);
     sb.settle();

@@ -54,9 +54,11 @@ public:
         return true;
     }
 
-    bool prepareToRender() override
+    bool prepareToRender(double timeSeconds) override
     {
         ++preparations;
+        std::lock_guard lock(mutex_);
+        preparedTimes_.push_back(timeSeconds);
         return true;
     }
 
@@ -73,6 +75,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         return times_;
+    }
+    // The times frames were readied at without being drawn.
+    std::vector<double> preparedTimes() const
+    {
+        std::lock_guard lock(mutex_);
+        return preparedTimes_;
     }
     QStringList setKeys() const
     {
@@ -92,5 +100,6 @@ private:
     QHash<QString, QVariant> values_;
     QStringList setKeys_;
     std::vector<double> times_;
+    std::vector<double> preparedTimes_;
     std::atomic<bool> drawing_ { false };
 };

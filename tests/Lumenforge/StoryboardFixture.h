@@ -52,10 +52,10 @@ class Storyboard final : public GFVideoTrackDataSource {
 public:
     Storyboard()
     {
-        inputs[QStringLiteral("Zoom")] = photoInputs(1);
-        inputs[QStringLiteral("Ken Burns")] = photoInputs(1)
-            + QStringList { "Begin_X", "Begin_Y", "Begin_W", "Begin_H", "End_X", "End_Y", "End_W", "End_H",
-                  "Interpolation" };
+        // Motions frame their photo with the start and end rectangles, Ken Burns with its easing too.
+        const QStringList framing { "Begin_X", "Begin_Y", "Begin_W", "Begin_H", "End_X", "End_Y", "End_W", "End_H" };
+        inputs[QStringLiteral("Zoom")] = photoInputs(1) + framing;
+        inputs[QStringLiteral("Ken Burns")] = photoInputs(1) + framing + QStringList { "Interpolation" };
         inputs[QStringLiteral("Fade")] = photoInputs(2);
         inputs[QStringLiteral("Theme3")] = photoInputs(3);
         inputs[QStringLiteral("Cube4")] = photoInputs(4);

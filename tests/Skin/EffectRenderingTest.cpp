@@ -166,3 +166,33 @@ TEST(EffectRenderingTest, EffectsAndTitlesMoveWithoutJumps)
 }
 
 } // namespace
+
+namespace {
+
+// A transition or theme eases into its ends: the frame one frame of a four-second effect away from
+// either end is as close to that end as an effect moving evenly gets, so that it meets the effect
+// beside it without a last twitch or snap.
+TEST(EffectRenderingTest, TransitionsAndThemesEaseIntoTheirEnds)
+{
+    SkinRenderer& renderer = SkinFixture::renderer();
+    const QSize size(192, 108);
+    constexpr double kFrame = 1.0 / 120;
+    for (const QString& category : {QStringLiteral("Transition"), QStringLiteral("Themes")}) {
+        for (const SkinEntry* entry : SkinFixture::entries(category)) {
+            SCOPED_TRACE(entry->name.toStdString());
+            QImage frames[4];
+            const double at[4] = {0.0, kFrame, 1.0 - kFrame, 1.0};
+            for (int i = 0; i < 4; ++i) {
+                auto frame = renderer.renderSample(*entry, size, at[i]);
+                ASSERT_TRUE(frame) << frame.error().toStdString();
+                frames[i] = frame.value();
+            }
+            // Moving evenly, one frame covers 1/120 of the change from the first frame to the last.
+            const double even = compare(frames[0], frames[3]).meanPerChannel * kFrame;
+            EXPECT_LE(compare(frames[0], frames[1]).meanPerChannel, 2 * even) << "leaves its first frame with a jump";
+            EXPECT_LE(compare(frames[2], frames[3]).meanPerChannel, 2 * even) << "reaches its last frame with a jump";
+        }
+    }
+}
+
+} // namespace
