@@ -133,12 +133,16 @@ void ProgramOutputHost::shareToFacebook(const MovieOutput& output)
     sheet->setUploadEnded(output.ended);
 }
 
-ProgramDocumentHost::ProgramDocumentHost()
+ProgramDocumentHost::ProgramDocumentHost() = default;
+
+QStringList ProgramDocumentHost::recoveryFolders()
 {
-    QObject::connect(&autosaveTimer_, &QTimer::timeout, [this] {
-        if (controller_)
-            controller_->autosave();
-    });
+    // The state folder keeps the copies; the private cache and temporary folders take them when
+    // it cannot (a full or read-only disk, a folder that is not the user's).
+    const auto under = [](const QString& folder) {
+        return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Recovery"));
+    };
+    return {under(mv::stateFolder()), under(mv::privateCacheFolder()), under(mv::privateTemporaryFolder())};
 }
 
 ProgramDocumentHost::~ProgramDocumentHost()
@@ -159,7 +163,7 @@ void ProgramDocumentHost::makeDocumentController()
             return std::make_unique<HBDocument>(std::move(slideshows),
                                                 Document::Parts {progress_, questions_, &output_, &RunningWorkRegistry::shared()});
         },
-        QDir(mv::privateCacheFolder()).filePath(QStringLiteral("Recovery"))});
+        recoveryFolders()});
     controller_->setDocumentMade([this](Document& document) { documentMade(document); });
     controller_->setStateChanged([this] {
         if (menus_)
@@ -215,7 +219,6 @@ void ProgramDocumentHost::openUntitledDocument()
         if (controller_)
             controller_->offerRecovery();
     });
-    autosaveTimer_.start(kAutosaveIntervalMs);
 }
 
 bool ProgramDocumentHost::isCurrentDocumentEdited() const
@@ -244,7 +247,9 @@ void ProgramDocumentHost::clearCurrentDocumentChanges()
 
 void ProgramDocumentHost::askToSave(std::function<void(SavePromptAnswer)> answered)
 {
-    questions_.askToSave([answered = std::move(answered)](SaveAnswer answer) {
+    if (!controller_)
+        return;
+    controller_->askToSave([answered = std::move(answered)](SaveAnswer answer) {
         answered(answer == SaveAnswer::Save       ? SavePromptAnswer::Save
                  : answer == SaveAnswer::DontSave ? SavePromptAnswer::DontSave
                                                   : SavePromptAnswer::Other);
@@ -253,7 +258,6 @@ void ProgramDocumentHost::askToSave(std::function<void(SavePromptAnswer)> answer
 
 void ProgramDocumentHost::releaseMainWindowController()
 {
-    autosaveTimer_.stop();
     menus_.reset();
     questions_.setWindow(nullptr);
     openedMerge_.reset();

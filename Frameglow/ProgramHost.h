@@ -1,7 +1,7 @@
 #pragma once
 // The program's own codec layer and document host. The document host makes the document
-// controller, the main window (its controller, with the main menu in its title bar), the
-// questions and the autosave timer.
+// controller with its recovery folders, the main window (its controller, with the main menu in
+// its title bar) and the questions.
 
 #include "AppHost.h"
 #include "DocumentMenus.h"
@@ -58,9 +58,6 @@ private:
 
 class ProgramDocumentHost final : public DocumentHost {
 public:
-    // How often an edited project is autosaved.
-    static constexpr int kAutosaveIntervalMs = 30000;
-
     ProgramDocumentHost();
     ~ProgramDocumentHost() override;
 
@@ -81,6 +78,8 @@ public:
 
     QMainWindow* mainWindow() const;
     HBWindowController* windowController() const { return windowController_.get(); }
+    // Where the recovery copies go, the preferred place first.
+    static QStringList recoveryFolders();
     MyDocumentController* documentController() const { return controller_.get(); }
 
 private:
@@ -94,5 +93,4 @@ private:
     std::unique_ptr<ProjectMerge> openedMerge_;
     std::unique_ptr<HBWindowController> windowController_;
     std::unique_ptr<DocumentMenus> menus_;
-    QTimer autosaveTimer_;
 };
