@@ -233,10 +233,15 @@ void ProgramDocumentHost::reopenDocument(const QString& path)
         controller_->reopenDocument(path);
 }
 
-void ProgramDocumentHost::saveCurrentDocument()
+void ProgramDocumentHost::openDocument(const QString& path)
 {
     if (controller_)
-        controller_->saveDocument();
+        controller_->openDocumentAtPath(path);
+}
+
+bool ProgramDocumentHost::saveCurrentDocument()
+{
+    return controller_ && controller_->saveDocument();
 }
 
 void ProgramDocumentHost::clearCurrentDocumentChanges()

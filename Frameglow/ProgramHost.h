@@ -66,7 +66,8 @@ public:
 
     bool isCurrentDocumentEdited() const override;
     void reopenDocument(const QString& path) override;
-    void saveCurrentDocument() override;
+    void openDocument(const QString& path) override;
+    bool saveCurrentDocument() override;
     void clearCurrentDocumentChanges() override;
     void askToSave(std::function<void(SavePromptAnswer)> answered) override;
 

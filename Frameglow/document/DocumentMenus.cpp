@@ -332,17 +332,8 @@ void DocumentMenus::fillRecentMenu()
         entry->setToolTip(path);
         entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] {
-            if (!QFileInfo::exists(path)) {
-                RecentProjects::forget(path);
-                return;
-            }
-            Document* document = controller_.currentDocument();
-            if (document && document->isDocumentEdited()) {
-                // As for Open: an edited project is saved or thrown away first.
-                controller_.openDocument();
-                return;
-            }
-            controller_.openDocumentAtPath(path);
+            controller_.openRecentDocument(path);
+            updateWindowState();
         });
     }
     recentMenu_->addSeparator();

@@ -191,6 +191,7 @@ bool MyDocumentController::openDocumentAtPath(const QString& path)
         parts_.questions.showError(project.error());
         return false;
     }
+    const QStringList missing = DocumentRules::missingMediaFiles(project.value());
     Document& document = makeDocument();
     document.undoManager().removeAllActions();
     document.setFileStamp(FileStamp::of(path));
@@ -199,7 +200,28 @@ bool MyDocumentController::openDocumentAtPath(const QString& path)
     document.updateChangeCount(Document::Change::Cleared);
     removeRecovery();
     RecentProjects::note(path);
+    if (!missing.isEmpty())
+        parts_.questions.showError(DocumentRules::missingMediaMessage(document.displayName(), missing));
     return true;
+}
+
+void MyDocumentController::openRecentDocument(const QString& path)
+{
+    if (!current_ || isBusy())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        parts_.questions.showError(mv::localizedString(QStringLiteral("Lan_RecentMissing"))
+                                       .arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath()));
+        return;
+    }
+    if (!current_->isDocumentEdited()) {
+        openDocumentAtPath(path);
+        return;
+    }
+    askToSave([this, path](SaveAnswer answer) {
+        if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
+            openDocumentAtPath(path);
+    });
 }
 
 bool MyDocumentController::reopenDocument(const QString& path)
@@ -335,6 +357,11 @@ void MyDocumentController::offerRecovery()
 {
     if (!current_)
         return;
+    // A project opened at the start is merged first; the offer follows.
+    if (isBusy()) {
+        QTimer::singleShot(100, &mainThreadContext_, [this] { offerRecovery(); });
+        return;
+    }
     for (const RecoveryCopy& copy : store_->leftovers()) {
         if (!parts_.questions.offerRecovery(copy)) {
             // Not wanted now, and perhaps later: kept out of the way, never deleted.
@@ -358,6 +385,7 @@ bool MyDocumentController::restore(const RecoveryCopy& copy)
                                        .arg(copy.name, project.error(), aside ? aside.value() : copy.path));
         return false;
     }
+    const QStringList missing = DocumentRules::missingMediaFiles(project.value());
     Document& document = makeDocument();
     document.undoManager().removeAllActions();
     document.setFileStamp(copy.fileStamp);
@@ -368,6 +396,8 @@ bool MyDocumentController::restore(const RecoveryCopy& copy)
         store_->setAside(copy);
     // Restored, not saved: the project is edited until the user saves it.
     document.updateChangeCount(Document::Change::Done);
+    if (!missing.isEmpty())
+        parts_.questions.showError(DocumentRules::missingMediaMessage(document.displayName(), missing));
     return true;
 }
 

@@ -75,8 +75,11 @@ public:
     // Asks to save an edited project, then lets the user choose the project to open.
     void openDocument();
     // Reads the project at `path` into the live document; false, with a message, when the file
-    // is refused.
+    // is refused. Media files the project names that are not there are listed, each once.
     bool openDocumentAtPath(const QString& path);
+    // Open Recent: a project that is not there any more is said to be missing (its entry stays,
+    // for a disk that comes back); an edited project is saved or thrown away first.
+    void openRecentDocument(const QString& path);
     // Copies the project at `path` into the live slideshows of the same indexes, here and now.
     bool reopenDocument(const QString& path);
 

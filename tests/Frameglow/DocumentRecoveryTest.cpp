@@ -184,7 +184,9 @@ TEST_F(DocumentRecoveryTest, CopiesOfEndedRunsAreOfferedNewestFirstAndSetAsideWh
     EXPECT_EQ(next->questions.offered[0].path, damaged);
     EXPECT_EQ(next->questions.offered[1].name, QStringLiteral("Trip"));
     EXPECT_EQ(next->questions.offered[1].projectPath, trip);
-    ASSERT_EQ(next->questions.errors.size(), 1);
+    // The restored project's photos are not on this machine: they are named after it opens.
+    ASSERT_EQ(next->questions.errors.size(), 2);
+    EXPECT_TRUE(next->questions.errors[1].contains(QStringLiteral("/photos/t/IMG_3.jpg")));
     const QString aside = QDir(recoveryFolder()).filePath(QStringLiteral("Set aside/1-333_Untitled.montavio"));
     EXPECT_TRUE(next->questions.errors[0].contains(aside)) << next->questions.errors[0].toStdString();
     EXPECT_TRUE(QFile::exists(aside));

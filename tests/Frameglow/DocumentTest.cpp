@@ -119,6 +119,33 @@ TEST_F(DocumentTest, FilesThatAreNotProjectsAreRefusedAndTheProjectStays)
     }
 }
 
+TEST_F(DocumentTest, AProjectWhoseMediaMovedNamesEveryMissingFileOnce)
+{
+    addWindowSlideshow();
+    // The first photo is there; the second is missing and used twice, the fourth and the song
+    // are missing.
+    QTemporaryDir media;
+    auto project = sampleProject(4, 1);
+    const QStringList photos {media.filePath(QStringLiteral("IMG_0.jpg")), media.filePath(QStringLiteral("IMG_1.jpg")),
+                              media.filePath(QStringLiteral("IMG_1.jpg")), media.filePath(QStringLiteral("IMG_3.jpg"))};
+    const auto items = project->videoTrack()->medias();
+    for (size_t i = 0; i < items.size(); ++i)
+        dynamic_cast<KDQuartzObject&>(*items[i]).images().front()->setPath(photos[static_cast<qsizetype>(i)]);
+    QFile there(photos[0]);
+    ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+    const QString file = writeProject(QStringLiteral("Moved.montavio"), {project});
+    ASSERT_TRUE(controller_->openDocumentAtPath(file));
+    waitForMerge();
+    ASSERT_EQ(questions_.errors.size(), 1);
+    const QString message = questions_.errors[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("Moved")));
+    EXPECT_EQ(message.count(photos[1]), 1) << message.toStdString();
+    EXPECT_EQ(message.count(photos[3]), 1);
+    EXPECT_TRUE(message.contains(QStringLiteral("/music/a/0.mp3")));
+    EXPECT_FALSE(message.contains(photos[0]));
+    EXPECT_EQ(DocumentRules::missingMediaFiles({project}), (QStringList {photos[1], photos[3], QStringLiteral("/music/a/0.mp3")}));
+}
+
 TEST_F(DocumentTest, AProjectOfThreeSlideshowsMergesTheFirstAndAppendsTheOthers)
 {
     const auto live = addWindowSlideshow();
