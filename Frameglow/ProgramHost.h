@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class BlockedWindowClose;
 class HBWindowController;
 class QMainWindow;
 
@@ -46,6 +47,7 @@ public:
     void shareToFacebook(const MovieOutput& output) override;
 
 private:
+    bool bringRunningBuildForward();
     void startSheet(ExportWindowController* sheet, const MovieOutput& output);
     // Gives the sheet its movie and keeps it, in place of the previous one.
     void keepSheet(ExportWindowController* sheet, const MovieOutput& output);
@@ -85,6 +87,8 @@ public:
 
 private:
     void documentMade(Document& document);
+    // Before the program ends with a build running: whether to stop it; `proceed` when yes.
+    void askBeforeEndingWork(std::function<void()> proceed);
 
     WidgetDocumentQuestions questions_;
     SheetMergeProgress progress_;
@@ -94,4 +98,6 @@ private:
     std::unique_ptr<ProjectMerge> openedMerge_;
     std::unique_ptr<HBWindowController> windowController_;
     std::unique_ptr<DocumentMenus> menus_;
+    std::unique_ptr<BlockedWindowClose> blockedClose_;
+    bool endQuestionOpen_ = false;
 };

@@ -39,6 +39,16 @@ void ProgramSession::openFile(const QString& path)
     delegate_->openFile(path);
 }
 
+void ProgramSession::endWithoutQuestions()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    if (MyDocumentController* controller = documents_.documentController())
+        controller->endWithoutQuestions();
+    QCoreApplication::quit();
+}
+
 void ProgramSession::terminate()
 {
     if (terminated_)

@@ -5,6 +5,8 @@
 #include "ProgramLook.h"
 #include "ProgramSession.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
+#include "UnfinishedFiles.h"
 
 #include <Log.h>
 #include <QuartzManager.h>
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Montavio is already running but does not answer.\n");
         return 1;
     }
+    // No other program of the user runs: what a crash left half written goes.
+    UnfinishedFiles::shared().cleanUpAfterCrash();
     // Files handed over while the session starts wait for it.
     bool started = false;
     QStringList handedOver;
@@ -59,6 +63,9 @@ int main(int argc, char** argv)
     started = true;
     for (const QString& path : std::exchange(handedOver, {}))
         session.openFile(path);
+    // Logout, shutdown or a terminal end the program as Quit does, without questions.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, [&session] { session.endWithoutQuestions(); });
 
     const int status = QApplication::exec();
     session.terminate();

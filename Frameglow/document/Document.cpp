@@ -2,6 +2,7 @@
 
 #include "KDConfig.h"
 #include "ProjectMerge.h"
+#include "UnfinishedFiles.h"
 
 #include <JYConfig.h>
 #include <Localization.h>
@@ -97,6 +98,8 @@ mv::Result<bool> Document::writeToFile(const QString& path, SaveOperation operat
     auto data = projectData();
     if (!data)
         return mv::fail(data.error());
+    // A crash during the write leaves its temporary file, which the next start removes.
+    const auto note = UnfinishedFiles::shared().note(path);
     if (auto written = mv::writeFileSafely(path, data.value()); !written) {
         MV_LOG_ERROR("cannot save the project {}: {}", path.toStdString(), written.error().toStdString());
         return mv::fail(mv::localizedString(QStringLiteral("Lan_ProjectNotSaved"))

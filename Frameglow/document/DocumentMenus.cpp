@@ -443,15 +443,23 @@ bool DocumentMenus::eventFilter(QObject* watched, QEvent* event)
     // While an opened project is merged the progress sheet holds the window; it stays.
     if (controller_.isBusy())
         return true;
-    controller_.closeDocument([self = QPointer<DocumentMenus>(this)](bool proceed) {
-        if (!proceed || !self)
+    auto askToSave = [self = QPointer<DocumentMenus>(this)] {
+        if (!self)
             return;
-        self->closeApproved_ = true;
-        // Queued: a close asked for while the window handles its close is ignored.
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->window_.close();
-        }, Qt::QueuedConnection);
-    });
+        self->controller_.closeDocument([self](bool proceed) {
+            if (!proceed || !self)
+                return;
+            self->closeApproved_ = true;
+            // Queued: a close asked for while the window handles its close is ignored.
+            QMetaObject::invokeMethod(self, [self] {
+                if (self)
+                    self->window_.close();
+            }, Qt::QueuedConnection);
+        });
+    };
+    if (endGuard_)
+        endGuard_(askToSave);
+    else
+        askToSave();
     return true;
 }

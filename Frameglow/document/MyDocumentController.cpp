@@ -100,7 +100,7 @@ void MyDocumentController::notifyState()
 // change that has no copy yet.
 void MyDocumentController::scheduleAutosave()
 {
-    if (!current_ || !current_->isDocumentEdited()) {
+    if (!current_ || !current_->isDocumentEdited() || ending_) {
         quietTimer_.stop();
         longestWaitTimer_.stop();
         return;
@@ -313,6 +313,11 @@ void MyDocumentController::autosave()
         scheduleAutosave();
         return;
     }
+    writeCopy();
+}
+
+void MyDocumentController::writeCopy()
+{
     auto data = current_->projectData();
     if (!data) {
         MV_LOG_ERROR("the project cannot be copied for recovery: {}", data.error().toStdString());
@@ -362,8 +367,13 @@ void MyDocumentController::offerRecovery()
         QTimer::singleShot(100, &mainThreadContext_, [this] { offerRecovery(); });
         return;
     }
+    store_->removeCutOffWrites();
     for (const RecoveryCopy& copy : store_->leftovers()) {
-        if (!parts_.questions.offerRecovery(copy)) {
+        const bool wanted = parts_.questions.offerRecovery(copy);
+        // The program is ending under the question: the copy stays as it was.
+        if (ending_)
+            return;
+        if (!wanted) {
             // Not wanted now, and perhaps later: kept out of the way, never deleted.
             if (const auto aside = store_->setAside(copy); !aside)
                 MV_LOG_WARN("the recovery copy cannot be set aside: {}", aside.error().toStdString());
@@ -426,8 +436,12 @@ void MyDocumentController::closeDocument(std::function<void(bool proceed)> decid
 
 void MyDocumentController::endWithoutQuestions()
 {
-    if (current_ && current_->isDocumentEdited() && !isBusy())
-        autosave();
+    ending_ = true;
+    quietTimer_.stop();
+    longestWaitTimer_.stop();
+    // An open save question has not been answered: the changes are kept for the next start.
+    if (current_ && current_->isDocumentEdited() && !isBusy() && !store_->folders().isEmpty())
+        writeCopy();
     finishAutosaves();
 }
 

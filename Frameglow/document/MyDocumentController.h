@@ -124,6 +124,7 @@ private:
     void removeRecovery();
     void notifyState();
     void scheduleAutosave();
+    void writeCopy();
     void autosaveWritten(const AutosaveWriter::Outcome& outcome);
     bool restore(const RecoveryCopy& copy);
 
@@ -135,6 +136,7 @@ private:
     QTimer quietTimer_;
     QTimer longestWaitTimer_;
     bool questionOpen_ = false;
+    bool ending_ = false;
     // What the user was last told about the autosaves: nothing, a fallback folder, or a failure.
     enum class AutosaveTold { Nothing, FellBack, Failed };
     AutosaveTold autosaveTold_ = AutosaveTold::Nothing;

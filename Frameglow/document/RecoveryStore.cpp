@@ -154,6 +154,23 @@ void RecoveryStore::removeOwnCopies()
     }
 }
 
+void RecoveryStore::removeCutOffWrites()
+{
+    for (const QString& folder : folders_) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*") + QLatin1String(mv::kSavingInfix) + QStringLiteral("??????")},
+                                                 QDir::Files | QDir::Hidden)) {
+            // Writes of running programs (this one's, on its worker) are under way; the others'
+            // were cut off.
+            const QString writer = writerOf(name);
+            if (writer != instance_ && !ProgramInstance::isRunning(writer))
+                QFile::remove(dir.filePath(name));
+        }
+    }
+}
+
 std::vector<RecoveryCopy> RecoveryStore::leftovers() const
 {
     std::vector<RecoveryCopy> copies;

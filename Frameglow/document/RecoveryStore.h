@@ -56,6 +56,8 @@ public:
     // Removes every copy this program wrote.
     void removeOwnCopies();
 
+    // Removes the temporary files of copies whose writing a crash cut off.
+    void removeCutOffWrites();
     // The copies of programs that no longer run, newest first.
     std::vector<RecoveryCopy> leftovers() const;
     // Moves a copy (and its note) into "Set aside" beside it; answers where it went.
