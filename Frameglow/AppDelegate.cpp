@@ -28,19 +28,20 @@ void AppDelegate::start()
 bool AppDelegate::openFile(const QString& path)
 {
     MV_LOG_INFO("opening {}...", path.toStdString());
+    openFile_ = path;
     if (parts_.documents.isCurrentDocumentEdited()) {
-        openFile_ = path;
-        parts_.documents.askToSave([this](SavePromptAnswer answer) {
-            if (answer == SavePromptAnswer::Save)
-                parts_.documents.saveCurrentDocument();
-            else if (answer == SavePromptAnswer::DontSave)
+        // Saved or thrown away, the edited project makes way for the file; Cancel keeps it.
+        parts_.documents.askToSave([this, path](SavePromptAnswer answer) {
+            if (answer == SavePromptAnswer::Save && !parts_.documents.saveCurrentDocument())
+                return;
+            if (answer == SavePromptAnswer::DontSave)
                 parts_.documents.clearCurrentDocumentChanges();
+            if (answer != SavePromptAnswer::Other)
+                parts_.documents.openDocument(path);
         });
         return true;
     }
-    if (path == openFile_)
-        parts_.documents.reopenDocument(path);
-    openFile_ = path;
+    parts_.documents.openDocument(path);
     return false;
 }
 

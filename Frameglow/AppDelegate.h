@@ -26,9 +26,9 @@ public:
     // Codec layer, document controller, log lines, media folders and settings.
     void start();
 
-    // A request to open `path`. While the project is edited only the question whether to save
-    // is put up (answer true); otherwise a path asked for the second time is read into the live
-    // document (answer false).
+    // A request to open `path` (the command line, a file manager, a second start). An unedited
+    // project makes way for it at once (answer false); an edited one is first saved or thrown
+    // away as the user answers (answer true), and Cancel keeps it.
     bool openFile(const QString& path);
     const QString& openFilePath() const { return openFile_; }
 

@@ -25,9 +25,12 @@ public:
     virtual void openUntitledDocument() = 0;
 
     virtual bool isCurrentDocumentEdited() const = 0;
-    // Reads the project file at `path` into the live document.
+    // Reads the project file at `path` into the live document, here and now.
     virtual void reopenDocument(const QString& path) = 0;
-    virtual void saveCurrentDocument() = 0;
+    // Opens the project file at `path` in the window, as File > Open does.
+    virtual void openDocument(const QString& path) = 0;
+    // Saves the project; false when it was not saved (a cancelled panel, a failed write).
+    virtual bool saveCurrentDocument() = 0;
     virtual void clearCurrentDocumentChanges() = 0;
 
     // Asks, attached to no window, whether to save the edited project before another is opened;

@@ -1,5 +1,6 @@
 #include "ProgramHost.h"
 
+#include "BlockedWindowClose.h"
 #include "ExportWindowController.h"
 #include "FaceBookShareWindowController.h"
 #include "HBDocument.h"
@@ -25,6 +26,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 
 void leaveMenuKeysToMenus(QMainWindow& window)
 {
@@ -66,6 +69,17 @@ ProgramOutputHost::~ProgramOutputHost()
     delete savePanel_.data();
 }
 
+bool ProgramOutputHost::bringRunningBuildForward()
+{
+    if (!sheet_ || !sheet_->isBuilding())
+        return false;
+    // One build at a time: the one running is shown, not replaced.
+    sheet_->show();
+    sheet_->raise();
+    sheet_->activateWindow();
+    return true;
+}
+
 void ProgramOutputHost::startSheet(ExportWindowController* sheet, const MovieOutput& output)
 {
     keepSheet(sheet, output);
@@ -86,6 +100,8 @@ void ProgramOutputHost::keepSheet(ExportWindowController* sheet, const MovieOutp
 
 void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, const QString& directory, const QString& fileName)
 {
+    if (bringRunningBuildForward())
+        return;
     QWidget* window = QApplication::activeWindow();
     delete savePanel_.data();
     auto* panel = new MovieSavePanel(window, directory, fileName);
@@ -106,16 +122,22 @@ void ProgramOutputHost::buildLocalMovie(const SlideshowArrayPtr& slideshows, con
 
 void ProgramOutputHost::buildToDisc(const MovieOutput& output)
 {
+    if (bringRunningBuildForward())
+        return;
     startSheet(new iDVDWindowController(QApplication::activeWindow()), output);
 }
 
 void ProgramOutputHost::exportToMediaLibrary(const MovieOutput& output)
 {
+    if (bringRunningBuildForward())
+        return;
     startSheet(new iTunesExportWindowController(QApplication::activeWindow()), output);
 }
 
 void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString& clientID, const QString& clientSecret)
 {
+    if (bringRunningBuildForward())
+        return;
     QWidget* window = QApplication::activeWindow();
     auto* sheet = new YoutubeShareWindowController(window);
     keepSheet(sheet, output);
@@ -127,18 +149,24 @@ void ProgramOutputHost::shareToYoutube(const MovieOutput& output, const QString&
 
 void ProgramOutputHost::shareToFacebook(const MovieOutput& output)
 {
+    if (bringRunningBuildForward())
+        return;
     // The window signs in as it is made and shows itself once the user is signed in.
     auto* sheet = new FaceBookShareWindowController(QApplication::activeWindow());
     keepSheet(sheet, output);
     sheet->setUploadEnded(output.ended);
 }
 
-ProgramDocumentHost::ProgramDocumentHost()
+ProgramDocumentHost::ProgramDocumentHost() = default;
+
+QStringList ProgramDocumentHost::recoveryFolders()
 {
-    QObject::connect(&autosaveTimer_, &QTimer::timeout, [this] {
-        if (controller_)
-            controller_->autosave();
-    });
+    // The state folder keeps the copies; the private cache and temporary folders take them when
+    // it cannot (a full or read-only disk, a folder that is not the user's).
+    const auto under = [](const QString& folder) {
+        return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Recovery"));
+    };
+    return {under(mv::stateFolder()), under(mv::privateCacheFolder()), under(mv::privateTemporaryFolder())};
 }
 
 ProgramDocumentHost::~ProgramDocumentHost()
@@ -159,7 +187,7 @@ void ProgramDocumentHost::makeDocumentController()
             return std::make_unique<HBDocument>(std::move(slideshows),
                                                 Document::Parts {progress_, questions_, &output_, &RunningWorkRegistry::shared()});
         },
-        QDir(mv::privateCacheFolder()).filePath(QStringLiteral("Recovery"))});
+        recoveryFolders()});
     controller_->setDocumentMade([this](Document& document) { documentMade(document); });
     controller_->setStateChanged([this] {
         if (menus_)
@@ -207,6 +235,13 @@ void ProgramDocumentHost::openUntitledDocument()
     questions_.setWindow(window);
     KDProgressWinController::shareProgressController().setWindowForSheets(window);
     menus_ = std::make_unique<DocumentMenus>(*window, *controller_);
+    menus_->setEndGuard([this](std::function<void()> proceed) { askBeforeEndingWork(std::move(proceed)); });
+    // The window manager's close button under the build sheet takes the road of Quit.
+    blockedClose_ = std::make_unique<BlockedWindowClose>(*window, [this] {
+        if (RunningWorkRegistry::shared().hasWorkThatAsksBeforeEnding())
+            if (QMainWindow* main = mainWindow())
+                main->close();
+    });
     leaveMenuKeysToMenus(*window);
     menus_->setEffectChecks(document.setEffectOption());
     HandoffMenuItems::follow(*menus_);
@@ -215,7 +250,6 @@ void ProgramDocumentHost::openUntitledDocument()
         if (controller_)
             controller_->offerRecovery();
     });
-    autosaveTimer_.start(kAutosaveIntervalMs);
 }
 
 bool ProgramDocumentHost::isCurrentDocumentEdited() const
@@ -230,10 +264,15 @@ void ProgramDocumentHost::reopenDocument(const QString& path)
         controller_->reopenDocument(path);
 }
 
-void ProgramDocumentHost::saveCurrentDocument()
+void ProgramDocumentHost::openDocument(const QString& path)
 {
     if (controller_)
-        controller_->saveDocument();
+        controller_->openDocumentAtPath(path);
+}
+
+bool ProgramDocumentHost::saveCurrentDocument()
+{
+    return controller_ && controller_->saveDocument();
 }
 
 void ProgramDocumentHost::clearCurrentDocumentChanges()
@@ -244,16 +283,47 @@ void ProgramDocumentHost::clearCurrentDocumentChanges()
 
 void ProgramDocumentHost::askToSave(std::function<void(SavePromptAnswer)> answered)
 {
-    questions_.askToSave([answered = std::move(answered)](SaveAnswer answer) {
+    if (!controller_)
+        return;
+    controller_->askToSave([answered = std::move(answered)](SaveAnswer answer) {
         answered(answer == SaveAnswer::Save       ? SavePromptAnswer::Save
                  : answer == SaveAnswer::DontSave ? SavePromptAnswer::DontSave
                                                   : SavePromptAnswer::Other);
     });
 }
 
+void ProgramDocumentHost::askBeforeEndingWork(std::function<void()> proceed)
+{
+    if (!RunningWorkRegistry::shared().hasWorkThatAsksBeforeEnding()) {
+        proceed();
+        return;
+    }
+    if (endQuestionOpen_)
+        return;
+    endQuestionOpen_ = true;
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationName(),
+                                mv::localizedString(QStringLiteral("Lan_QuitDuringBuild")));
+    box->setInformativeText(mv::localizedString(QStringLiteral("Lan_QuitDuringBuildTip")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    QPushButton* stop = box->addButton(mv::localizedString(QStringLiteral("Lan_StopBuildAndQuit")), QMessageBox::DestructiveRole);
+    QPushButton* keep = box->addButton(mv::localizedString(QStringLiteral("Lan_KeepBuilding")), QMessageBox::RejectRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    QObject::connect(box, &QMessageBox::finished, box, [this, box, stop, proceed = std::move(proceed)] {
+        endQuestionOpen_ = false;
+        if (box->clickedButton() != stop)
+            return;
+        // The build stops and its partial movie goes before the save question.
+        RunningWorkRegistry::shared().cancelAndJoinAll();
+        proceed();
+    });
+    box->open();
+}
+
 void ProgramDocumentHost::releaseMainWindowController()
 {
-    autosaveTimer_.stop();
+    blockedClose_.reset();
     menus_.reset();
     questions_.setWindow(nullptr);
     openedMerge_.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own codec layer and document host. The document host makes the document
-// controller, the main window (its controller, with the main menu in its title bar), the
-// questions and the autosave timer.
+// controller with its recovery folders, the main window (its controller, with the main menu in
+// its title bar) and the questions.
 
 #include "AppHost.h"
 #include "DocumentMenus.h"
@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class BlockedWindowClose;
 class HBWindowController;
 class QMainWindow;
 
@@ -46,6 +47,7 @@ public:
     void shareToFacebook(const MovieOutput& output) override;
 
 private:
+    bool bringRunningBuildForward();
     void startSheet(ExportWindowController* sheet, const MovieOutput& output);
     // Gives the sheet its movie and keeps it, in place of the previous one.
     void keepSheet(ExportWindowController* sheet, const MovieOutput& output);
@@ -58,9 +60,6 @@ private:
 
 class ProgramDocumentHost final : public DocumentHost {
 public:
-    // How often an edited project is autosaved.
-    static constexpr int kAutosaveIntervalMs = 30000;
-
     ProgramDocumentHost();
     ~ProgramDocumentHost() override;
 
@@ -69,7 +68,8 @@ public:
 
     bool isCurrentDocumentEdited() const override;
     void reopenDocument(const QString& path) override;
-    void saveCurrentDocument() override;
+    void openDocument(const QString& path) override;
+    bool saveCurrentDocument() override;
     void clearCurrentDocumentChanges() override;
     void askToSave(std::function<void(SavePromptAnswer)> answered) override;
 
@@ -81,10 +81,14 @@ public:
 
     QMainWindow* mainWindow() const;
     HBWindowController* windowController() const { return windowController_.get(); }
+    // Where the recovery copies go, the preferred place first.
+    static QStringList recoveryFolders();
     MyDocumentController* documentController() const { return controller_.get(); }
 
 private:
     void documentMade(Document& document);
+    // Before the program ends with a build running: whether to stop it; `proceed` when yes.
+    void askBeforeEndingWork(std::function<void()> proceed);
 
     WidgetDocumentQuestions questions_;
     SheetMergeProgress progress_;
@@ -94,5 +98,6 @@ private:
     std::unique_ptr<ProjectMerge> openedMerge_;
     std::unique_ptr<HBWindowController> windowController_;
     std::unique_ptr<DocumentMenus> menus_;
-    QTimer autosaveTimer_;
+    std::unique_ptr<BlockedWindowClose> blockedClose_;
+    bool endQuestionOpen_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 
 ProgramSession::ProgramSession()
     : delegate_(std::make_unique<AppDelegate>(AppDelegate::Parts {
@@ -30,7 +31,22 @@ void ProgramSession::start(const QStringList& files)
 
 void ProgramSession::openFile(const QString& path)
 {
+    // Handed over by a second start: the window the file opens in comes forward.
+    if (QMainWindow* window = documents_.mainWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
     delegate_->openFile(path);
+}
+
+void ProgramSession::endWithoutQuestions()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    if (MyDocumentController* controller = documents_.documentController())
+        controller->endWithoutQuestions();
+    QCoreApplication::quit();
 }
 
 void ProgramSession::terminate()

@@ -27,6 +27,11 @@ public:
     // A file handed over by a second start of the program.
     void openFile(const QString& path);
 
+    // The system asked the program to end (logout, shutdown, a terminal): Quit without
+    // questions. An edited project gets a last recovery copy, offered at the next start; the
+    // event loop ends, and terminate() stops running work (a build, whose partial movie goes).
+    void endWithoutQuestions();
+
     // Stops running work and lets go of the window, the document and the codec layer. Called
     // once; the destructor calls it when nobody did.
     void terminate();
@@ -40,4 +45,5 @@ private:
     DefaultStartupStores stores_;
     std::unique_ptr<AppDelegate> delegate_;
     bool terminated_ = false;
+    bool ending_ = false;
 };

@@ -42,6 +42,12 @@ void RunningWorkRegistry::cancelAndJoinAll()
     }
 }
 
+bool RunningWorkRegistry::hasWorkThatAsksBeforeEnding()
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(works_.begin(), works_.end(), [](const RunningWork* work) { return work->asksBeforeEnding(); });
+}
+
 RunningWorkRegistration::RunningWorkRegistration(RunningWorkRegistry& registry, RunningWork& work)
     : registry_(registry)
     , work_(work)

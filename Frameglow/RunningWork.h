@@ -18,6 +18,9 @@ public:
     virtual void waitUntilFinished() = 0;
     // A file the work was writing and has not finished (a half-written movie); empty for none.
     virtual QString unfinishedOutput() const = 0;
+    // Whether the user is asked before the program ends while this work runs (a movie being
+    // built); main thread.
+    virtual bool asksBeforeEnding() const { return false; }
 };
 
 class RunningWorkRegistry {
@@ -30,6 +33,8 @@ public:
     // Cancels every registered work, waits for each, removes their unfinished files and forgets
     // them. The works stay owned by whoever registered them.
     void cancelAndJoinAll();
+    // Whether any registered work asks before the program ends.
+    bool hasWorkThatAsksBeforeEnding();
 
 private:
     std::mutex mutex_;

@@ -4,33 +4,112 @@
 #include <SystemPaths.h>
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 // A handed-over request is a list of paths; anything larger is no request of ours.
 constexpr qint64 kMaxRequestBytes = 1 << 20;
 
-} // namespace
-
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent)
+// What the lock file names: the socket of the program that holds it.
+QString socketNamedIn(const QString& lockPath)
 {
-    const QString folder = mv::privateTemporaryFolder();
-    if (!folder.isEmpty())
-        socketPath_ = QDir(folder).filePath(name);
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(4096)).trimmed();
 }
 
-SingleInstance::~SingleInstance() = default;
+} // namespace
 
-bool SingleInstance::handOver(const QStringList& files, int timeoutMs) const
+SingleInstance::SingleInstance(QString lockPath, QString socketPath, QObject* parent)
+    : QObject(parent)
+    , lockPath_(std::move(lockPath))
+    , socketPath_(std::move(socketPath))
 {
-    if (socketPath_.isEmpty())
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+    if (lockFd_ >= 0) {
+        // The next program must not read this one's socket from the file.
+        if (ftruncate(lockFd_, 0) != 0)
+            MV_LOG_WARN("the lock file {} cannot be emptied", lockPath_.toStdString());
+        ::close(lockFd_);
+    }
+}
+
+QString SingleInstance::defaultLockPath()
+{
+    QString folder = mv::stateFolder();
+    if (folder.isEmpty())
+        folder = mv::privateTemporaryFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Montavio.lock"));
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    const QString folder = mv::privateTemporaryFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Montavio.socket"));
+}
+
+bool SingleInstance::lock()
+{
+    if (isFirst())
+        return true;
+    if (lockPath_.isEmpty()) {
+        MV_LOG_ERROR("there is no folder for the program's lock: it runs without one");
+        withoutLock_ = true;
+        return true;
+    }
+    const int fd = ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        MV_LOG_ERROR("the lock {} cannot be opened: {}; the program runs without one", lockPath_.toStdString(),
+                     std::strerror(errno));
+        withoutLock_ = true;
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+bool SingleInstance::handOver(const QStringList& files, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString socket = socketNamedIn(lockPath_);
+        if (!socket.isEmpty() && sendTo(socket, files, 500))
+            return true;
+        // The holder ended: this program is the first now.
+        if (lock())
+            return false;
+        QThread::msleep(50);
+    }
+    MV_LOG_ERROR("the running program does not take the files handed over");
+    return false;
+}
+
+bool SingleInstance::sendTo(const QString& socketPath, const QStringList& files, int timeoutMs) const
+{
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QByteArray request;
@@ -51,13 +130,16 @@ bool SingleInstance::listen()
         return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // Only the lock's holder gets here: a socket at the path is a leftover nobody answers on.
+    QLocalServer::removeServer(socketPath_);
     if (!server_->listen(socketPath_)) {
-        // A socket left by a program that ended without closing it: nobody answers on it.
-        QLocalServer::removeServer(socketPath_);
-        if (!server_->listen(socketPath_)) {
-            MV_LOG_ERROR("cannot open {}: {}", socketPath_.toStdString(), server_->errorString().toStdString());
-            return false;
-        }
+        MV_LOG_ERROR("cannot open {}: {}", socketPath_.toStdString(), server_->errorString().toStdString());
+        return false;
+    }
+    if (lockFd_ >= 0) {
+        const QByteArray named = QFile::encodeName(socketPath_);
+        if (ftruncate(lockFd_, 0) != 0 || pwrite(lockFd_, named.constData(), static_cast<size_t>(named.size()), 0) != named.size())
+            MV_LOG_ERROR("the lock {} cannot name the socket: {}", lockPath_.toStdString(), std::strerror(errno));
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {

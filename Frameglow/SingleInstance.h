@@ -1,7 +1,10 @@
 #pragma once
-// One running program per user: a later launch hands the files named on its command line to the
-// running one and ends. The meeting point is a local socket in the user's private temporary
-// folder, open to the user alone.
+// One running program per user: the first start takes a lock file before anything else; a later
+// start finds the lock held, hands the files named on its command line to the running program
+// and ends. The lock is an advisory lock on a file in the state folder, which the system lets go
+// of when its program ends however it ends, so no leftover can keep the next start out; the file
+// names the socket, in the first program's private temporary folder and open to the user alone,
+// on which the running program takes the files.
 
 #include <QObject>
 #include <QString>
@@ -12,23 +15,40 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `name`: the socket's file name inside the private temporary folder.
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // `lockPath`: the lock file. `socketPath`: where this program listens once it runs.
+    SingleInstance(QString lockPath, QString socketPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands `files` to a running program; false when none answers.
-    bool handOver(const QStringList& files, int timeoutMs = 2000) const;
+    // The program's own places: the lock in the state folder (the private temporary folder when
+    // there is none), the socket in the private temporary folder.
+    static QString defaultLockPath();
+    static QString defaultSocketPath();
 
-    // Becomes the running program; false when the socket cannot be opened.
+    // Takes the lock; false when another program holds it. A lock file that cannot be opened is
+    // logged and lets this program run without one.
+    bool lock();
+    // Whether this program is the one that runs: it holds the lock, or runs without one.
+    bool isFirst() const { return lockFd_ >= 0 || withoutLock_; }
+
+    // Hands `files` to the program that holds the lock, waiting up to `timeoutMs` for it to
+    // listen (it may have started a moment ago). False when it does not answer in time; when the
+    // holder ends meanwhile this program takes the lock itself (isFirst()).
+    bool handOver(const QStringList& files, int timeoutMs = 10000);
+
+    // Listens for later starts and names the socket in the lock file; false when the socket
+    // cannot be opened.
     bool listen();
 
-    const QString& socketPath() const { return socketPath_; }
-
 signals:
-    // A file handed over by a later launch.
+    // A file handed over by a later start.
     void fileRequested(const QString& path);
 
 private:
+    bool sendTo(const QString& socketPath, const QStringList& files, int timeoutMs) const;
+
+    QString lockPath_;
     QString socketPath_;
+    int lockFd_ = -1;
+    bool withoutLock_ = false;
     QLocalServer* server_ = nullptr;
 };

@@ -2,10 +2,13 @@
 
 #include "KDConfig.h"
 #include "ProjectMerge.h"
+#include "UnfinishedFiles.h"
 
 #include <JYConfig.h>
+#include <Localization.h>
 #include <Log.h>
 #include <ProjectArchive.h>
+#include <SafeFile.h>
 #include <SystemPaths.h>
 
 #include <QCoreApplication>
@@ -85,12 +88,37 @@ QString Document::version()
     return QCoreApplication::applicationVersion();
 }
 
+mv::Result<QByteArray> Document::projectData() const
+{
+    return ProjectArchive::encodeDocument(slideshows_->slideshows(), version());
+}
+
 mv::Result<bool> Document::writeToFile(const QString& path, SaveOperation operation)
 {
-    auto written = ProjectArchive::writeDocumentFile(path, slideshows_->slideshows(), version());
-    if (written && operation != SaveOperation::Autosave)
+    auto data = projectData();
+    if (!data)
+        return mv::fail(data.error());
+    // A crash during the write leaves its temporary file, which the next start removes.
+    const auto note = UnfinishedFiles::shared().note(path);
+    if (auto written = mv::writeFileSafely(path, data.value()); !written) {
+        MV_LOG_ERROR("cannot save the project {}: {}", path.toStdString(), written.error().toStdString());
+        return mv::fail(mv::localizedString(QStringLiteral("Lan_ProjectNotSaved"))
+                            .arg(QFileInfo(path).fileName(), written.error()));
+    }
+    if (operation != SaveOperation::Autosave) {
+        fileStamp_ = FileStamp::of(path);
         setDocumentPath(path);
-    return written;
+    }
+    return true;
+}
+
+bool Document::fileChangedOnDisk() const
+{
+    if (documentPath_.isEmpty() || !fileStamp_.isKnown())
+        return false;
+    const FileStamp now = FileStamp::of(documentPath_);
+    // A file that is gone is written anew: nothing of anyone's is lost.
+    return now.isKnown() && now != fileStamp_;
 }
 
 void Document::readProject(std::vector<KDSlideshowPtr> project)

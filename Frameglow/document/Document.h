@@ -11,6 +11,7 @@
 
 #include "DocumentPorts.h"
 #include "DocumentRules.h"
+#include "FileStamp.h"
 #include "SlideshowArray.h"
 
 #include <Result.h>
@@ -69,6 +70,11 @@ public:
     void setDocumentPath(const QString& path);
     // The file's name without its extension, or "Untitled".
     QString displayName() const;
+    // The project's file as this document last read or wrote it.
+    const FileStamp& fileStamp() const { return fileStamp_; }
+    void setFileStamp(const FileStamp& stamp) { fileStamp_ = stamp; }
+    // Whether the project's file was changed by someone else since this document read or wrote it.
+    bool fileChangedOnDisk() const;
 
     enum class Change { Done, Undone, Redone, Cleared };
     void updateChangeCount(Change change);
@@ -83,9 +89,11 @@ public:
     // ---- the file ----
     enum class SaveOperation { Save, SaveAs, Autosave };
     // Writes the project through a temporary file beside `path` that is renamed over it; the
-    // previous file stays whole whatever happens to the write. A plain save or save-as records
-    // the path once written.
+    // previous file stays whole whatever happens to the write, and a failure says why in plain
+    // words. A plain save or save-as records the path and the file's stamp once written.
     mv::Result<bool> writeToFile(const QString& path, SaveOperation operation);
+    // The project as the bytes of its file.
+    mv::Result<QByteArray> projectData() const;
     // Takes a project that was read and checked. When the window's slideshow exists the project
     // is merged into it on a worker under the progress sheet (isMerging() until done); before
     // that its slideshows are appended for the window to take.
@@ -143,6 +151,7 @@ private:
     SlideshowArrayPtr slideshows_;
     Parts parts_;
     QString documentPath_;
+    FileStamp fileStamp_;
     int64_t changeCount_ = 0;
     uint64_t indexOfcurrentSlideshow_ = 0;
     mv::UndoManager undoManager_;

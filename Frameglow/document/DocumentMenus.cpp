@@ -332,17 +332,8 @@ void DocumentMenus::fillRecentMenu()
         entry->setToolTip(path);
         entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] {
-            if (!QFileInfo::exists(path)) {
-                RecentProjects::forget(path);
-                return;
-            }
-            Document* document = controller_.currentDocument();
-            if (document && document->isDocumentEdited()) {
-                // As for Open: an edited project is saved or thrown away first.
-                controller_.openDocument();
-                return;
-            }
-            controller_.openDocumentAtPath(path);
+            controller_.openRecentDocument(path);
+            updateWindowState();
         });
     }
     recentMenu_->addSeparator();
@@ -452,15 +443,23 @@ bool DocumentMenus::eventFilter(QObject* watched, QEvent* event)
     // While an opened project is merged the progress sheet holds the window; it stays.
     if (controller_.isBusy())
         return true;
-    controller_.closeDocument([self = QPointer<DocumentMenus>(this)](bool proceed) {
-        if (!proceed || !self)
+    auto askToSave = [self = QPointer<DocumentMenus>(this)] {
+        if (!self)
             return;
-        self->closeApproved_ = true;
-        // Queued: a close asked for while the window handles its close is ignored.
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->window_.close();
-        }, Qt::QueuedConnection);
-    });
+        self->controller_.closeDocument([self](bool proceed) {
+            if (!proceed || !self)
+                return;
+            self->closeApproved_ = true;
+            // Queued: a close asked for while the window handles its close is ignored.
+            QMetaObject::invokeMethod(self, [self] {
+                if (self)
+                    self->window_.close();
+            }, Qt::QueuedConnection);
+        });
+    };
+    if (endGuard_)
+        endGuard_(askToSave);
+    else
+        askToSave();
     return true;
 }

@@ -16,6 +16,8 @@
 #include <QKeySequence>
 #include <QPointer>
 
+#include <functional>
+
 #include <map>
 
 class QAction;
@@ -51,6 +53,11 @@ public:
     void validateMenuItems();
     bool isValid(Item item) const;
 
+    // Asked before the window closes (and so the program ends), ahead of the save question:
+    // calls `proceed` when the close may go on. Running work that must not be cut off unasked
+    // (a build) puts its question here.
+    void setEndGuard(std::function<void(std::function<void()> proceed)> guard) { endGuard_ = std::move(guard); }
+
     QAction* action(Item item) const;
     QMenu* recentMenu() const { return recentMenu_; }
     QActionGroup* effectGroup() const { return effectGroup_; }
@@ -75,5 +82,6 @@ private:
     QActionGroup* effectGroup_ = nullptr;
     // Set once the user agreed to close, so that the close that follows goes through.
     bool closeApproved_ = false;
+    std::function<void(std::function<void()>)> endGuard_;
     QPointer<PreferencesWindowController> preferences_;
 };

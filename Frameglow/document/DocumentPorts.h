@@ -3,6 +3,7 @@
 // tool bar, the progress sheet, the questions put to the user and the output windows. The
 // program gives the window forms; tests give fakes that record and answer.
 
+#include "RecoveryStore.h"
 #include "SlideshowArray.h"
 
 #include <QSize>
@@ -37,6 +38,7 @@ public:
 };
 
 enum class SaveAnswer { Save, DontSave, Cancel };
+enum class ChangedFileAnswer { SaveOver, SaveAs, Cancel };
 
 // The questions and messages of the document's file actions.
 class DocumentQuestions {
@@ -49,8 +51,12 @@ public:
     virtual std::optional<QString> chooseProjectToOpen() = 0;
     // Where to save the project; nothing when the user cancels.
     virtual std::optional<QString> chooseProjectSavePath(const QString& suggestedName) = 0;
-    // Whether to restore the project that was being edited when the program stopped.
-    virtual bool offerRecovery() = 0;
+    // Whether to restore a project that was being edited when a run of the program stopped; a
+    // copy not restored is set aside.
+    virtual bool offerRecovery(const RecoveryCopy& copy) = 0;
+    // The project's file was changed by someone else since it was opened or saved: whether to
+    // save over it, save elsewhere, or not save.
+    virtual ChangedFileAnswer askToSaveOverChangedFile(const QString& path) = 0;
     virtual void showError(const QString& message) = 0;
     // Opens an address (the feedback mail, the support page) with the desktop.
     virtual void openURL(const QString& url) = 0;

@@ -1,6 +1,11 @@
 #include "DocumentRules.h"
 
 #include <Check.h>
+#include <KDAudio.h>
+#include <KDAudioTrack.h>
+#include <KDQuartzMovie.h>
+#include <KDVideoTrack.h>
+#include <Localization.h>
 
 #include <QFileInfo>
 
@@ -68,6 +73,41 @@ bool canSyncDuration(const KDSlideshow& slideshow)
             return true;
     }
     return false;
+}
+
+QStringList missingMediaFiles(const std::vector<KDSlideshowPtr>& slideshows)
+{
+    QStringList missing;
+    const auto check = [&missing](const QString& path) {
+        if (!path.isEmpty() && !missing.contains(path) && !QFileInfo(path).isFile())
+            missing.append(path);
+    };
+    for (const auto& slideshow : slideshows) {
+        if (!slideshow)
+            continue;
+        const auto videoTrack = slideshow->videoTrack();
+        for (int64_t i = 0; i < videoTrack->quartzObjectCount(); ++i) {
+            const auto object = videoTrack->quartzObjectAtIndex(i);
+            if (const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(object))
+                check(movie->movieLocation());
+            else if (object)
+                for (const QString& path : object->imagePaths())
+                    check(path);
+        }
+        for (const auto& track : slideshow->audioTracks())
+            for (int64_t i = 0; i < track->countOfMedias(); ++i)
+                if (const auto sound = track->audioAtIndex(i))
+                    check(sound->file());
+    }
+    return missing;
+}
+
+QString missingMediaMessage(const QString& projectName, const QStringList& missing, int shown)
+{
+    QStringList lines = missing.mid(0, shown);
+    if (missing.size() > shown)
+        lines.append(mv::localizedString(QStringLiteral("Lan_AndMore")).arg(missing.size() - shown));
+    return mv::localizedString(QStringLiteral("Lan_MissingMediaOnOpen")).arg(projectName, lines.join(QLatin1Char('\n')));
 }
 
 } // namespace DocumentRules

@@ -5,9 +5,11 @@
 #include <KDSlideshow.h>
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
+#include <vector>
 
 namespace DocumentRules {
 
@@ -27,5 +29,11 @@ std::optional<OutputAction> outputActionForIndex(int64_t index);
 bool existAudios(const KDSlideshow& slideshow);
 // Fitting the picture to the music needs a video track item and a held sound track with an item.
 bool canSyncDuration(const KDSlideshow& slideshow);
+
+// The photos, movies and sound files of the slideshows that are not where the project says,
+// each once, in the order the project holds them.
+QStringList missingMediaFiles(const std::vector<KDSlideshowPtr>& slideshows);
+// The message that names them: the first `shown` of them, one a line, and how many more.
+QString missingMediaMessage(const QString& projectName, const QStringList& missing, int shown = 12);
 
 } // namespace DocumentRules

@@ -1,7 +1,9 @@
 #include "MyDocumentController.h"
 
+#include "ProgramInstance.h"
 #include "RecentProjects.h"
 
+#include <Localization.h>
 #include <Log.h>
 #include <ProjectArchive.h>
 #include <UserDefaults.h>
@@ -9,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMetaObject>
 
 namespace {
 
@@ -19,10 +21,28 @@ const QString kNewDocumentKey = QStringLiteral("newDocument");
 
 MyDocumentController::MyDocumentController(Parts parts)
     : parts_(std::move(parts))
+    , store_(std::make_unique<RecoveryStore>(parts_.recoveryFolders,
+                                             parts_.instance.isEmpty() ? ProgramInstance::current() : parts_.instance))
 {
+    writer_ = std::make_unique<AutosaveWriter>(*store_, [this](const AutosaveWriter::Outcome& outcome) {
+        QMetaObject::invokeMethod(&mainThreadContext_, [this, outcome] { autosaveWritten(outcome); },
+                                  Qt::QueuedConnection);
+    });
+    quietTimer_.setSingleShot(true);
+    longestWaitTimer_.setSingleShot(true);
+    QObject::connect(&quietTimer_, &QTimer::timeout, [this] { autosave(); });
+    QObject::connect(&longestWaitTimer_, &QTimer::timeout, [this] { autosave(); });
 }
 
-MyDocumentController::~MyDocumentController() = default;
+MyDocumentController::~MyDocumentController()
+{
+    quietTimer_.stop();
+    longestWaitTimer_.stop();
+    if (current_)
+        current_->setStateObserver({});
+    // What was asked of the writer is done before it goes.
+    writer_.reset();
+}
 
 Document& MyDocumentController::makeDocument()
 {
@@ -71,8 +91,34 @@ void MyDocumentController::initialise(Document& document)
 
 void MyDocumentController::notifyState()
 {
+    scheduleAutosave();
     if (stateChanged_)
         stateChanged_();
+}
+
+// Every change of the project restarts the quiet time; the longest wait runs from the first
+// change that has no copy yet.
+void MyDocumentController::scheduleAutosave()
+{
+    if (!current_ || !current_->isDocumentEdited() || ending_) {
+        quietTimer_.stop();
+        longestWaitTimer_.stop();
+        return;
+    }
+    quietTimer_.start(parts_.autosaveDelayMs);
+    if (!longestWaitTimer_.isActive())
+        longestWaitTimer_.start(parts_.autosaveLongestWaitMs);
+}
+
+void MyDocumentController::askToSave(std::function<void(SaveAnswer)> answered)
+{
+    questionOpen_ = true;
+    parts_.questions.askToSave([this, answered = std::move(answered)](SaveAnswer answer) {
+        questionOpen_ = false;
+        answered(answer);
+        // Changes kept by Cancel get the copy that waited for the answer.
+        scheduleAutosave();
+    });
 }
 
 Document& MyDocumentController::openUntitledDocument()
@@ -94,7 +140,7 @@ void MyDocumentController::newDocument()
         return;
     }
     // Saved or thrown away, the new project follows; a save that did not happen stops it.
-    parts_.questions.askToSave([this](SaveAnswer answer) {
+    askToSave([this](SaveAnswer answer) {
         if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
             proceedNew();
     });
@@ -116,7 +162,7 @@ void MyDocumentController::openDocument()
         runOpenPanel();
         return;
     }
-    parts_.questions.askToSave([this](SaveAnswer answer) {
+    askToSave([this](SaveAnswer answer) {
         if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
             runOpenPanel();
     });
@@ -145,14 +191,37 @@ bool MyDocumentController::openDocumentAtPath(const QString& path)
         parts_.questions.showError(project.error());
         return false;
     }
+    const QStringList missing = DocumentRules::missingMediaFiles(project.value());
     Document& document = makeDocument();
     document.undoManager().removeAllActions();
+    document.setFileStamp(FileStamp::of(path));
     document.setDocumentPath(path);
     document.readProject(std::move(project).value());
     document.updateChangeCount(Document::Change::Cleared);
     removeRecovery();
     RecentProjects::note(path);
+    if (!missing.isEmpty())
+        parts_.questions.showError(DocumentRules::missingMediaMessage(document.displayName(), missing));
     return true;
+}
+
+void MyDocumentController::openRecentDocument(const QString& path)
+{
+    if (!current_ || isBusy())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        parts_.questions.showError(mv::localizedString(QStringLiteral("Lan_RecentMissing"))
+                                       .arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath()));
+        return;
+    }
+    if (!current_->isDocumentEdited()) {
+        openDocumentAtPath(path);
+        return;
+    }
+    askToSave([this, path](SaveAnswer answer) {
+        if (answer == SaveAnswer::DontSave || (answer == SaveAnswer::Save && saveDocument()))
+            openDocumentAtPath(path);
+    });
 }
 
 bool MyDocumentController::reopenDocument(const QString& path)
@@ -167,6 +236,7 @@ bool MyDocumentController::reopenDocument(const QString& path)
     current_->reopenProject(project.value());
     current_->undoManager().removeAllActions();
     // The live project is now the file's: saving must write there, not over the previous file.
+    current_->setFileStamp(FileStamp::of(path));
     current_->setDocumentPath(path);
     current_->updateChangeCount(Document::Change::Cleared);
     removeRecovery();
@@ -193,6 +263,17 @@ bool MyDocumentController::saveDocument()
         return false;
     if (current_->documentPath().isEmpty())
         return saveDocumentAs();
+    // Someone else wrote the file since: their work is not thrown away unasked.
+    if (current_->fileChangedOnDisk()) {
+        switch (parts_.questions.askToSaveOverChangedFile(current_->documentPath())) {
+        case ChangedFileAnswer::SaveOver:
+            break;
+        case ChangedFileAnswer::SaveAs:
+            return saveDocumentAs();
+        case ChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
     return write(current_->documentPath(), Document::SaveOperation::Save);
 }
 
@@ -211,69 +292,123 @@ bool MyDocumentController::saveDocumentAs()
 
 QString MyDocumentController::recoveryPath() const
 {
-    if (parts_.recoveryFolder.isEmpty())
+    const QString folder = store_->preferredFolder();
+    if (folder.isEmpty() || !current_)
         return {};
-    return QDir(parts_.recoveryFolder).filePath(QStringLiteral("Untitled.") + QLatin1String(Document::kProjectExtension));
-}
-
-QString MyDocumentController::recoveryOriginPath() const
-{
-    if (parts_.recoveryFolder.isEmpty())
-        return {};
-    return QDir(parts_.recoveryFolder).filePath(QStringLiteral("Untitled.origin"));
+    return QDir(folder).filePath(QStringLiteral("%1_%2.%3")
+                                     .arg(parts_.instance.isEmpty() ? ProgramInstance::current() : parts_.instance,
+                                          RecoveryStore::keyFor(current_->documentPath()),
+                                          QLatin1String(Document::kProjectExtension)));
 }
 
 void MyDocumentController::autosave()
 {
-    if (!current_ || isBusy() || !current_->isDocumentEdited())
+    quietTimer_.stop();
+    longestWaitTimer_.stop();
+    if (!current_ || !current_->isDocumentEdited() || store_->folders().isEmpty())
         return;
-    const QString path = recoveryPath();
-    if (path.isEmpty() || !QDir().mkpath(parts_.recoveryFolder)) {
-        MV_LOG_WARN("no folder for the recovery of the edited project");
-        return;
-    }
-    // The user's own file is written only when the user saves: the copy is kept for a crash, and
-    // the project stays edited. A project with a file notes where it belongs.
-    if (const auto written = current_->writeToFile(path, Document::SaveOperation::Autosave); !written) {
-        MV_LOG_WARN("autosave failed: {}", written.error().toStdString());
+    // A save question decides what becomes of the changes; the copy waits for its answer. A
+    // project being merged is not whole yet.
+    if (questionOpen_ || isBusy()) {
+        scheduleAutosave();
         return;
     }
-    const QString origin = recoveryOriginPath();
-    if (current_->documentPath().isEmpty()) {
-        QFile::remove(origin);
+    writeCopy();
+}
+
+void MyDocumentController::writeCopy()
+{
+    auto data = current_->projectData();
+    if (!data) {
+        MV_LOG_ERROR("the project cannot be copied for recovery: {}", data.error().toStdString());
         return;
     }
-    QSaveFile file(origin);
-    if (!file.open(QIODevice::WriteOnly) || file.write(current_->documentPath().toUtf8()) < 0 || !file.commit())
-        MV_LOG_WARN("the recovery copy's project path could not be written");
+    RecoveryCopy facts;
+    facts.projectPath = current_->documentPath();
+    facts.name = current_->displayName();
+    facts.fileStamp = current_->fileStamp();
+    writer_->write(RecoveryStore::keyFor(facts.projectPath), std::move(data).value(), facts);
+}
+
+void MyDocumentController::finishAutosaves()
+{
+    writer_->waitUntilDone();
+}
+
+// The user hears of a fallback or a failure once, and again only after the copies were back in
+// their place in between.
+void MyDocumentController::autosaveWritten(const AutosaveWriter::Outcome& outcome)
+{
+    if (outcome.written && !outcome.where.fellBack) {
+        autosaveTold_ = AutosaveTold::Nothing;
+        return;
+    }
+    if (outcome.written) {
+        if (autosaveTold_ != AutosaveTold::Nothing)
+            return;
+        autosaveTold_ = AutosaveTold::FellBack;
+        parts_.questions.showError(mv::localizedString(QStringLiteral("Lan_AutosaveFellBack"))
+                                       .arg(store_->preferredFolder(), outcome.where.preferredFailure,
+                                            outcome.where.folder));
+        return;
+    }
+    if (autosaveTold_ == AutosaveTold::Failed)
+        return;
+    autosaveTold_ = AutosaveTold::Failed;
+    parts_.questions.showError(mv::localizedString(QStringLiteral("Lan_AutosaveFailed")).arg(outcome.failure));
 }
 
 void MyDocumentController::offerRecovery()
 {
-    const QString path = recoveryPath();
-    if (path.isEmpty() || !QFileInfo::exists(path) || !current_)
+    if (!current_)
         return;
-    if (!parts_.questions.offerRecovery()) {
-        removeRecovery();
+    // A project opened at the start is merged first; the offer follows.
+    if (isBusy()) {
+        QTimer::singleShot(100, &mainThreadContext_, [this] { offerRecovery(); });
         return;
     }
-    auto project = readProjectFile(path);
+    store_->removeCutOffWrites();
+    for (const RecoveryCopy& copy : store_->leftovers()) {
+        const bool wanted = parts_.questions.offerRecovery(copy);
+        // The program is ending under the question: the copy stays as it was.
+        if (ending_)
+            return;
+        if (!wanted) {
+            // Not wanted now, and perhaps later: kept out of the way, never deleted.
+            if (const auto aside = store_->setAside(copy); !aside)
+                MV_LOG_WARN("the recovery copy cannot be set aside: {}", aside.error().toStdString());
+            continue;
+        }
+        if (restore(copy))
+            return;
+    }
+}
+
+// Restores one copy: the project is read into the live document, edited, and belongs to its file
+// again; the copy becomes this program's. A copy that cannot be read is set aside and named.
+bool MyDocumentController::restore(const RecoveryCopy& copy)
+{
+    auto project = readProjectFile(copy.path);
     if (!project) {
-        parts_.questions.showError(project.error());
-        removeRecovery();
-        return;
+        const auto aside = store_->setAside(copy);
+        parts_.questions.showError(mv::localizedString(QStringLiteral("Lan_RecoveryUnreadable"))
+                                       .arg(copy.name, project.error(), aside ? aside.value() : copy.path));
+        return false;
     }
-    QString origin;
-    if (QFile file(recoveryOriginPath()); file.open(QIODevice::ReadOnly))
-        origin = QString::fromUtf8(file.readAll());
+    const QStringList missing = DocumentRules::missingMediaFiles(project.value());
     Document& document = makeDocument();
     document.undoManager().removeAllActions();
-    // A project that had a file belongs to it again; saving writes there.
-    if (!origin.isEmpty())
-        document.setDocumentPath(origin);
+    document.setFileStamp(copy.fileStamp);
+    if (!copy.projectPath.isEmpty())
+        document.setDocumentPath(copy.projectPath);
     document.readProject(std::move(project).value());
+    if (!store_->takeOver(copy, RecoveryStore::keyFor(copy.projectPath)))
+        store_->setAside(copy);
     // Restored, not saved: the project is edited until the user saves it.
     document.updateChangeCount(Document::Change::Done);
+    if (!missing.isEmpty())
+        parts_.questions.showError(DocumentRules::missingMediaMessage(document.displayName(), missing));
+    return true;
 }
 
 void MyDocumentController::closeDocument(std::function<void(bool proceed)> decided)
@@ -283,7 +418,7 @@ void MyDocumentController::closeDocument(std::function<void(bool proceed)> decid
         decided(true);
         return;
     }
-    parts_.questions.askToSave([this, decided = std::move(decided)](SaveAnswer answer) {
+    askToSave([this, decided = std::move(decided)](SaveAnswer answer) {
         switch (answer) {
         case SaveAnswer::Save:
             decided(saveDocument());
@@ -299,10 +434,21 @@ void MyDocumentController::closeDocument(std::function<void(bool proceed)> decid
     });
 }
 
+void MyDocumentController::endWithoutQuestions()
+{
+    ending_ = true;
+    quietTimer_.stop();
+    longestWaitTimer_.stop();
+    // An open save question has not been answered: the changes are kept for the next start.
+    if (current_ && current_->isDocumentEdited() && !isBusy() && !store_->folders().isEmpty())
+        writeCopy();
+    finishAutosaves();
+}
+
+// The copies of this program go: the project was saved, or its changes thrown away.
 void MyDocumentController::removeRecovery()
 {
-    if (const QString path = recoveryPath(); !path.isEmpty())
-        QFile::remove(path);
-    if (const QString origin = recoveryOriginPath(); !origin.isEmpty())
-        QFile::remove(origin);
+    quietTimer_.stop();
+    longestWaitTimer_.stop();
+    writer_->removeAll();
 }

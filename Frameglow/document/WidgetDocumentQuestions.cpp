@@ -7,6 +7,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,12 +59,37 @@ std::optional<QString> WidgetDocumentQuestions::chooseProjectSavePath(const QStr
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
-bool WidgetDocumentQuestions::offerRecovery()
+bool WidgetDocumentQuestions::offerRecovery(const RecoveryCopy& copy)
 {
-    return QMessageBox::question(window_, mv::localizedString(QStringLiteral("Lan_Information")),
-                                 QStringLiteral("The project you were editing when Montavio stopped can be restored. "
-                                                "Restore it?"))
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, mv::localizedString(QStringLiteral("Lan_Information")),
+                    mv::localizedString(QStringLiteral("Lan_RecoveryOffer")).arg(copy.name), QMessageBox::NoButton,
+                    window_);
+    const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+    box.setInformativeText(copy.projectPath.isEmpty()
+                               ? mv::localizedString(QStringLiteral("Lan_RecoveryOfferUntitled")).arg(when)
+                               : mv::localizedString(QStringLiteral("Lan_RecoveryOfferFile")).arg(when, copy.projectPath));
+    QPushButton* restore = box.addButton(mv::localizedString(QStringLiteral("Lan_Restore")), QMessageBox::AcceptRole);
+    box.addButton(mv::localizedString(QStringLiteral("Lan_SetAside")), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
+}
+
+ChangedFileAnswer WidgetDocumentQuestions::askToSaveOverChangedFile(const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, mv::localizedString(QStringLiteral("Lan_Information")),
+                    mv::localizedString(QStringLiteral("Lan_FileChangedOnDisk")).arg(QFileInfo(path).fileName()),
+                    QMessageBox::NoButton, window_);
+    box.setInformativeText(mv::localizedString(QStringLiteral("Lan_FileChangedOnDiskTip")));
+    QPushButton* saveOver = box.addButton(mv::localizedString(QStringLiteral("Lan_SaveAnyway")), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(mv::localizedString(QStringLiteral("Lan_Save_As...")), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(mv::localizedString(QStringLiteral("Lan_Cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == saveOver ? ChangedFileAnswer::SaveOver
+         : box.clickedButton() == saveAs   ? ChangedFileAnswer::SaveAs
+                                           : ChangedFileAnswer::Cancel;
 }
 
 void WidgetDocumentQuestions::showError(const QString& message)

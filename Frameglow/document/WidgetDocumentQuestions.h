@@ -17,7 +17,8 @@ public:
     void askToSave(std::function<void(SaveAnswer)> answered) override;
     std::optional<QString> chooseProjectToOpen() override;
     std::optional<QString> chooseProjectSavePath(const QString& suggestedName) override;
-    bool offerRecovery() override;
+    bool offerRecovery(const RecoveryCopy& copy) override;
+    ChangedFileAnswer askToSaveOverChangedFile(const QString& path) override;
     void showError(const QString& message) override;
     void openURL(const QString& url) override;
 

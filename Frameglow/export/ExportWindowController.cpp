@@ -2,12 +2,16 @@
 
 #include "ExportTimeText.h"
 #include "KDConfig.h"
+#include "OutputDisk.h"
 #include "WidgetExportMessages.h"
 
+#include <FileErrors.h>
 #include <FileReveal.h>
 #include <Localization.h>
 #include <Log.h>
 
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -25,7 +31,49 @@ QString text(const char* key)
     return mv::localizedString(QLatin1String(key));
 }
 
+int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString megabytes(int64_t bytes)
+{
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
 } // namespace
+
+// The build as running work of the program: the program's end stops it and waits for its thread
+// (destroying the builder does both); the builder removes its partial movie itself.
+class ExportWindowController::BuildWork final : public RunningWork {
+public:
+    explicit BuildWork(ExportWindowController& sheet)
+        : sheet_(sheet)
+    {
+    }
+    void cancel() override
+    {
+        if (sheet_.builder_)
+            sheet_.builder_->stop();
+    }
+    // Main thread, at the program's end or when the user chose to quit during the build.
+    void waitUntilFinished() override
+    {
+        sheet_.stoppedByUser_ = true;
+        sheet_.builder_.reset();
+        if (sheet_.building_) {
+            sheet_.buildEnded();
+            sheet_.closeWindow();
+            KDConfig::showFlowPlayAndFullButton(true);
+        }
+    }
+    QString unfinishedOutput() const override { return {}; }
+    bool asksBeforeEnding() const override { return sheet_.building_; }
+
+private:
+    ExportWindowController& sheet_;
+};
 
 ExportWindowController::ExportWindowController(QWidget* parent)
     : ExportWindowController(parent, Parts {})
@@ -43,6 +91,10 @@ ExportWindowController::ExportWindowController(QWidget* parent, Parts parts)
         parts_.builderFactory = RenderExportBuilder::factory();
     if (!parts_.revealer)
         parts_.revealer = &DesktopFileRevealer::shared();
+    disk_ = parts_.disk ? parts_.disk : &OutputDisk::system();
+    if (!parts_.runningWork)
+        parts_.runningWork = &RunningWorkRegistry::shared();
+    work_ = std::make_unique<BuildWork>(*this);
 
     setObjectName(QStringLiteral("MovieBuildingWin"));
     setWindowModality(Qt::WindowModal);
@@ -68,6 +120,7 @@ ExportWindowController::ExportWindowController(QWidget* parent, Parts parts)
 
 ExportWindowController::~ExportWindowController()
 {
+    registration_.reset();
     // Ends a build that still runs and waits for its thread before anything it reports to goes.
     if (builder_)
         builder_->stop();
@@ -172,11 +225,116 @@ void ExportWindowController::runBuilder()
         fail(mv::localizedString(QStringLiteral("Lan_MissingMediaFile")).replace(QStringLiteral("%@"), *missing));
         return;
     }
+    if (const auto refusal = refusalBeforeBuild(*slideshow)) {
+        MV_LOG_WARN("The movie is not built: {}", refusal->toStdString());
+        fail(*refusal);
+        return;
+    }
     dataSource_ = std::make_unique<ExportDataSource>(slideshow,
         parts_.catalogue ? *parts_.catalogue : ExportDataSource::programCatalogue());
     const ExportSettings settings {exportFilePath(), exportFormat(), exportResolution(), exportQuality()};
     builder_ = parts_.builderFactory(settings, *dataSource_, *this);
+    // A crash leaves the partial movie beside the file: the next start removes it.
+    buildNote_ = UnfinishedFiles::shared().note(settings.path);
+    registration_.emplace(*parts_.runningWork, *work_);
+    building_ = true;
     builder_->run();
+}
+
+QString ExportWindowController::outputFolder() const
+{
+    return QFileInfo(exportFilePath()).absolutePath();
+}
+
+std::optional<QString> ExportWindowController::refusalBeforeBuild(const KDSlideshow& slideshow) const
+{
+    const QString folder = outputFolder();
+    if (!disk_->folderExists(folder))
+        return text("Lan_BuildFolderGone").arg(folder);
+    if (disk_->isReadOnly(folder))
+        return text("Lan_BuildCannotWrite").arg(folder, mv::plainFileError(EROFS));
+    const int64_t needed = OutputDisk::leastMovieBytes(exportResolution(), slideshow.videoTrack()->duration(),
+                                                       exportQuality());
+    if (const auto free = disk_->freeBytes(folder); free && *free < needed)
+        return text("Lan_BuildNoRoom").arg(megabytes(needed), folder, megabytes(*free));
+    return std::nullopt;
+}
+
+void ExportWindowController::watchDisk()
+{
+    // A few times a second is enough; statvfs is cheap but the build thread holds its lock.
+    const int64_t now = steadyMs();
+    if (now - lastDiskCheckMs_.load() < 100)
+        return;
+    lastDiskCheckMs_ = now;
+    QString folder;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        folder = QFileInfo(exportFilePath_).absolutePath();
+    }
+    if (!disk_->folderExists(folder)) {
+        if (!folderGone_.exchange(true))
+            post([this] { outputFolderGone(); });
+        return;
+    }
+    if (const auto free = disk_->freeBytes(folder))
+        leastFreeBytes_ = std::min(leastFreeBytes_.load(), *free);
+}
+
+// The folder went while the movie was written into it: the build stops now, not at its end.
+void ExportWindowController::outputFolderGone()
+{
+    if (!builder_ || stoppedByUser_ || !building_)
+        return;
+    const QString folder = outputFolder();
+    MV_LOG_ERROR("The folder {} went during the build", folder.toStdString());
+    stoppedByUser_ = true;
+    builder_->stop();
+    fail(text("Lan_BuildFolderGone").arg(folder));
+}
+
+QString ExportWindowController::explainFailure(const QString& builderReason) const
+{
+    const QString folder = outputFolder();
+    if (folder.isEmpty())
+        return builderReason;
+    if (!disk_->folderExists(folder))
+        return text("Lan_BuildFolderGone").arg(folder);
+    if (disk_->isReadOnly(folder))
+        return text("Lan_BuildCannotWrite").arg(folder, mv::plainFileError(EROFS));
+    int64_t least = leastFreeBytes_;
+    if (const auto free = disk_->freeBytes(folder))
+        least = std::min(least, *free);
+    if (least < OutputDisk::kNearlyFullBytes)
+        return text("Lan_BuildCannotWrite").arg(folder, mv::plainFileError(ENOSPC));
+    if (!QFileInfo(folder).isWritable())
+        return text("Lan_BuildCannotWrite").arg(folder, mv::plainFileError(EACCES));
+    return builderReason;
+}
+
+void ExportWindowController::buildEnded()
+{
+    building_ = false;
+    buildNote_ = {};
+}
+
+void ExportWindowController::reject()
+{
+    if (building_) {
+        cancelExport();
+        return;
+    }
+    QDialog::reject();
+}
+
+void ExportWindowController::closeEvent(QCloseEvent* event)
+{
+    if (building_) {
+        event->ignore();
+        cancelExport();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void ExportWindowController::cancelExport()
@@ -194,6 +352,7 @@ void ExportWindowController::cancelExport()
             return;
         self->stoppedByUser_ = true;
         self->builder_->stop();
+        self->buildEnded();
         self->closeWindow();
         KDConfig::showFlowPlayAndFullButton(true);
     });
@@ -225,6 +384,7 @@ void ExportWindowController::closeWindow()
 
 void ExportWindowController::fail(const QString& reason)
 {
+    buildEnded();
     closeWindow();
     messages_->showFailure(reason);
     KDConfig::showFlowPlayAndFullButton(true);
@@ -257,6 +417,7 @@ void ExportWindowController::renderTitle(const QString& title)
 
 void ExportWindowController::renderAtPercent(double percent)
 {
+    watchDisk();
     // Sent while the builder holds its render lock: never waits, and at most one update is on
     // its way to the main thread.
     percent_ = percent;
@@ -299,6 +460,7 @@ void ExportWindowController::renderSucceed(const QString& path)
         KDConfig::showFlowPlayAndFullButton(true);
         if (stoppedByUser_)
             return;
+        buildEnded();
         closeWindow();
         movieBuilt(path);
     });
@@ -306,7 +468,7 @@ void ExportWindowController::renderSucceed(const QString& path)
 
 void ExportWindowController::renderFailed(const std::optional<QString>& error)
 {
-    const QString reason = error.value_or(QString());
+    const QString reason = explainFailure(error.value_or(QString()));
     post([this, reason] {
         if (stoppedByUser_) {
             KDConfig::showFlowPlayAndFullButton(true);
@@ -318,6 +480,7 @@ void ExportWindowController::renderFailed(const std::optional<QString>& error)
 
 void ExportWindowController::renderCanceled()
 {
+    post([this] { buildEnded(); });
 }
 
 void ExportWindowController::movieBuilt(const QString& path)

@@ -9,10 +9,18 @@
 // build never waits for the interface and the main thread never waits for the build's lock.
 // The sheet keeps its builder until it is destroyed, which ends the build and joins its thread:
 // no report reaches a destroyed sheet. Its creator keeps it until the next output action.
+//
+// While the build runs, Escape and the window's close button mean Cancel (with its question);
+// the build is registered as running work, so that the program's end stops it and its partial
+// movie goes. A build that cannot fit on the disk is refused before it starts; while it runs the
+// sheet watches the folder and the free space, so that a failure names the cause (the disk is
+// full, the folder is gone) and a folder removed under the build stops it at once.
 
 #include "ExportBuilder.h"
 #include "ExportDataSource.h"
+#include "RunningWork.h"
 #include "SlideshowArray.h"
+#include "UnfinishedFiles.h"
 
 #include <GFBuildRenderDelegate.h>
 
@@ -29,6 +37,7 @@
 
 class ExportMessages;
 class FileRevealer;
+class OutputDisk;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -43,6 +52,8 @@ public:
         ExportBuilderFactory builderFactory;
         FileRevealer* revealer = nullptr; // not owned
         std::optional<ExportDataSource::Catalogue> catalogue;
+        OutputDisk* disk = nullptr; // not owned
+        RunningWorkRegistry* runningWork = nullptr; // not owned
     };
 
     explicit ExportWindowController(QWidget* parent = nullptr);
@@ -68,6 +79,8 @@ public:
     QLabel* leaveTimeTip() const { return leaveTimeTip_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     bool hasBuilder() const { return builder_ != nullptr; }
+    // From the start of the build until its end is shown (or the user stopped it).
+    bool isBuilding() const { return building_; }
 
     // Shows the sheet on its window and starts the build (main thread).
     void begin();
@@ -95,6 +108,9 @@ public:
     void renderCanceled() override;
 
 protected:
+    // Escape and the close button: Cancel while the build runs.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     // Main thread, the sheet closed: what follows a built movie. Here the offer to show it.
     virtual void movieBuilt(const QString& path);
     ExportMessages& messages() const { return *messages_; }
@@ -104,8 +120,19 @@ protected:
     bool stoppedByUser() const { return stoppedByUser_; }
 
 private:
+    class BuildWork;
+
     void initLanguage();
     void fail(const QString& reason);
+    // Why the movie cannot be built where it is asked for, before the build starts.
+    std::optional<QString> refusalBeforeBuild(const KDSlideshow& slideshow) const;
+    // Build thread: notes the free space and whether the folder is still there.
+    void watchDisk();
+    void outputFolderGone();
+    // The builder's failure in the words of its cause, where the disk tells it.
+    QString explainFailure(const QString& builderReason) const;
+    QString outputFolder() const;
+    void buildEnded();
 
     Parts parts_;
     std::unique_ptr<ExportMessages> ownMessages_;
@@ -131,7 +158,16 @@ private:
     std::atomic<bool> timePosted_ {false};
     std::atomic<bool> stoppedByUser_ {false};
 
+    OutputDisk* disk_ = nullptr;
+    bool building_ = false;
+    std::atomic<int64_t> leastFreeBytes_ {INT64_MAX};
+    std::atomic<int64_t> lastDiskCheckMs_ {0};
+    std::atomic<bool> folderGone_ {false};
+    UnfinishedFiles::Note buildNote_;
+
     // The data source outlives the builder that asks it.
     std::unique_ptr<ExportDataSource> dataSource_;
     std::unique_ptr<ExportBuilder> builder_;
+    std::unique_ptr<BuildWork> work_;
+    std::optional<RunningWorkRegistration> registration_;
 };

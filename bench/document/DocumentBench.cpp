@@ -61,7 +61,8 @@ public:
     void askToSave(std::function<void(SaveAnswer)> answered) override { answered(SaveAnswer::DontSave); }
     std::optional<QString> chooseProjectToOpen() override { return std::nullopt; }
     std::optional<QString> chooseProjectSavePath(const QString&) override { return path; }
-    bool offerRecovery() override { return false; }
+    bool offerRecovery(const RecoveryCopy&) override { return false; }
+    ChangedFileAnswer askToSaveOverChangedFile(const QString&) override { return ChangedFileAnswer::SaveOver; }
     void showError(const QString& message) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
     void openURL(const QString&) override { }
     QString path;
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
                                          return std::make_unique<HBDocument>(std::move(slideshows),
                                                                              Document::Parts {progress, questions});
                                      },
-                                     dir.filePath(QStringLiteral("Recovery"))});
+                                     QStringList {dir.filePath(QStringLiteral("Recovery"))}});
     Document& document = controller.openUntitledDocument();
     const auto live = project(1000);
     document.slideshows()->append(live);

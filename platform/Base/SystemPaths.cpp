@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -35,6 +36,15 @@ bool makePrivateFolder(const QByteArray& path)
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     return isPrivateFolder(path);
+}
+
+// The user's base folder of an XDG kind: the variable when it holds an absolute path, else the
+// fallback under the home folder.
+QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
+{
+    if (const char* value = std::getenv(variable); value && *value == '/')
+        return QString::fromLocal8Bit(value);
+    return QDir::homePath() + QLatin1Char('/') + fallbackUnderHome;
 }
 
 QString createPrivateTemporaryFolder()
@@ -74,15 +84,40 @@ QString privateTemporaryFolder()
 
 QString privateCacheFolder()
 {
-    QString cache;
-    if (const char* home = std::getenv("XDG_CACHE_HOME"); home && *home == '/')
-        cache = QString::fromLocal8Bit(home);
-    else
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    if (!QDir().mkpath(cache))
-        return privateTemporaryFolder();
-    const QString folder = choosePrivateFolder({cache + QStringLiteral("/montavio")}, cache);
-    return folder.isEmpty() ? privateTemporaryFolder() : folder;
+    // Under the user's own folders a fixed name is kept: a folder chosen afresh at each run would
+    // lose what the last run left there.
+    const QString folder = xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/montavio");
+    return makeOwnFolder(folder) ? folder : privateTemporaryFolder();
+}
+
+QString stateFolder()
+{
+    const QString folder = xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) + QStringLiteral("/montavio");
+    return makeOwnFolder(folder) ? folder : QString();
+}
+
+bool makeOwnFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        MV_LOG_ERROR("the folder {} cannot be made: {}", path.toStdString(), std::strerror(errno));
+        return false;
+    }
+    struct stat status {};
+    if (lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) {
+        MV_LOG_ERROR("the folder {} is not the user's own", path.toStdString());
+        return false;
+    }
+    if ((status.st_mode & 077) != 0 && chmod(name.constData(), 0700) != 0) {
+        MV_LOG_ERROR("the folder {} cannot be closed to others: {}", path.toStdString(), std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 int physicalCoresFromCpuInfo(const QString& cpuInfo)

@@ -16,6 +16,15 @@ QString privateTemporaryFolder();
 // (or "~/.cache/montavio"); the private temporary folder when none can be made there.
 QString privateCacheFolder();
 
+// The per-user state folder, kept across logins and never chosen anew: "$XDG_STATE_HOME/montavio"
+// (or "~/.local/state/montavio"), mode 0700. A folder of ours there that is open to others is
+// closed again rather than given up. Empty when it cannot be made ours (a link, another owner).
+QString stateFolder();
+
+// `path` as a private folder of ours in the user's own folders: made (with its parents) when
+// missing, closed to others when it is ours but open. False for a link or another owner's folder.
+bool makeOwnFolder(const QString& path);
+
 // The first candidate that is, or can be made, a private folder of ours; else a fresh folder
 // made under `fallbackParent`.
 QString choosePrivateFolder(const QStringList& candidates, const QString& fallbackParent);

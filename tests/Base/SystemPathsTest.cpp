@@ -49,6 +49,32 @@ TEST(SystemPathsTest, FoldersThatAreNotOursAreNeverUsed)
     EXPECT_EQ(mv::choosePrivateFolder({open, fresh}, root.path()), fresh);
 }
 
+TEST(SystemPathsTest, TheUsersOwnFoldersKeepTheirNameAndAreClosedToOthers)
+{
+    // The state folder is fixed: one left open to others is closed again, not given up for a
+    // new random folder that the next run would not find.
+    QTemporaryDir root;
+    const QString open = root.filePath(QStringLiteral("state/montavio"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0755), 0);
+    EXPECT_TRUE(mv::makeOwnFolder(open));
+    EXPECT_EQ(modeOf(open) & 0777, 0700u);
+    EXPECT_TRUE(mv::makeOwnFolder(root.filePath(QStringLiteral("new/deeper/folder"))));
+    EXPECT_EQ(modeOf(root.filePath(QStringLiteral("new/deeper/folder"))) & 0777, 0700u);
+
+    const QString link = root.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(open, link));
+    EXPECT_FALSE(mv::makeOwnFolder(link));
+    QFile file(root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(mv::makeOwnFolder(file.fileName()));
+
+    const QByteArray stateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
+    EXPECT_EQ(mv::stateFolder(), open);
+    qputenv("XDG_STATE_HOME", stateHome);
+}
+
 TEST(SystemPathsTest, PhysicalCoresCountDistinctCoresNotThreads)
 {
     struct Case {

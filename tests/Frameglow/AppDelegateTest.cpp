@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,12 @@ public:
     void openUntitledDocument() override { events_.append(QStringLiteral("untitled")); }
     bool isCurrentDocumentEdited() const override { return edited; }
     void reopenDocument(const QString& path) override { events_.append(QStringLiteral("reopen ") + path); }
-    void saveCurrentDocument() override { events_.append(QStringLiteral("save")); }
+    void openDocument(const QString& path) override { events_.append(QStringLiteral("open ") + path); }
+    bool saveCurrentDocument() override
+    {
+        events_.append(QStringLiteral("save"));
+        return saves;
+    }
     void clearCurrentDocumentChanges() override
     {
         edited = false;
@@ -67,6 +73,7 @@ public:
     void releaseCurrentDocument() override { events_.append(QStringLiteral("document released")); }
 
     bool edited = false;
+    bool saves = true;
     std::function<void(SavePromptAnswer)> pendingAnswer;
 
 private:
@@ -165,40 +172,42 @@ TEST_F(AppDelegateTest, ShutDownWithNothingRunningOnlyReleasesAndCloses)
     EXPECT_EQ(events_, (Events {"window released", "document released", "codec shut down"}));
 }
 
-TEST_F(AppDelegateTest, AFileRequestedWhileTheProjectIsEditedOnlyAsksWhetherToSave)
+TEST_F(AppDelegateTest, AFileRequestedOnAnUneditedProjectOpensAtOnce)
 {
+    // The command line or a file manager at the first start, or a second start handing it over.
     FakeCodec codec(events_);
     AppDelegate delegate(parts(codec));
-    documents_.edited = true;
-
-    EXPECT_TRUE(delegate.openFile(QStringLiteral("/projects/a.mvp")));
-    EXPECT_EQ(events_, (Events {"asked"}));
-    ASSERT_TRUE(documents_.pendingAnswer);
-    documents_.pendingAnswer(SavePromptAnswer::DontSave);
-    EXPECT_FALSE(documents_.edited);
-
-    // The same path asked for again, now with the project unedited, is read in.
-    EXPECT_FALSE(delegate.openFile(QStringLiteral("/projects/a.mvp")));
-    EXPECT_EQ(events_, (Events {"asked", "changes cleared", "reopen /projects/a.mvp"}));
+    EXPECT_FALSE(delegate.openFile(QStringLiteral("/projects/a.montavio")));
+    EXPECT_EQ(events_, (Events {"open /projects/a.montavio"}));
+    EXPECT_EQ(delegate.openFilePath(), QStringLiteral("/projects/a.montavio"));
 }
 
-TEST_F(AppDelegateTest, SaveAnswersAndNewPaths)
+TEST_F(AppDelegateTest, AFileRequestedOnAnEditedProjectFollowsTheAnswerToTheSaveQuestion)
 {
-    FakeCodec codec(events_);
-    AppDelegate delegate(parts(codec));
-
-    // A path asked for the first time is only remembered.
-    EXPECT_FALSE(delegate.openFile(QStringLiteral("/projects/a.mvp")));
-    EXPECT_FALSE(delegate.openFile(QStringLiteral("/projects/b.mvp")));
-    EXPECT_TRUE(events_.isEmpty());
-    EXPECT_EQ(delegate.openFilePath(), QStringLiteral("/projects/b.mvp"));
-
-    documents_.edited = true;
-    EXPECT_TRUE(delegate.openFile(QStringLiteral("/projects/b.mvp")));
-    documents_.pendingAnswer(SavePromptAnswer::Save);
-    EXPECT_TRUE(delegate.openFile(QStringLiteral("/projects/b.mvp")));
-    documents_.pendingAnswer(SavePromptAnswer::Other);
-    EXPECT_EQ(events_, (Events {"asked", "save", "asked"}));
+    struct Case {
+        const char* name;
+        SavePromptAnswer answer;
+        bool saves;
+        Events events;
+    };
+    const Case cases[] = {
+        {"save", SavePromptAnswer::Save, true, {"asked", "save", "open /p/b.montavio"}},
+        {"save that did not happen", SavePromptAnswer::Save, false, {"asked", "save"}},
+        {"don't save", SavePromptAnswer::DontSave, true, {"asked", "changes cleared", "open /p/b.montavio"}},
+        {"cancel", SavePromptAnswer::Other, true, {"asked"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events_.clear();
+        FakeCodec codec(events_);
+        AppDelegate delegate(parts(codec));
+        documents_.edited = true;
+        documents_.saves = c.saves;
+        EXPECT_TRUE(delegate.openFile(QStringLiteral("/p/b.montavio")));
+        ASSERT_TRUE(documents_.pendingAnswer);
+        std::exchange(documents_.pendingAnswer, nullptr)(c.answer);
+        EXPECT_EQ(events_, c.events);
+    }
 }
 
 } // namespace

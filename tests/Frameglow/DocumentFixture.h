@@ -17,13 +17,24 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 class FakeQuestions final : public DocumentQuestions {
 public:
     void askToSave(std::function<void(SaveAnswer)> answered) override
     {
         ++saveQuestions;
-        answered(saveAnswer);
+        if (holdSaveQuestion)
+            heldSaveQuestion = std::move(answered);
+        else
+            answered(saveAnswer);
+    }
+    // Answers the save question that was held open.
+    void answerHeldSaveQuestion(SaveAnswer answer)
+    {
+        auto answered = std::exchange(heldSaveQuestion, nullptr);
+        if (answered)
+            answered(answer);
     }
     std::optional<QString> chooseProjectToOpen() override
     {
@@ -35,21 +46,31 @@ public:
         suggestedNames.append(suggestedName);
         return pathToSave;
     }
-    bool offerRecovery() override
+    bool offerRecovery(const RecoveryCopy& copy) override
     {
-        ++recoveryOffers;
+        offered.push_back(copy);
         return recover;
+    }
+    ChangedFileAnswer askToSaveOverChangedFile(const QString& path) override
+    {
+        changedFiles.append(path);
+        return changedFileAnswer;
     }
     void showError(const QString& message) override { errors.append(message); }
     void openURL(const QString& url) override { urls.append(url); }
 
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    // The save question stays open until answerHeldSaveQuestion.
+    bool holdSaveQuestion = false;
+    std::function<void(SaveAnswer)> heldSaveQuestion;
     std::optional<QString> pathToOpen;
     std::optional<QString> pathToSave;
     bool recover = false;
+    ChangedFileAnswer changedFileAnswer = ChangedFileAnswer::Cancel;
     int saveQuestions = 0;
     int openPanels = 0;
-    int recoveryOffers = 0;
+    std::vector<RecoveryCopy> offered;
+    QStringList changedFiles;
     QStringList suggestedNames;
     QStringList errors;
     QStringList urls;
@@ -175,7 +196,7 @@ protected:
                 return std::make_unique<HBDocument>(std::move(slideshows),
                                                     Document::Parts {progress_, questions_, &output_, nullptr});
             },
-            dir_.filePath(QStringLiteral("Recovery"))});
+            QStringList {dir_.filePath(QStringLiteral("Recovery"))}});
         controller_->setDocumentMade([this](Document& document) { document.setWindow(&window_); });
         controller_->openUntitledDocument();
     }

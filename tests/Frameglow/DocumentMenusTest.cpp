@@ -52,6 +52,41 @@ TEST_F(DocumentMenusTest, TheTitleShowsTheProjectAndItsEditedMark)
     EXPECT_EQ(RecentProjects::paths(), QStringList {path(QStringLiteral("Trip.montavio"))});
 }
 
+TEST_F(DocumentMenusTest, OpenRecentSaysWhenTheProjectIsGoneAndAsksBeforeReplacingAnEditedOne)
+{
+    const auto live = addWindowSlideshow();
+    const QString there = writeProject(QStringLiteral("There.montavio"), {sampleProject(3, 0)});
+    const QString gone = path(QStringLiteral("Gone.montavio"));
+    RecentProjects::note(gone);
+    RecentProjects::note(there);
+    live->copyFromSlideshow(*sampleProject(1, 0));
+    document().updateChangeCount(Document::Change::Done);
+    const auto trigger = [this](const QString& name) {
+        emit menus_->recentMenu()->aboutToShow();
+        for (QAction* entry : menus_->recentMenu()->actions())
+            if (entry->text() == name)
+                return entry->trigger();
+        FAIL() << name.toStdString();
+    };
+
+    // A project that is not there any more is named as missing; the entry stays for a disk that
+    // comes back, and the edited project is not touched.
+    trigger(QStringLiteral("Gone.montavio"));
+    ASSERT_EQ(questions_.errors.size(), 1);
+    EXPECT_TRUE(questions_.errors[0].contains(QStringLiteral("Gone.montavio")));
+    EXPECT_EQ(questions_.saveQuestions, 0);
+    EXPECT_TRUE(RecentProjects::paths().contains(gone));
+
+    // The one that is there replaces the edited project once the user has answered.
+    questions_.saveAnswer = SaveAnswer::DontSave;
+    trigger(QStringLiteral("There.montavio"));
+    waitForMerge();
+    EXPECT_EQ(questions_.saveQuestions, 1);
+    EXPECT_EQ(document().documentPath(), there);
+    EXPECT_EQ(photoPaths(*live).size(), 3);
+    EXPECT_EQ(window_main_.windowTitle(), QStringLiteral("There[*]"));
+}
+
 TEST_F(DocumentMenusTest, FileAndEditActionsCarryTheirShortcuts)
 {
     const struct {

@@ -119,6 +119,33 @@ TEST_F(DocumentTest, FilesThatAreNotProjectsAreRefusedAndTheProjectStays)
     }
 }
 
+TEST_F(DocumentTest, AProjectWhoseMediaMovedNamesEveryMissingFileOnce)
+{
+    addWindowSlideshow();
+    // The first photo is there; the second is missing and used twice, the fourth and the song
+    // are missing.
+    QTemporaryDir media;
+    auto project = sampleProject(4, 1);
+    const QStringList photos {media.filePath(QStringLiteral("IMG_0.jpg")), media.filePath(QStringLiteral("IMG_1.jpg")),
+                              media.filePath(QStringLiteral("IMG_1.jpg")), media.filePath(QStringLiteral("IMG_3.jpg"))};
+    const auto items = project->videoTrack()->medias();
+    for (size_t i = 0; i < items.size(); ++i)
+        dynamic_cast<KDQuartzObject&>(*items[i]).images().front()->setPath(photos[static_cast<qsizetype>(i)]);
+    QFile there(photos[0]);
+    ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+    const QString file = writeProject(QStringLiteral("Moved.montavio"), {project});
+    ASSERT_TRUE(controller_->openDocumentAtPath(file));
+    waitForMerge();
+    ASSERT_EQ(questions_.errors.size(), 1);
+    const QString message = questions_.errors[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("Moved")));
+    EXPECT_EQ(message.count(photos[1]), 1) << message.toStdString();
+    EXPECT_EQ(message.count(photos[3]), 1);
+    EXPECT_TRUE(message.contains(QStringLiteral("/music/a/0.mp3")));
+    EXPECT_FALSE(message.contains(photos[0]));
+    EXPECT_EQ(DocumentRules::missingMediaFiles({project}), (QStringList {photos[1], photos[3], QStringLiteral("/music/a/0.mp3")}));
+}
+
 TEST_F(DocumentTest, AProjectOfThreeSlideshowsMergesTheFirstAndAppendsTheOthers)
 {
     const auto live = addWindowSlideshow();
@@ -210,81 +237,6 @@ TEST_F(DocumentTest, EditedProjectsAskBeforeNewOpenAndClose)
     questions_.pathToSave.reset();
     controller_->closeDocument([&](bool proceed) { closing = proceed; });
     EXPECT_FALSE(closing);
-}
-
-TEST_F(DocumentTest, AutosaveWritesOnlyTheRecoveryCopyThatIsOfferedBack)
-{
-    const auto live = addWindowSlideshow();
-    live->copyFromSlideshow(*sampleProject(3, 1));
-    document().updateChangeCount(Document::Change::Done);
-
-    controller_->autosave();
-    const QString recovery = controller_->recoveryPath();
-    ASSERT_TRUE(QFile::exists(recovery));
-    EXPECT_TRUE(document().isDocumentEdited());
-
-    // The next run offers it back; the restored project is untitled and edited.
-    auto restoreIn = [&](bool accept) {
-        FakeQuestions questions;
-        questions.recover = accept;
-        FakeProgress progress;
-        MyDocumentController next({questions,
-                                   [&](SlideshowArrayPtr slideshows) {
-                                       return std::make_unique<HBDocument>(std::move(slideshows),
-                                                                           Document::Parts {progress, questions});
-                                   },
-                                   dir_.filePath(QStringLiteral("Recovery"))});
-        next.openUntitledDocument().slideshows()->append(std::make_shared<KDSlideshow>());
-        next.offerRecovery();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !next.isBusy(); }));
-        EXPECT_EQ(questions.recoveryOffers, 1);
-        return std::pair {photoPaths(*next.currentDocument()->firstSlideshow()).size(),
-                          next.currentDocument()->isDocumentEdited()};
-    };
-    EXPECT_EQ(restoreIn(true), std::pair(qsizetype(3), true));
-    EXPECT_TRUE(QFile::exists(recovery));
-    EXPECT_EQ(restoreIn(false), std::pair(qsizetype(0), false));
-    EXPECT_FALSE(QFile::exists(recovery));
-
-    // Saving drops the recovery. With a file, autosave leaves the user's file as the user saved it:
-    // the copy goes to the recovery file, the project stays edited, so New still asks.
-    controller_->autosave();
-    questions_.pathToSave = path(QStringLiteral("Kept.montavio"));
-    ASSERT_TRUE(controller_->saveDocument());
-    EXPECT_FALSE(QFile::exists(recovery));
-    const QByteArray saved = [&] {
-        QFile file(path(QStringLiteral("Kept.montavio")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    live->copyFromSlideshow(*sampleProject(7, 0));
-    document().updateChangeCount(Document::Change::Done);
-    controller_->autosave();
-    EXPECT_TRUE(document().isDocumentEdited());
-    QFile kept(path(QStringLiteral("Kept.montavio")));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), saved);
-    ASSERT_TRUE(QFile::exists(recovery));
-    EXPECT_EQ(photoPaths(*ProjectArchive::readDocumentFile(recovery).value().front()).size(), 7);
-    controller_->newDocument();
-    EXPECT_EQ(questions_.saveQuestions, 1);
-    EXPECT_EQ(photoPaths(*live).size(), 7);
-
-    // Brought back after a crash, the project is edited and belongs to its file again.
-    FakeQuestions questions;
-    questions.recover = true;
-    FakeProgress progress;
-    MyDocumentController next({questions,
-                               [&](SlideshowArrayPtr slideshows) {
-                                   return std::make_unique<HBDocument>(std::move(slideshows),
-                                                                       Document::Parts {progress, questions});
-                               },
-                               dir_.filePath(QStringLiteral("Recovery"))});
-    next.openUntitledDocument().slideshows()->append(std::make_shared<KDSlideshow>());
-    next.offerRecovery();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !next.isBusy(); }));
-    EXPECT_EQ(next.currentDocument()->documentPath(), path(QStringLiteral("Kept.montavio")));
-    EXPECT_TRUE(next.currentDocument()->isDocumentEdited());
-    EXPECT_EQ(photoPaths(*next.currentDocument()->firstSlideshow()).size(), 7);
 }
 
 } // namespace

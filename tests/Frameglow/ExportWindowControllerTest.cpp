@@ -11,8 +11,12 @@
 #include <KDQuartzObject.h>
 #include <KDVideoTrack.h>
 #include <Localization.h>
+#include <FileErrors.h>
+#include <OutputDisk.h>
+#include <RunningWork.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +29,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -111,6 +116,19 @@ private:
     std::thread thread_;
 };
 
+// The disk of the movie's folder as the test sets it; the folder's existence is the real one
+// unless the test takes it away.
+class FakeDisk final : public OutputDisk {
+public:
+    std::optional<int64_t> freeBytes(const QString&) const override { return free.load(); }
+    bool folderExists(const QString& folder) const override { return !gone && QFileInfo(folder).isDir(); }
+    bool isReadOnly(const QString&) const override { return readOnly; }
+
+    std::atomic<int64_t> free {int64_t {100} << 30};
+    std::atomic<bool> gone {false};
+    std::atomic<bool> readOnly {false};
+};
+
 class ExportWindowControllerTest : public ExportSettingsTest {
 protected:
     void SetUp() override
@@ -128,6 +146,8 @@ protected:
         ExportWindowController::Parts parts;
         parts.messages = &messages_;
         parts.revealer = &revealer_;
+        parts.disk = &disk_;
+        parts.runningWork = &registry_;
         parts.catalogue = ExportDataSource::Catalogue {[](const QString&) { return QString(); },
                                                        [](const QString&) { return false; },
                                                        [](const QString&) { return int64_t {1}; }, QString()};
@@ -153,6 +173,8 @@ protected:
     SlideshowArrayPtr slideshows_ = std::make_shared<SlideshowArray>();
     FakeMessages messages_;
     FakeRevealer revealer_;
+    FakeDisk disk_;
+    RunningWorkRegistry registry_;
     ExportSettings settings_;
     int64_t composers_ = -1;
     FakeBuilder* builder_ = nullptr;
@@ -275,6 +297,126 @@ TEST_F(ExportWindowControllerTest, AMissingFileIsNamedBeforeTheBuildStarts)
     EXPECT_TRUE(messages_.failures.first().contains(gone));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
+}
+
+namespace {
+
+// A build that reports until it is stopped.
+void buildUntilStopped(FakeBuilder& builder, GFBuildRenderDelegate& delegate)
+{
+    delegate.renderBegin();
+    for (int i = 0; !builder.stopped; ++i) {
+        delegate.renderAtPercent(i % 100);
+        std::this_thread::sleep_for(5ms);
+    }
+    delegate.renderEnd();
+    delegate.renderCanceled();
+}
+
+} // namespace
+
+TEST_F(ExportWindowControllerTest, EscapeAndTheCloseButtonMeanCancelWhileTheBuildRuns)
+{
+    auto sheet = makeSheet(buildUntilStopped);
+    sheet->begin();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    EXPECT_TRUE(sheet->isBuilding());
+
+    // Escape asks, as Cancel does; "No" goes on with the build and the sheet stays.
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    ASSERT_TRUE(messages_.stopQuestion);
+    EXPECT_EQ(builder_->pauses, 1);
+    EXPECT_TRUE(sheet->isVisible());
+    std::exchange(messages_.stopQuestion, nullptr)(false);
+    EXPECT_FALSE(builder_->stopped);
+
+    // The close button too; "Yes" stops the build and closes the sheet.
+    EXPECT_FALSE(sheet->close());
+    ASSERT_TRUE(messages_.stopQuestion);
+    EXPECT_TRUE(sheet->isVisible());
+    std::exchange(messages_.stopQuestion, nullptr)(true);
+    EXPECT_TRUE(builder_->stopped);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(sheet->isBuilding());
+}
+
+TEST_F(ExportWindowControllerTest, TheProgramsEndStopsTheBuildAndClosesTheSheet)
+{
+    auto sheet = makeSheet(buildUntilStopped);
+    EXPECT_FALSE(registry_.hasWorkThatAsksBeforeEnding());
+    sheet->begin();
+    // Quitting asks first while the build runs.
+    EXPECT_TRUE(registry_.hasWorkThatAsksBeforeEnding());
+    registry_.cancelAndJoinAll();
+    EXPECT_FALSE(sheet->hasBuilder());
+    EXPECT_FALSE(sheet->isBuilding());
+    EXPECT_FALSE(sheet->isVisible());
+    QTest::qWait(50);
+    EXPECT_TRUE(messages_.failures.isEmpty());
+    EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
+}
+
+TEST_F(ExportWindowControllerTest, ABuildThatCannotBeWrittenIsRefusedBeforeItStartsAndSaysWhy)
+{
+    const QString folder = dir_.path();
+    const struct {
+        const char* name;
+        int64_t free;
+        bool gone;
+        bool readOnly;
+        QString words;
+    } cases[] = {
+        {"no room", 100 * 1024, false, false, QStringLiteral("MB are free")},
+        {"read-only", int64_t {1} << 30, false, true, mv::plainFileError(EROFS)},
+        {"folder gone", int64_t {1} << 30, true, false, mv::localizedString(QStringLiteral("Lan_BuildFolderGone")).arg(folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.failures.clear();
+        builder_ = nullptr;
+        disk_.free = c.free;
+        disk_.gone = c.gone;
+        disk_.readOnly = c.readOnly;
+        auto sheet = makeSheet(buildUntilStopped);
+        sheet->begin();
+        EXPECT_EQ(builder_, nullptr);
+        ASSERT_EQ(messages_.failures.size(), 1);
+        EXPECT_TRUE(messages_.failures[0].contains(c.words)) << messages_.failures[0].toStdString();
+        EXPECT_TRUE(messages_.failures[0].contains(folder)) << messages_.failures[0].toStdString();
+        EXPECT_FALSE(sheet->isBuilding());
+    }
+}
+
+TEST_F(ExportWindowControllerTest, AFailureDuringTheBuildIsPutDownToTheDiskWhenTheDiskTellsIt)
+{
+    // The disk fills up while the movie is written, then the writer fails.
+    auto sheet = makeSheet([this](FakeBuilder&, GFBuildRenderDelegate& delegate) {
+        delegate.renderBegin();
+        delegate.renderAtPercent(10);
+        disk_.free = 64 * 1024;
+        std::this_thread::sleep_for(150ms);
+        delegate.renderAtPercent(20);
+        // The partial movie is removed before the failure is reported, which frees the disk.
+        disk_.free = int64_t {1} << 30;
+        delegate.renderEnd();
+        delegate.renderFailed(QStringLiteral("The picture at 1.00 s could not be written to the movie file"));
+    });
+    sheet->begin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 5000));
+    EXPECT_EQ(messages_.failures[0], mv::localizedString(QStringLiteral("Lan_BuildCannotWrite")).arg(dir_.path(), mv::plainFileError(ENOSPC)));
+
+    // The folder taken away under a running build stops it there and then.
+    messages_.failures.clear();
+    auto second = makeSheet(buildUntilStopped);
+    second->begin();
+    QTest::qWait(50);
+    disk_.gone = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 5000));
+    EXPECT_TRUE(builder_->stopped);
+    EXPECT_EQ(messages_.failures[0], mv::localizedString(QStringLiteral("Lan_BuildFolderGone")).arg(dir_.path()));
+    EXPECT_FALSE(second->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(messages_.failures.size(), 1);
 }
 
 TEST_F(ExportWindowControllerTest, ASheetDestroyedWhileItsBuildReportsEndsTheBuildFirst)

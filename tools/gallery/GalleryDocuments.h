@@ -12,7 +12,8 @@ public:
     void askToSave(std::function<void(SaveAnswer)> answered) override { answered(SaveAnswer::Cancel); }
     std::optional<QString> chooseProjectToOpen() override { return std::nullopt; }
     std::optional<QString> chooseProjectSavePath(const QString&) override { return savePath; }
-    bool offerRecovery() override { return false; }
+    bool offerRecovery(const RecoveryCopy&) override { return false; }
+    ChangedFileAnswer askToSaveOverChangedFile(const QString&) override { return ChangedFileAnswer::Cancel; }
     void showError(const QString&) override { }
     void openURL(const QString&) override { }
 
