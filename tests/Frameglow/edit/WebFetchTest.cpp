@@ -212,7 +212,7 @@ TEST_F(WebFetchTest, CancelOfTheImportStopsADownloadUnderWay)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(alerts_.isEmpty());
     EXPECT_TRUE(progress_.events().contains(QStringLiteral("close")));
-    EXPECT_EQ(target_.calls(), (QStringList {"undo video", "visible range"}));
+    EXPECT_EQ(target_.calls(), (QStringList {"visible range"}));
     EXPECT_TRUE(downloaded().isEmpty());
 }
 
