@@ -42,6 +42,7 @@
 #include <KDNinePartImageView.h>
 #include <KDSkin.h>
 #include <NSImageDraw.h>
+#include <ProgramLook.h>
 #include <VRCommon.h>
 #include <VRLabel.h>
 #include <VRSecureTextField.h>
@@ -321,6 +322,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     if (!screen.isEmpty()) {
+        // The screens show the windows as the program starts them, in its own look.
+        ProgramLook::apply();
         const QDir out(app.arguments().at(3));
         if (!QDir().mkpath(out.path()))
             return 1;
