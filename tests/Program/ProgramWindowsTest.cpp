@@ -157,21 +157,29 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
     }
     {
         SCOPED_TRACE("the duration panel");
-        // A selected title shows its setting button; its menu sets the duration.
-        const QRect clip = clipInSight(Lane::Title, 0);
-        select(clip);
+        // The transition between the photos, selected, shows its setting button; its menu sets the
+        // duration.
+        QRect clip;
+        const int count = int(window().clips(Lane::Video).size());
+        for (int index = 0; index + 1 < count && clip.isEmpty(); ++index)
+            if (const QRect shown = clipInSight(Lane::Video, index); !shown.isEmpty() && photoIn(shown) < 0)
+                clip = shown;
+        EXPECT_FALSE(clip.isEmpty()) << "no transition between the photos";
         std::optional<DrawnControl> setting;
-        EXPECT_TRUE(waitUntil([&] {
-            for (const DrawnControl& button : buttonsOf(windowId()))
-                if (!button.rect.isEmpty() && clip.intersects(button.rect) && button.rect.width() < clip.width())
-                    setting = button;
-            return setting.has_value();
-        }, 10000)) << "the selected title shows no setting button";
+        if (!clip.isEmpty()) {
+            select(clip);
+            EXPECT_TRUE(waitUntil([&] {
+                for (const DrawnControl& button : buttonsOf(windowId()))
+                    if (!button.rect.isEmpty() && clip.contains(button.rect.center()))
+                        setting = button;
+                return setting.has_value();
+            }, 10000)) << "the selected transition shows no setting button";
+        }
         if (setting) {
             const QSet<unsigned long> before = windowsNow();
             hands_.click(setting->rect.center());
             std::optional<DrawnControl> item;
-            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set Duration"))).has_value(); }, 10000))
+            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000))
                 << "the setting button's menu: " << window().openMenuItems().join(QStringLiteral(", ")).toStdString();
             if (item) {
                 hands_.click(item->rect.center());
