@@ -396,7 +396,11 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
 
 void ProgramRoad::playInFullScreenAfterStop()
 {
+    // Stop first takes the play-head back to the start, where the last click on the timeline had
+    // left it at the end; Play plays from there.
     activateProgram();
+    clickBarButton(BarButton::Stop);
+    holdsStill(window().preview(), 10000);
     clickBarButton(BarButton::Play);
     EXPECT_TRUE(changesWithin(window().preview(), 30000, 0.02)) << "the play button did not start play";
     clickBarButton(BarButton::Stop);
@@ -568,14 +572,20 @@ void ProgramRoad::checkTheMovie()
     // The strip's handles and the play-head's place are a few pixels wide: half a second either way.
     EXPECT_GE(*firstShown, trimmedStart_ - 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
     EXPECT_LE(*firstShown, trimmedStart_ + 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
-    // The photos as the project holds them, each seen in the movie in turn.
+    // The photos as the project holds them, each seen in the movie in turn. A photo counts where it
+    // fills the frames for half a second: a transition's blend or glow is not taken for one.
+    constexpr int kFramesSeen = 5;
     QList<int> seen;
-    for (const auto& [time, frame] : frames)
-        if (const std::optional<int> hue = dominantHue(frame, 0.5)) {
-            const int photo = nearestHue(*hue, kManagerHues + kBrowserHues);
-            if (photo >= 0 && (seen.isEmpty() || seen.last() != photo))
-                seen << photo;
-        }
+    int showing = -1;
+    int run = 0;
+    for (const auto& [time, frame] : frames) {
+        const std::optional<int> hue = dominantHue(frame, 0.8);
+        const int photo = hue ? nearestHue(*hue, kManagerHues + kBrowserHues) : -1;
+        run = photo == showing ? run + 1 : 1;
+        showing = photo;
+        if (photo >= 0 && run == kFramesSeen && (seen.isEmpty() || seen.last() != photo))
+            seen << photo;
+    }
     EXPECT_EQ(seen, photos_) << "the movie shows other photos than the timeline";
 }
 
