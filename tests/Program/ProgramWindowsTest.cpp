@@ -13,8 +13,7 @@ class ProgramWindows : public RoadFixture {
 protected:
     // A project with a photo of each kind of motion, the clip, the music and a title.
     void makeAProject();
-    // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
-    // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
+    // The window of its own a step opens: checked whole, pictured, then closed.
     void checkWindow(const QString& name, const QSet<unsigned long>& before);
     // The Ken Burns, crop and fit editor a step opens in the preview's place: whole there, pictured,
     // then closed by its Done.
@@ -75,7 +74,7 @@ void ProgramWindows::checkEditorInPlayerBox(const QString& name)
     ASSERT_TRUE(done);
     hands_.click(done->rect.center());
     EXPECT_TRUE(waitUntil([&] { return !buttonOf(windowId(), QStringLiteral("Done")); }, 20000))
-        << "Done at " << done->rect.x() << "," << done->rect.y() << " (" << done->className.toStdString() << ") leaves the editor open";
+        << "Done leaves the editor open";
 }
 
 void ProgramWindows::checkWindow(const QString& name, const QSet<unsigned long>& before)
