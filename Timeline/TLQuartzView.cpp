@@ -265,11 +265,9 @@ QImage TLQuartzView::settingImage() const
 QRectF TLQuartzView::settingButtonRect()
 {
     const QRectF f = frame();
-    QSizeF p;
-    if (customPopUpButton_)
-        p = QSizeF(customPopUpButton_->size());
-    else if (settingButton_)
-        p = QSizeF(settingButton_->size());
+    // The custom pop-up's size, else the built-in pop-up's picture: a button made to the size
+    // of an empty rectangle would never show, and its Set duration with it.
+    const QSizeF p = customPopUpButton_ ? QSizeF(customPopUpButton_->size()) : pointSize(settingImage());
     return QRectF(f.x() + 3, f.y() + f.height() - p.height() - 7, p.width(), p.height());
 }
 
@@ -414,6 +412,7 @@ void TLQuartzView::setIsSelected(bool selected)
     if (tlView()) {
         const QRectF r = settingButtonRect();
         settingButton_->setGeometry(YUpPainter::flipped(r, tlView()->height()).toRect());
+        settingButton_->setIconSize(settingButton_->size());
         settingButton_->show();
         tlView()->showSlider();
     }

@@ -14,9 +14,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace hands;
 
@@ -42,6 +44,20 @@ bool fileHolds(const QString& path, const QString& text)
         utf16.append(char(c.unicode() & 0xff));
     }
     return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+}
+
+// The movie's frames side by side, ten a row, for a person to look at.
+void saveContactSheet(const QList<QPair<double, QImage>>& frames, const QString& path)
+{
+    constexpr int kPerRow = 10;
+    const QSize cell = frames.front().second.size();
+    QImage sheet(cell.width() * kPerRow, cell.height() * int((frames.size() + kPerRow - 1) / kPerRow), QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter painter(&sheet);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        painter.drawImage(QPoint(int(i % kPerRow) * cell.width(), int(i / kPerRow) * cell.height()), frames[i].second);
+    painter.end();
+    sheet.save(path);
 }
 
 class ProgramRoad : public RoadFixture {
@@ -265,7 +281,7 @@ void ProgramRoad::selectAllFromTheMenu()
     for (const QRect& clip : window().clips(Lane::Video))
         if (sight.contains(clip) && photoIn(clip) >= 0)
             photos.push_back(clip);
-    ASSERT_FALSE(photos.empty());
+    ASSERT_GE(photos.size(), std::size_t(2));
     const QImage none = x_.grab();
     const auto all = [&](bool selected) {
         return waitUntil([&] {
@@ -273,6 +289,8 @@ void ProgramRoad::selectAllFromTheMenu()
             return std::all_of(photos.begin(), photos.end(), [&](const QRect& clip) { return drawnSelected(none, now, clip) == selected; });
         }, 10000);
     };
+    // Select All selects every clip of the lane a click chose.
+    hands_.click(photos.front().center());
     const ::testing::AssertionResult chosen = chooseMenu({QStringLiteral("Edit"), QStringLiteral("Select All")});
     EXPECT_TRUE(chosen);
     if (chosen) {
@@ -282,6 +300,7 @@ void ProgramRoad::selectAllFromTheMenu()
     hands_.click(laneEnd(Lane::Video));
     EXPECT_TRUE(all(false));
     // Its keys do the same.
+    hands_.click(photos.back().center());
     hands_.key(XK_a, kControl);
     EXPECT_TRUE(all(true)) << "Ctrl+A does not select every clip";
     hands_.click(laneEnd(Lane::Video));
@@ -302,14 +321,14 @@ void ProgramRoad::trimTheClip()
     EXPECT_EQ(notWhole(trim->id).toStdString(), "") << "the trim window";
     shot(QStringLiteral("trim-window"));
     // A click on the range strip a third of the way along puts the play-head there (the strip
-    // spans the clip's six seconds); "Start Here" starts the clip at it; Done keeps the trim.
+    // spans the clip's six seconds); "Start Here" starts the clip at it; Trim keeps the trim.
     const std::vector<DrawnControl> strips = widgetsOf(trim->id, QStringLiteral("KDTrimView"));
     const std::optional<DrawnControl> startHere = buttonOf(trim->id, QStringLiteral("Start Here"));
-    const std::optional<DrawnControl> done = buttonOf(trim->id, QStringLiteral("Done"));
-    if (strips.empty() || !startHere || !done) {
+    const std::optional<DrawnControl> keep = buttonOf(trim->id, QStringLiteral("Trim"));
+    if (strips.empty() || !startHere || !keep) {
         ADD_FAILURE() << (strips.empty() ? "the trim window shows no range strip; " : "")
                       << (startHere ? "" : "the trim window has no Start Here button; ")
-                      << (done ? "" : "the trim window has no Done button");
+                      << (keep ? "" : "the trim window has no Trim button");
         closeWindow(*trim);
         return;
     }
@@ -318,8 +337,8 @@ void ProgramRoad::trimTheClip()
     hands_.click(QPoint(strip.left() + int(strip.width() * trimmedStart_ / 6.0), strip.center().y()));
     hands_.click(startHere->rect.center());
     shot(QStringLiteral("trim-start-set"));
-    hands_.click(done->rect.center());
-    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(trim->id).viewable; }, 20000)) << "Done leaves the trim window open";
+    hands_.click(keep->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(trim->id).viewable; }, 20000)) << "Trim leaves the trim window open";
     shot(QStringLiteral("trimmed"));
 }
 
@@ -343,20 +362,19 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
     shot(QStringLiteral("title-added"));
 
     // A double click on the title opens its editor over the preview; the new words replace the
-    // old, and a click back in the window ends the editing.
+    // old, and a click back on the timeline ends the editing.
     const QRect title = clipInSight(Lane::Title, 0);
-    const QSet<unsigned long> before = windowsNow();
+    ASSERT_TRUE(fieldsOverPreview().empty());
     hands_.doubleClick(title.center());
-    const std::optional<XClientWindow> editor = newWindow(before, 30000);
-    ASSERT_TRUE(editor) << "a double click opened no title editor; " << shownWindows().toStdString();
-    const std::vector<DrawnControl> fields = fieldsOf(editor->id);
-    ASSERT_FALSE(fields.empty()) << "the title editor has no text field";
+    std::vector<DrawnControl> fields;
+    ASSERT_TRUE(waitUntil([&] { return !(fields = fieldsOverPreview()).empty(); }, 30000))
+        << "a double click opened no title editor over the preview; " << shownWindows().toStdString();
     hands_.click(fields.front().rect.center());
     hands_.key(XK_a, kControl);
     hands_.type(titleText_);
     shot(QStringLiteral("title-typed"));
     hands_.click(laneEnd(Lane::Video));
-    EXPECT_TRUE(waitUntil([&] { return !x_.clientWindow(editor->id).viewable; }, 20000)) << "the title editor stays";
+    EXPECT_TRUE(waitUntil([&] { return fieldsOverPreview().empty(); }, 20000)) << "the title editor stays";
     const QRect edited = clipInSight(Lane::Title, 0);
     const QImage editedLook = grab(edited);
     shot(QStringLiteral("title-edited"));
@@ -378,13 +396,18 @@ void ProgramRoad::editATitleThenUndoAndRedoTwice()
 
 void ProgramRoad::playInFullScreenAfterStop()
 {
+    // Stop first takes the play-head back to the start, where the last click on the timeline had
+    // left it at the end; Play plays from there.
     activateProgram();
+    clickBarButton(BarButton::Stop);
+    holdsStill(window().preview(), 10000);
     clickBarButton(BarButton::Play);
     EXPECT_TRUE(changesWithin(window().preview(), 30000, 0.02)) << "the play button did not start play";
     clickBarButton(BarButton::Stop);
     EXPECT_TRUE(holdsStill(window().preview(), 20000)) << "Stop did not stop play";
     shot(QStringLiteral("stopped"));
 
+    const QSet<unsigned long> withoutFullScreen = windowsNow();
     clickBarButton(BarButton::FullScreen);
     std::optional<XClientWindow> full;
     ASSERT_TRUE(waitUntil([&] {
@@ -404,17 +427,20 @@ void ProgramRoad::playInFullScreenAfterStop()
     hands_.key(XK_space);
     EXPECT_TRUE(holdsStill(picture, 20000)) << "Space does not pause in full screen";
 
-    // The overlay shows on a move of the mouse; its play button plays.
+    // The overlay shows on a move of the mouse: a bar of its own over the picture, its play button
+    // in the middle of its top row. It plays.
     hands_.moveTo(screen.center() + QPoint(0, screen.height() / 4));
     std::optional<DrawnControl> play;
     EXPECT_TRUE(waitUntil([&] {
-        for (const XClientWindow& shown : x_.clientWindows())
-            if (shown.viewable && !play)
-                play = buttonOf(shown.id, QStringLiteral("Play"));
-        if (!play)
-            for (const DrawnControl& button : buttonsOf(full->id))
-                if (button.text.contains(QStringLiteral("Play"), Qt::CaseInsensitive) && !button.rect.isEmpty())
+        for (const XClientWindow& shown : x_.clientWindows()) {
+            if (!shown.viewable || shown.id == full->id || withoutFullScreen.contains(shown.id))
+                continue;
+            const QPoint middle(shown.client.center().x(), shown.client.top() + shown.client.height() / 4);
+            for (const DrawnControl& button : buttonsOf(shown.id))
+                if (!button.rect.isEmpty() && button.rect.center().y() < shown.client.center().y()
+                    && (!play || std::abs(button.rect.center().x() - middle.x()) < std::abs(play->rect.center().x() - middle.x())))
                     play = button;
+        }
         return play.has_value();
     }, 10000)) << "the overlay shows no play button; " << shownWindows().toStdString();
     if (play) {
@@ -460,7 +486,10 @@ void ProgramRoad::saveQuitAndReopen()
         return;
     shot(QStringLiteral("started-again"));
     ASSERT_TRUE(chooseMenu({QStringLiteral("File"), QStringLiteral("Open Recent"), QFileInfo(projectPath_).fileName()}));
-    EXPECT_TRUE(waitUntil([&] { return lanePhotos() == photos_; }, 120000)) << "the reopened project shows other photos";
+    // The project is whole once its lanes are filled.
+    waitUntil([&] { return !window().clips(Lane::Title).empty() && !window().clips(Lane::Sound).empty() && lanePhotos() == photos_; },
+              120000);
+    EXPECT_EQ(lanePhotos(), photos_) << "the reopened project shows other photos";
     EXPECT_FALSE(window().clips(Lane::Title).empty()) << "the reopened project lost its title";
     EXPECT_FALSE(window().clips(Lane::Sound).empty()) << "the reopened project lost its music";
     shot(QStringLiteral("reopened"));
@@ -528,6 +557,7 @@ void ProgramRoad::checkTheMovie()
     // picture at the trimmed start, not at its first second.
     const QList<QPair<double, QImage>> frames = movieFrames(moviePath_, 10, QSize(160, 90));
     ASSERT_FALSE(frames.isEmpty());
+    saveContactSheet(frames, QDir(screenshots_).filePath(QStringLiteral("movie-frames.png")));
     // The clip ends the movie: the run of grey frames at its end, from its first frame on.
     std::optional<double> firstShown;
     qsizetype first = frames.size();
@@ -542,14 +572,20 @@ void ProgramRoad::checkTheMovie()
     // The strip's handles and the play-head's place are a few pixels wide: half a second either way.
     EXPECT_GE(*firstShown, trimmedStart_ - 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
     EXPECT_LE(*firstShown, trimmedStart_ + 0.5) << "the clip starts at " << *firstShown << " s in the movie at " << at << " s";
-    // The photos as the project holds them, each seen in the movie in turn.
+    // The photos as the project holds them, each seen in the movie in turn. A photo counts where it
+    // fills the frames for half a second: a transition's blend or glow is not taken for one.
+    constexpr int kFramesSeen = 5;
     QList<int> seen;
-    for (const auto& [time, frame] : frames)
-        if (const std::optional<int> hue = dominantHue(frame, 0.5)) {
-            const int photo = nearestHue(*hue, kManagerHues + kBrowserHues);
-            if (photo >= 0 && (seen.isEmpty() || seen.last() != photo))
-                seen << photo;
-        }
+    int showing = -1;
+    int run = 0;
+    for (const auto& [time, frame] : frames) {
+        const std::optional<int> hue = dominantHue(frame, 0.8);
+        const int photo = hue ? nearestHue(*hue, kManagerHues + kBrowserHues) : -1;
+        run = photo == showing ? run + 1 : 1;
+        showing = photo;
+        if (photo >= 0 && run == kFramesSeen && (seen.isEmpty() || seen.last() != photo))
+            seen << photo;
+    }
     EXPECT_EQ(seen, photos_) << "the movie shows other photos than the timeline";
 }
 

@@ -198,6 +198,7 @@ DrawnControl ProgramWindow::barButton(BarButton button) const
         case BarButton::Settings: widget = bar->settingButton(); break;
         case BarButton::Trim: widget = bar->trimButton(); break;
         case BarButton::Record: widget = bar->soundRecordButton(); break;
+        case BarButton::ZoomOutTimeline: widget = bar->zoomOutTimelineButton(); break;
         }
         return widget ? control(widget, {}) : DrawnControl {};
     });

@@ -28,7 +28,7 @@ struct DrawnControl {
 };
 
 // The tool bar's buttons, by what they do.
-enum class BarButton { Play, Stop, FullScreen, Delete, Settings, Trim, Record };
+enum class BarButton { Play, Stop, FullScreen, Delete, Settings, Trim, Record, ZoomOutTimeline };
 // The lanes of the timeline.
 enum class Lane { Video, Sound, Title };
 

@@ -13,9 +13,11 @@ class ProgramWindows : public RoadFixture {
 protected:
     // A project with a photo of each kind of motion, the clip, the music and a title.
     void makeAProject();
-    // The editor a step opens: a window of its own, or a part of the main window (the Ken Burns,
-    // crop and fit editor takes the preview's place). Checked whole, pictured, then closed.
+    // The window of its own a step opens: checked whole, pictured, then closed.
     void checkWindow(const QString& name, const QSet<unsigned long>& before);
+    // The Ken Burns, crop and fit editor a step opens in the preview's place: whole there, pictured,
+    // then closed by its Done.
+    void checkEditorInPlayerBox(const QString& name);
     void select(const QRect& clip);
 };
 
@@ -28,9 +30,12 @@ void ProgramWindows::makeAProject()
         return;
     EXPECT_EQ(notWhole(windowId()).toStdString(), "") << "the program's window";
     shot(QStringLiteral("started"));
-    // Photos get Ken Burns motions.
+    // The first photo gets a Ken Burns motion, the second none: the tool bar's settings button
+    // edits the motion, its trim button crops or fits the plain photo.
     ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns, with transitions")}));
-    ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(0, 2), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 2; }));
+    ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(0, 1), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 1; }));
+    ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("No motion, with transitions")}));
+    ASSERT_TRUE(dropFromFileManager(managerPhotos_.mid(1, 1), laneEnd(Lane::Video), [&] { return lanePhotos().size() == 2; }));
     const std::size_t clips = window().clips(Lane::Video).size();
     ASSERT_TRUE(dropFromFileManager({clip_}, laneEnd(Lane::Video), [&] { return window().clips(Lane::Video).size() > clips; }));
     clipInSight(Lane::Video, 0);
@@ -53,6 +58,23 @@ void ProgramWindows::select(const QRect& clip)
 {
     activateProgram();
     hands_.click(clip.center());
+}
+
+void ProgramWindows::checkEditorInPlayerBox(const QString& name)
+{
+    std::optional<DrawnControl> done;
+    ASSERT_TRUE(waitUntil([&] { return (done = buttonOf(windowId(), QStringLiteral("Done"))).has_value(); }, 20000))
+        << "no editor showed";
+    // Placed once its photo is read.
+    const QRect box = window().playerBox();
+    holdsStill(box, 10000);
+    EXPECT_EQ(notWhole(windowId(), box).toStdString(), "");
+    shot(name);
+    done = buttonOf(windowId(), QStringLiteral("Done"));
+    ASSERT_TRUE(done);
+    hands_.click(done->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return !buttonOf(windowId(), QStringLiteral("Done")); }, 20000))
+        << "Done leaves the editor open";
 }
 
 void ProgramWindows::checkWindow(const QString& name, const QSet<unsigned long>& before)
@@ -97,27 +119,13 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
         SCOPED_TRACE("the Ken Burns editor");
         select(photoClip(photos[0]));
         clickBarButton(BarButton::Settings);
-        // It takes the preview's place in the main window, its buttons in the box.
-        const QRect box = window().playerBox();
-        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
-        Hands::rest(500);
-        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
-        shot(QStringLiteral("ken-burns-editor"));
-        hands_.key(XK_Escape);
-        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
-            hands_.click(done->rect.center());
+        checkEditorInPlayerBox(QStringLiteral("ken-burns-editor"));
     }
     {
         SCOPED_TRACE("the crop or fit editor");
         select(photoClip(photos[1]));
-        const QRect box = window().playerBox();
         clickBarButton(BarButton::Trim);
-        EXPECT_TRUE(changesWithin(box, 20000, 0.05)) << "no editor showed";
-        Hands::rest(500);
-        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
-        shot(QStringLiteral("crop-or-fit-editor"));
-        if (const std::optional<DrawnControl> done = buttonOf(windowId(), QStringLiteral("Done")))
-            hands_.click(done->rect.center());
+        checkEditorInPlayerBox(QStringLiteral("crop-or-fit-editor"));
     }
     {
         SCOPED_TRACE("the movie trim window");
@@ -136,31 +144,47 @@ TEST_F(ProgramWindows, EveryEditorIsWhole)
     }
     {
         SCOPED_TRACE("the title editor");
-        const QSet<unsigned long> before = windowsNow();
+        // It lies over the preview in the main window, its text fields and buttons in the box.
         activateProgram();
         hands_.doubleClick(clipInSight(Lane::Title, 0).center());
-        checkWindow(QStringLiteral("title-editor"), before);
+        EXPECT_TRUE(waitUntil([&] { return !fieldsOverPreview().empty(); }, 30000)) << "no title editor showed";
+        EXPECT_EQ(notWhole(windowId(), window().playerBox()).toStdString(), "");
+        shot(QStringLiteral("title-editor"));
+        // A click back on the timeline ends it.
+        hands_.click(laneEnd(Lane::Video));
+        EXPECT_TRUE(waitUntil([&] { return fieldsOverPreview().empty(); }, 20000)) << "the title editor stays";
     }
     {
         SCOPED_TRACE("the duration panel");
-        // A selected clip shows its setting button; its menu sets the duration.
-        const QRect clip = photoClip(photos[0]);
-        select(clip);
+        // The transition between the photos, selected, shows its setting button; its menu sets the
+        // duration.
+        QRect clip;
+        const int count = int(window().clips(Lane::Video).size());
+        for (int index = 0; index + 1 < count && clip.isEmpty(); ++index)
+            if (const QRect shown = clipInSight(Lane::Video, index); !shown.isEmpty() && photoIn(shown) < 0)
+                clip = shown;
+        EXPECT_FALSE(clip.isEmpty()) << "no transition between the photos";
         std::optional<DrawnControl> setting;
-        EXPECT_TRUE(waitUntil([&] {
-            for (const DrawnControl& button : buttonsOf(windowId()))
-                if (!button.rect.isEmpty() && clip.intersects(button.rect) && button.rect.width() < clip.width())
-                    setting = button;
-            return setting.has_value();
-        }, 10000)) << "the selected clip shows no setting button";
+        if (!clip.isEmpty()) {
+            select(clip);
+            EXPECT_TRUE(waitUntil([&] {
+                for (const DrawnControl& button : buttonsOf(windowId()))
+                    if (!button.rect.isEmpty() && clip.contains(button.rect.center()))
+                        setting = button;
+                return setting.has_value();
+            }, 10000)) << "the selected transition shows no setting button";
+        }
         if (setting) {
             const QSet<unsigned long> before = windowsNow();
             hands_.click(setting->rect.center());
             std::optional<DrawnControl> item;
-            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000));
+            EXPECT_TRUE(waitUntil([&] { return (item = window().openMenuItem(QStringLiteral("Set duration"))).has_value(); }, 10000))
+                << "the setting button's menu: " << window().openMenuItems().join(QStringLiteral(", ")).toStdString();
             if (item) {
                 hands_.click(item->rect.center());
                 checkWindow(QStringLiteral("duration-panel"), before);
+            } else {
+                hands_.key(XK_Escape);
             }
         }
     }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace hands {
 
 namespace {
@@ -203,13 +205,36 @@ QRect RoadFixture::photoClip(int hue)
 
 QPoint RoadFixture::laneEnd(Lane lane, int index)
 {
-    const std::vector<QRect> clips = window().clips(lane, index);
-    const QRect band = window().lane(lane, index);
-    if (clips.empty())
-        return QPoint(band.left() + 40, band.center().y());
-    const QRect last = clipInSight(lane, int(clips.size()) - 1, index);
-    const QRect sight = window().timeline();
-    return QPoint(std::min(last.right() + 40, sight.right() - 10), band.center().y());
+    // Room after the last clip: the timeline scrolled on towards its end, else zoomed out a step,
+    // as a user makes room where the clips fill the timeline to its right edge.
+    constexpr int kRoom = 24;
+    constexpr int kTries = 8;
+    for (int attempt = 0;; ++attempt) {
+        const std::vector<QRect> clips = window().clips(lane, index);
+        const QRect band = window().lane(lane, index);
+        if (clips.empty())
+            return QPoint(band.left() + 40, band.center().y());
+        const QRect last = clipInSight(lane, int(clips.size()) - 1, index);
+        const QRect sight = window().timeline();
+        const int room = sight.right() - last.right();
+        if (room >= kRoom || attempt == kTries)
+            return QPoint(last.right() + std::clamp(room / 2, 1, 40), band.center().y());
+        hands_.scroll(QPoint(sight.center().x(), band.center().y()), 3);
+        if (waitUntil([&] { return window().clips(lane, index).back() != clips.back(); }, 1000))
+            continue;
+        clickBarButton(BarButton::ZoomOutTimeline);
+        waitUntil([&] { return window().clips(lane, index).back().width() != clips.back().width(); }, 5000);
+    }
+}
+
+std::vector<DrawnControl> RoadFixture::fieldsOverPreview()
+{
+    const QRect box = window().playerBox();
+    std::vector<DrawnControl> fields;
+    for (const DrawnControl& field : fieldsOf(windowId()))
+        if (!field.rect.isEmpty() && box.intersects(field.rect))
+            fields.push_back(field);
+    return fields;
 }
 
 bool RoadFixture::changesWithin(const QRect& area, int ms, double share)

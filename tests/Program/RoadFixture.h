@@ -63,8 +63,11 @@ protected:
     int photoIn(const QRect& clip);
     // Scrolls the timeline until the rectangle of clip `index` of the lane is whole in sight.
     QRect clipInSight(Lane lane, int index, int lanesIndex = 0);
-    // A point of the lane after its last clip, in sight.
+    // A point of the lane after its last clip, in sight, with room made there when the clips fill
+    // the timeline to its right edge.
     QPoint laneEnd(Lane lane, int index = 0);
+    // The text fields drawn over the preview's box: the title editor's, while it is open there.
+    std::vector<DrawnControl> fieldsOverPreview();
     // What happens to a part of the screen: waits until it changes (or holds still) over `ms`.
     bool changesWithin(const QRect& area, int ms, double share = 0.01);
     bool holdsStill(const QRect& area, int ms);

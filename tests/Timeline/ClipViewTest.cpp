@@ -154,6 +154,8 @@ TEST_F(ClipViewTest, SetDurationIsAddedOnce)
     for (int i = 0; i < 3; ++i) {
         clip.setIsSelected(true);
         EXPECT_TRUE(clip.settingButtonVisible());
+        // As large as its picture: a button of no size is never seen.
+        EXPECT_FALSE(clip.settingButtonRect().isEmpty());
         clip.setIsSelected(false);
         EXPECT_FALSE(clip.settingButtonVisible());
     }
