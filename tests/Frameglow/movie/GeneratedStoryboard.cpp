@@ -115,12 +115,12 @@ GeneratedStoryboard::GeneratedStoryboard(const MovieMedia& media, const Lengths&
         else
             addPhoto(still, lengths.still);
     }
-    // Every theme between two stills, as long as a still a photo.
+    // Every theme between two stills.
     for (const QString& theme : themes()) {
         const int64_t photos = QuartzManager::effectQuartzResourceManager()->imageCountByName(theme);
         draws.between(theme, true);
         JYConfig::setEffectOption(0);
-        JYConfig::setImageDefaultDuration(lengths.still);
+        JYConfig::setImageDefaultDuration(lengths.theme);
         track->addImage(nextPhoto());
         planned << theme;
         for (int64_t k = 2; k + 1 < photos; ++k)

@@ -19,12 +19,13 @@
 
 class GeneratedStoryboard {
 public:
-    // Seconds of each kind of effect. A still is a "None" between transitions and themes (and a
-    // theme takes as long as a still a photo).
+    // Seconds of each kind of effect. A still is a "None" between transitions and themes; a theme
+    // takes `theme` a photo, long enough for its opening and closing on its photos to be seen.
     struct Lengths {
         double motion;
         double transition;
         double still;
+        double theme;
     };
 
     // Makes the slideshow. The settings store must be a fresh one; the random source is the

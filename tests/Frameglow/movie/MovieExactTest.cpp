@@ -32,7 +32,7 @@ namespace {
 constexpr QSize kPicture(192, 108);
 // Short effects, so that the three builds stay quick, yet long enough that the frames beside a cut
 // move little; stills are the shortest.
-constexpr GeneratedStoryboard::Lengths kLengths {0.6, 0.5, 0.15};
+constexpr GeneratedStoryboard::Lengths kLengths {0.6, 0.5, 0.15, 0.4};
 // A cut may change the picture no more than this many times the largest step between the frames
 // around it, plus this much luma for the encoder's noise on still pictures.
 constexpr double kCutOverAround = 3.0;
