@@ -58,6 +58,18 @@ std::shared_ptr<KDSlideshow> KDSlideshow::copy() const
     return slideshow;
 }
 
+std::shared_ptr<KDSlideshow> KDSlideshow::snapshot() const
+{
+    auto video = std::static_pointer_cast<KDVideoTrack>(videoTrack_->copy());
+    std::vector<std::shared_ptr<KDAudioTrack>> audio;
+    for (const auto& track : audioTracks())
+        audio.push_back(std::static_pointer_cast<KDAudioTrack>(track->copy()));
+    std::vector<std::shared_ptr<KDTitleTrack>> titles;
+    for (const auto& track : titleTracks())
+        titles.push_back(std::static_pointer_cast<KDTitleTrack>(track->copy()));
+    return std::make_shared<KDSlideshow>(std::move(video), std::move(audio), std::move(titles));
+}
+
 void KDSlideshow::copyFromSlideshow(const KDSlideshow& source)
 {
     KDEditScope edit;

@@ -31,6 +31,10 @@ public:
 
     // A new slideshow with as many tracks, holding this one's very items.
     std::shared_ptr<KDSlideshow> copy() const;
+    // A slideshow of its own holding copies of every track, item and photo cell as this one
+    // stands (neighbouring effects sharing their copied cell): what a build renders, whatever
+    // is done to this one meanwhile.
+    std::shared_ptr<KDSlideshow> snapshot() const;
     // Each of this slideshow's tracks takes the source's track of the same index (the same items),
     // or is emptied when the source has none.
     void copyFromSlideshow(const KDSlideshow& source);

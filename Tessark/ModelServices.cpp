@@ -54,6 +54,8 @@ Services& services()
     return instance;
 }
 
+constexpr qint64 kMostPhotoPixels = 200LL * 1000 * 1000;
+
 QSize headerPhotoSize(const QString& path)
 {
     // Only a regular local file: a FIFO or device named like a photo would stall the reader.
@@ -68,6 +70,9 @@ QSize headerPhotoSize(const QString& path)
         QSize size = reader.size();
         if (!size.isValid())
             continue;
+        // A header beyond what the photo reader reads (200 million pixels) is no photo.
+        if (static_cast<qint64>(size.width()) * size.height() > kMostPhotoPixels)
+            return {};
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             size.transpose();
         return size;

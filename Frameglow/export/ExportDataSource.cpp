@@ -159,29 +159,3 @@ int64_t ExportDataSource::renderActualNeedImageCountOfTransition(const QString& 
 {
     return catalogue_.imageCountByName(quartzName);
 }
-
-std::optional<QString> ExportDataSource::missingMediaFile(const KDSlideshow& slideshow)
-{
-    const auto missing = [](const QString& path) { return !path.isEmpty() && !QFileInfo(path).isFile(); };
-    const auto videoTrack = slideshow.videoTrack();
-    for (int64_t i = 0; i < videoTrack->quartzObjectCount(); ++i) {
-        if (const auto movie = std::dynamic_pointer_cast<KDQuartzMovie>(videoTrack->quartzObjectAtIndex(i))) {
-            if (missing(movie->movieLocation()))
-                return movie->movieLocation();
-            continue;
-        }
-        if (const auto object = videoTrack->quartzObjectAtIndex(i)) {
-            for (const QString& path : object->imagePaths()) {
-                if (missing(path))
-                    return path;
-            }
-        }
-    }
-    for (const auto& track : slideshow.audioTracks()) {
-        for (int64_t i = 0; i < track->countOfMedias(); ++i) {
-            if (const auto sound = track->audioAtIndex(i); sound && missing(sound->file()))
-                return sound->file();
-        }
-    }
-    return std::nullopt;
-}

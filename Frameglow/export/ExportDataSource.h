@@ -45,9 +45,6 @@ public:
     int64_t renderActualNeedImageCountOfTransition(const QString& quartzName) override;
 
 
-    // The first photo, movie or sound file of the slideshow that does not exist.
-    static std::optional<QString> missingMediaFile(const KDSlideshow& slideshow);
-
 private:
     const std::shared_ptr<KDSlideshow> slideshow_;
     const Catalogue catalogue_;

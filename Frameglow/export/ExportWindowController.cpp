@@ -1,5 +1,6 @@
 #include "ExportWindowController.h"
 
+#include "BuildMediaCheck.h"
 #include "ExportTimeText.h"
 #include "KDConfig.h"
 #include "OutputDisk.h"
@@ -75,6 +76,12 @@ private:
     ExportWindowController& sheet_;
 };
 
+// One read of the project's media on a worker thread; the sheet joins it before it goes.
+struct ExportWindowController::MediaCheck {
+    std::atomic<bool> stop {false};
+    std::thread thread;
+};
+
 ExportWindowController::ExportWindowController(QWidget* parent)
     : ExportWindowController(parent, Parts {})
 {
@@ -107,6 +114,8 @@ ExportWindowController::ExportWindowController(QWidget* parent, Parts parts)
     cancelButton_ = new QPushButton(this);
     cancelButton_->setEnabled(false);
     connect(cancelButton_, &QPushButton::clicked, this, &ExportWindowController::cancelExport);
+    // A sheet closed while the media are read builds nothing.
+    connect(this, &QDialog::finished, this, &ExportWindowController::stopMediaChecks);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(leaveTimeTip_, 1);
@@ -121,6 +130,10 @@ ExportWindowController::ExportWindowController(QWidget* parent, Parts parts)
 ExportWindowController::~ExportWindowController()
 {
     registration_.reset();
+    stopMediaChecks();
+    for (const auto& check : mediaChecks_)
+        check->thread.join();
+    mediaChecks_.clear();
     // Ends a build that still runs and waits for its thread before anything it reports to goes.
     if (builder_)
         builder_->stop();
@@ -209,8 +222,12 @@ void ExportWindowController::runBuilder()
 {
     if (builder_)
         return;
+    stopMediaChecks();
     const SlideshowArrayPtr all = slideshows();
-    KDSlideshowPtr slideshow = all ? all->at(static_cast<int64_t>(currentSlideshowIndex())) : nullptr;
+    const KDSlideshowPtr live = all ? all->at(static_cast<int64_t>(currentSlideshowIndex())) : nullptr;
+    // The build renders the project as it stands now: nothing the user, an undo or the preview
+    // does to it meanwhile changes a frame.
+    KDSlideshowPtr slideshow = live ? live->snapshot() : nullptr;
     {
         std::lock_guard lock(fieldsMutex_);
         currentSlideshow_ = slideshow;
@@ -219,15 +236,51 @@ void ExportWindowController::runBuilder()
         fail(QString());
         return;
     }
-    // A file that is gone would fail the build late, or build a picture without it.
-    if (const auto missing = ExportDataSource::missingMediaFile(*slideshow)) {
-        MV_LOG_WARN("The media file {} is missing; the movie is not built", missing->toStdString());
-        fail(mv::localizedString(QStringLiteral("Lan_MissingMediaFile")).replace(QStringLiteral("%@"), *missing));
-        return;
-    }
     if (const auto refusal = refusalBeforeBuild(*slideshow)) {
         MV_LOG_WARN("The movie is not built: {}", refusal->toStdString());
         fail(*refusal);
+        return;
+    }
+    // A file that is gone or damaged would fail the build late, or leave black or silence in it.
+    auto check = std::make_unique<MediaCheck>();
+    MediaCheck* running = check.get();
+    check->thread = std::thread([this, running, slideshow] {
+        auto unusable = BuildMediaCheck::unusable(*slideshow, running->stop);
+        post([this, running, unusable = std::move(unusable)] { mediaChecked(running, unusable); });
+    });
+    mediaChecks_.push_back(std::move(check));
+}
+
+void ExportWindowController::stopMediaChecks()
+{
+    for (const auto& check : mediaChecks_)
+        check->stop = true;
+}
+
+void ExportWindowController::mediaChecked(MediaCheck* check, const std::vector<UnusableMedia>& unusable)
+{
+    const auto at = std::find_if(mediaChecks_.begin(), mediaChecks_.end(),
+                                 [check](const auto& owned) { return owned.get() == check; });
+    if (at == mediaChecks_.end())
+        return;
+    // The worker's last step was to post this.
+    (*at)->thread.join();
+    const bool stopped = (*at)->stop;
+    mediaChecks_.erase(at);
+    if (stopped || builder_)
+        return;
+    if (!unusable.empty()) {
+        MV_LOG_WARN("The movie is not built: {} of its media files cannot be used", unusable.size());
+        fail(BuildMediaCheck::message(unusable));
+        return;
+    }
+    startBuilder(currentSlideshow());
+}
+
+void ExportWindowController::startBuilder(const KDSlideshowPtr& slideshow)
+{
+    if (!slideshow) {
+        fail(QString());
         return;
     }
     dataSource_ = std::make_unique<ExportDataSource>(slideshow,

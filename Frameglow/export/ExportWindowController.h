@@ -15,6 +15,9 @@
 // movie goes. A build that cannot fit on the disk is refused before it starts; while it runs the
 // sheet watches the folder and the free space, so that a failure names the cause (the disk is
 // full, the folder is gone) and a folder removed under the build stops it at once.
+//
+// Before the build writes anything, a worker reads every photo, movie clip and sound of the
+// project; when any is gone or cannot be used, one message names them all and nothing is written.
 
 #include "ExportBuilder.h"
 #include "ExportDataSource.h"
@@ -34,7 +37,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
+struct UnusableMedia;
 class ExportMessages;
 class FileRevealer;
 class OutputDisk;
@@ -62,6 +68,7 @@ public:
 
     SlideshowArrayPtr slideshows() const;
     void setSlideshows(SlideshowArrayPtr slideshows);
+    // The slideshow being built: a copy of the first one taken when the build started.
     KDSlideshowPtr currentSlideshow() const;
     // The slideshow built: always the first.
     uint64_t currentSlideshowIndex() const { return 0; }
@@ -79,6 +86,8 @@ public:
     QLabel* leaveTimeTip() const { return leaveTimeTip_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     bool hasBuilder() const { return builder_ != nullptr; }
+    // While the project's media are read, before the builder is made.
+    bool isCheckingMedia() const { return !mediaChecks_.empty(); }
     // From the start of the build until its end is shown (or the user stopped it).
     bool isBuilding() const { return building_; }
 
@@ -121,6 +130,7 @@ protected:
 
 private:
     class BuildWork;
+    struct MediaCheck;
 
     void initLanguage();
     void fail(const QString& reason);
@@ -133,6 +143,10 @@ private:
     QString explainFailure(const QString& builderReason) const;
     QString outputFolder() const;
     void buildEnded();
+    // Main thread: the media of the slideshow were read; builds it when all can be used.
+    void mediaChecked(MediaCheck* check, const std::vector<UnusableMedia>& unusable);
+    void startBuilder(const KDSlideshowPtr& slideshow);
+    void stopMediaChecks();
 
     Parts parts_;
     std::unique_ptr<ExportMessages> ownMessages_;
@@ -170,4 +184,6 @@ private:
     std::unique_ptr<ExportBuilder> builder_;
     std::unique_ptr<BuildWork> work_;
     std::optional<RunningWorkRegistration> registration_;
+    // Media checks still running; one closed sheet's check may still end while the next runs.
+    std::vector<std::unique_ptr<MediaCheck>> mediaChecks_;
 };

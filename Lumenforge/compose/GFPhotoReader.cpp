@@ -126,6 +126,11 @@ GFPhotoReader::GFPhotoReader(QString path)
     }
     if (!size.isValid())
         return;
+    // A header that claims more than can be read is no photo: every read of it would fail.
+    if (static_cast<qint64>(size.width()) * size.height() > kMaxSourcePixels) {
+        error_ = QStringLiteral("The photo is too large");
+        return;
+    }
     jpeg_ = format_ == "jpeg";
     storedSize_ = size;
     if (transformation_ & QImageIOHandler::TransformationRotate90)

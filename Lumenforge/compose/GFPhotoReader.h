@@ -16,8 +16,8 @@ class GFPhotoReader {
 public:
     explicit GFPhotoReader(QString path);
 
-    // The photo's size as shown (turned by its orientation); empty when unreadable. Reads only
-    // the header.
+    // The photo's size as shown (turned by its orientation); empty when unreadable or larger than
+    // can be read (errorString() tells why). Reads only the header.
     QSize size() const { return size_; }
 
     // The photo, or the part of it in `part` (pixels of the photo as shown, top row first; an

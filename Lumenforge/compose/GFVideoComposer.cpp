@@ -61,10 +61,11 @@ int64_t GFVideoComposer::photoIndexAtElapsed(double elapsedSeconds, double durat
 {
     if (!(elapsedSeconds > 0.0) || !(duration > 0.0) || needImageCount <= 0)
         return 0;
-    // Whole seconds first, then whole slots.
-    const auto wholeSeconds = static_cast<double>(static_cast<uint64_t>(std::min(elapsedSeconds, 1e15)));
+    // The slot the time falls in. Counting whole seconds first would hold a transition shorter
+    // than a second on its first photo, and a movie clip after it frozen on its first frame
+    // until the clip itself begins, where it jumps ahead.
     const double slot = duration / static_cast<double>(needImageCount);
-    return static_cast<int64_t>(std::min(wholeSeconds / slot, 1e15));
+    return static_cast<int64_t>(std::min(elapsedSeconds / slot, 1e15));
 }
 
 QRectF GFVideoComposer::fixMotionRect(const QRectF& rect, QSizeF photo, QSizeF picture)

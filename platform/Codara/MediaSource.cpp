@@ -48,6 +48,18 @@ bool refersToOtherFiles(const AVInputFormat* demuxer)
     return false;
 }
 
+// The demuxers of still pictures: one picture (the "_pipe" ones, but for GIF, which may move)
+// or, under a photo's name without a number pattern, the picture-sequence one.
+bool isPhotoDemuxer(const AVInputFormat* demuxer, const QString& path)
+{
+    const std::string_view name = demuxer->name;
+    if (name == "image2")
+        return !path.contains(QLatin1Char('%'));
+    constexpr std::string_view kPipe = "_pipe";
+    return name == "image2pipe"
+        || (name.size() > kPipe.size() && name.substr(name.size() - kPipe.size()) == kPipe && name != "gif_pipe");
+}
+
 } // namespace
 
 mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
@@ -93,6 +105,12 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
         avformat_free_context(format);
         return failWith(code < 0 ? QString::fromStdString(errorText(code)) : QStringLiteral("unknown format"));
     }
+    // A photo is read by the photo reader, not as a movie or a sound, whether the probe took it
+    // for a single picture or, by its name, for a picture sequence.
+    if (isPhotoDemuxer(demuxer, path)) {
+        avformat_free_context(format);
+        return failWith(QStringLiteral("the file is a photo, not a movie or a sound"));
+    }
     if (refersToOtherFiles(demuxer)) {
         avformat_free_context(format);
         return failWith(QStringLiteral("the file is a %1 (%2), which refers to other files or addresses; only a "
@@ -115,7 +133,33 @@ mv::Result<std::unique_ptr<MediaSource>> MediaSource::open(const QString& path)
         return failWith(QStringLiteral("no streams"));
     if (format->start_time != AV_NOPTS_VALUE && format->start_time > 0)
         source->startTimeUs_ = format->start_time;
+    source->readableEndUs_ = source->indexedEndUs();
+    if (source->readableEndUs_ >= 0)
+        MV_LOG_WARN("'{}' is cut short: its pictures and sound end at {:.2f} s", path.toStdString(),
+                    static_cast<double>(source->readableEndUs_) / 1e6);
     return source;
+}
+
+int64_t MediaSource::indexedEndUs() const
+{
+    // The first sample, of any stream, that the index places past the end of the file.
+    int64_t end = -1;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        AVStream* stream = format_->streams[i];
+        const AVMediaType type = stream->codecpar->codec_type;
+        if ((type != AVMEDIA_TYPE_VIDEO || !isPictureStream(stream)) && type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        const int entries = avformat_index_get_entries_count(stream);
+        for (int k = 0; k < entries; ++k) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, k);
+            if (!entry || entry->timestamp == AV_NOPTS_VALUE || entry->pos + entry->size <= size_)
+                continue;
+            const int64_t at = std::max<int64_t>(0, fileTimeUs(entry->timestamp, stream->time_base));
+            end = end < 0 ? at : std::min(end, at);
+            break; // the entries run in time order
+        }
+    }
+    return end;
 }
 
 MediaSource::~MediaSource()
@@ -153,6 +197,12 @@ int64_t MediaSource::seekFile(void* opaque, int64_t offset, int whence)
 }
 
 int64_t MediaSource::durationUs() const
+{
+    const int64_t told = headerDurationUs();
+    return readableEndUs_ >= 0 && (told <= 0 || readableEndUs_ < told) ? readableEndUs_ : told;
+}
+
+int64_t MediaSource::headerDurationUs() const
 {
     if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
         return format_->duration;

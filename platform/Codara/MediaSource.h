@@ -33,7 +33,9 @@ public:
     // The container's first time stamp in microseconds (0 when it gives none); file times of the
     // layer count from it.
     int64_t startTimeUs() const { return startTimeUs_; }
-    // The file's length in microseconds, 0 when it cannot be told.
+    // The file's length in microseconds, 0 when it cannot be told. A file cut short (its header
+    // tells a length its data no longer holds) gives the length it still holds, where its index
+    // tells it.
     int64_t durationUs() const;
 
     // Microseconds of file time for a stream time stamp; AV_NOPTS_VALUE stays.
@@ -49,6 +51,10 @@ private:
     MediaSource() = default;
 
     static int readPacket(void* opaque, uint8_t* buffer, int size);
+    int64_t headerDurationUs() const;
+    // File time of the first indexed picture or sound sample past the end of the file; -1 when
+    // every indexed sample is in it.
+    int64_t indexedEndUs() const;
     static int64_t seekFile(void* opaque, int64_t offset, int whence);
 
     QString path_;
@@ -58,6 +64,7 @@ private:
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
     int64_t startTimeUs_ = 0;
+    int64_t readableEndUs_ = -1;
 };
 
 // The bytes of a plain local file of at most `maxBytes` (the same rules as a media file: a regular

@@ -6,7 +6,9 @@
 #include <QMMediaInfoManager.h>
 #include <QMReadFile.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -146,6 +148,44 @@ TEST_F(MediaSourceTest, SoundOnlyFilesHaveNoPictures)
         reader.setDisableAudio(true);
         EXPECT_FALSE(reader.openFile(file)) << file.toStdString();
     }
+}
+
+TEST_F(MediaSourceTest, APhotoIsNamedAsAPhoto)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    // A JPEG whose content the probe does not know: its name alone tells a picture.
+    QByteArray bare = fixtures::jpegPhoto(64, 48);
+    ASSERT_TRUE(bare.startsWith("\xFF\xD8\xFF\xE0"));
+    bare[3] = char(0xE1);
+    for (const auto& [name, content] : {std::pair {"photo.jpg", fixtures::jpegPhoto(64, 48)}, std::pair {"photo.png", png},
+                                        std::pair {"camera.jpg", bare}}) {
+        const QString file = path(QString::fromLatin1(name));
+        ASSERT_TRUE(writeFile(file, content));
+        const auto opened = codara::MediaSource::open(file);
+        ASSERT_FALSE(opened) << name;
+        EXPECT_EQ(opened.error(), QStringLiteral("the file is a photo, not a movie or a sound")) << name;
+    }
+}
+
+TEST_F(MediaSourceTest, AMovieCutShortIsAsLongAsWhatItStillHolds)
+{
+    const QString whole = path(QStringLiteral("whole.mp4"));
+    ASSERT_TRUE(fixtures::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x90:rate=25:duration=8", "-f", "lavfi", "-i",
+        "sine=duration=8", "-c:v", "libx264", "-g", "25", "-c:a", "aac", "-movflags", "+faststart", whole}));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString cut = path(QStringLiteral("cut.mp4"));
+    ASSERT_TRUE(writeFile(cut, bytes.left(bytes.size() * 3 / 8)));
+
+    EXPECT_NEAR(QMMediaInfoManager(whole).duration() / 1e6, 8.0, 0.1);
+    const QMMediaInfoManager info(cut);
+    EXPECT_GT(info.duration(), 1'500'000);
+    EXPECT_LT(info.duration(), 5'000'000) << "the header's 8 s are no longer there";
 }
 
 } // namespace

@@ -184,18 +184,3 @@ TEST_F(ExportDataSourceTest, TitlesAndCatalogueQuestions)
     EXPECT_EQ(source_.renderActualNeedImageCountOfTransition(QStringLiteral("Cross Fade")), 2);
     EXPECT_EQ(source_.renderPathForComposer(QStringLiteral("Banner")), QStringLiteral("/skin/Banner.qtz"));
 }
-
-TEST_F(ExportDataSourceTest, TheFirstMissingMediaFileIsNamed)
-{
-    EXPECT_EQ(ExportDataSource::missingMediaFile(*slideshow_), QStringLiteral("/photos/one.jpg"));
-
-    QTemporaryDir dir;
-    const auto existing = [&dir](const QString& name) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return file.fileName();
-    };
-    photo1_->setPath(existing(QStringLiteral("one.jpg")));
-    photo2_->setPath(existing(QStringLiteral("two.jpg")));
-    EXPECT_EQ(ExportDataSource::missingMediaFile(*slideshow_), QStringLiteral("/movies/clip.mp4"));
-}

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,15 @@ protected:
     void TearDown() override { mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>()); }
 };
 
-// Gives `slideshow` one motion of a photo file made (empty) in `folder`.
+// Gives `slideshow` one motion of a small photo file written in `folder`.
 inline void addOnePhotoMotion(KDSlideshow& slideshow, const QString& folder)
 {
-    QFile photo(QDir(folder).filePath(QStringLiteral("photo.jpg")));
-    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    const QString path = QDir(folder).filePath(QStringLiteral("photo.jpg"));
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(path, "JPG"));
     auto cell = std::make_shared<KDImage>();
-    cell->setPath(photo.fileName());
+    cell->setPath(path);
     auto motion = std::make_shared<KDQuartzObject>();
     motion->setNeedImageCount(1);
     motion->setDuration(4);

@@ -3,9 +3,12 @@
 #include <ExportMessages.h>
 #include <ExportWindowController.h>
 #include <FileReveal.h>
+#include <GFImage.h>
+#include <GFVideoComposer.h>
 #include <HandoffSettings.h>
 #include <iDVDWindowController.h>
 #include <iTunesExportWindowController.h>
+#include <KDAudioTrack.h>
 #include <KDConfig.h>
 #include <KDImage.h>
 #include <KDQuartzObject.h>
@@ -154,6 +157,7 @@ protected:
         parts.builderFactory = [this, script](const ExportSettings& settings, GFBuildRenderDataSource& source,
                                               GFBuildRenderDelegate& delegate) {
             settings_ = settings;
+            source_ = &source;
             composers_ = source.renderComposerCountOfVideoTrack();
             auto builder = std::make_unique<FakeBuilder>(delegate, script);
             builder_ = builder.get();
@@ -168,6 +172,13 @@ protected:
         return sheet;
     }
 
+    // Begins the build and waits while the project's media are read.
+    static void start(ExportWindowController& sheet)
+    {
+        sheet.begin();
+        ASSERT_TRUE(QTest::qWaitFor([&sheet] { return !sheet.isCheckingMedia(); }, 10000));
+    }
+
     QTemporaryDir dir_;
     std::shared_ptr<KDSlideshow> slideshow_ = std::make_shared<KDSlideshow>();
     SlideshowArrayPtr slideshows_ = std::make_shared<SlideshowArray>();
@@ -177,6 +188,7 @@ protected:
     RunningWorkRegistry registry_;
     ExportSettings settings_;
     int64_t composers_ = -1;
+    GFBuildRenderDataSource* source_ = nullptr;
     FakeBuilder* builder_ = nullptr;
 };
 
@@ -203,7 +215,7 @@ TEST_F(ExportWindowControllerTest, PauseWhileTheBuilderReportsUnderItsLockDoesNo
         delegate.renderEnd();
         delegate.renderCanceled();
     });
-    sheet->begin();
+    start(*sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000));
     pressing = true;
     sheet->cancelExport();
@@ -232,7 +244,7 @@ TEST_F(ExportWindowControllerTest, StoppingClosesTheSheetAndNothingFollows)
         delegate.renderEnd();
         delegate.renderSucceed(QStringLiteral("/movies/x.mov"));
     });
-    sheet->begin();
+    start(*sheet);
     EXPECT_EQ(settings_.quality, 768);
     EXPECT_EQ(settings_.resolution, QSizeF(1280, 720));
     EXPECT_EQ(composers_, 1);
@@ -259,7 +271,7 @@ TEST_F(ExportWindowControllerTest, SuccessOffersToShowTheFile)
         delegate.renderEnd();
         delegate.renderSucceed(path);
     });
-    sheet->begin();
+    start(*sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.offeredPath.isEmpty(); }, 5000));
     EXPECT_EQ(messages_.offeredPath, path);
     EXPECT_FALSE(sheet->isVisible());
@@ -267,6 +279,25 @@ TEST_F(ExportWindowControllerTest, SuccessOffersToShowTheFile)
     messages_.showAnswer(true);
     ASSERT_EQ(revealer_.shown.size(), 1);
     EXPECT_EQ(QUrl(revealer_.shown.first()).toLocalFile(), path);
+}
+
+TEST_F(ExportWindowControllerTest, TheBuildAnswersFromTheProjectAsItStoodWhenItBegan)
+{
+    auto sheet = makeSheet([](FakeBuilder&, GFBuildRenderDelegate&) {});
+    start(*sheet);
+    ASSERT_NE(source_, nullptr);
+    // The user edits on while the movie is built.
+    const auto motion = slideshow_->videoTrack()->quartzObjectAtIndex(0);
+    motion->replaceQuartzName(QStringLiteral("Ken Burns"));
+    motion->firstImage()->setCropRect(QRectF(0, 0, 0.5, 0.5));
+    ASSERT_NO_FATAL_FAILURE(addOnePhotoMotion(*slideshow_, dir_.path()));
+    EXPECT_EQ(source_->renderComposerCountOfVideoTrack(), 1);
+    const auto composer = source_->renderVideoComposerAtIndex(0);
+    EXPECT_TRUE(composer->quartzName().isEmpty()) << "the effect as it was, not Ken Burns";
+    const auto photo = std::dynamic_pointer_cast<GFImage>(composer->firstObject());
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->cropRect(), QRectF());
+    EXPECT_NE(sheet->currentSlideshow(), slideshow_);
 }
 
 TEST_F(ExportWindowControllerTest, FailureNamesTheReasonOrNothing)
@@ -279,24 +310,59 @@ TEST_F(ExportWindowControllerTest, FailureNamesTheReasonOrNothing)
             delegate.renderEnd();
             delegate.renderFailed(error);
         });
-        sheet->begin();
+        start(*sheet);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 5000));
         EXPECT_EQ(messages_.failures, QStringList {error.value_or(QString())});
         EXPECT_FALSE(sheet->isVisible());
     }
 }
 
-TEST_F(ExportWindowControllerTest, AMissingFileIsNamedBeforeTheBuildStarts)
+TEST_F(ExportWindowControllerTest, EveryUnusableFileIsNamedInOneMessageAndNothingIsBuilt)
 {
+    const auto writeFile = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
     const QString gone = dir_.filePath(QStringLiteral("gone.jpg"));
-    slideshow_->videoTrack()->quartzObjectAtIndex(0)->imageAtIndex(0)->setPath(gone);
+    const QString damaged = writeFile(QStringLiteral("damaged.jpg"), QByteArray(4000, 'x'));
+    const QString silent = writeFile(QStringLiteral("music.mp3"), {});
+    ASSERT_NO_FATAL_FAILURE(addOnePhotoMotion(*slideshow_, dir_.path()));
+    const auto track = slideshow_->videoTrack();
+    track->quartzObjectAtIndex(0)->imageAtIndex(0)->setPath(gone);
+    track->quartzObjectAtIndex(1)->imageAtIndex(0)->setPath(damaged);
+    ASSERT_NO_FATAL_FAILURE(addOnePhotoMotion(*slideshow_, dir_.path()));
+    slideshow_->firstAudioTrack()->addAudio(silent, 10.0);
+
     auto sheet = makeSheet([](FakeBuilder&, GFBuildRenderDelegate&) {});
-    sheet->begin();
+    start(*sheet);
     EXPECT_EQ(builder_, nullptr);
     ASSERT_EQ(messages_.failures.size(), 1);
-    EXPECT_TRUE(messages_.failures.first().contains(gone));
+    const QString message = messages_.failures.first();
+    for (const QString& path : {gone, damaged, silent})
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_FALSE(message.contains(dir_.filePath(QStringLiteral("photo.jpg")))) << "a good photo is not named";
     EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(sheet->isBuilding());
     EXPECT_TRUE(KDConfig::canShowFlowPlayAndFullButton());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("My Movie.mov"))));
+}
+
+TEST_F(ExportWindowControllerTest, ASheetClosedWhileTheMediaAreReadBuildsNothing)
+{
+    auto sheet = makeSheet([](FakeBuilder&, GFBuildRenderDelegate&) {});
+    sheet->begin();
+    sheet->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isCheckingMedia(); }, 10000));
+    EXPECT_EQ(builder_, nullptr);
+    EXPECT_TRUE(messages_.failures.isEmpty());
+
+    // And a sheet destroyed meanwhile waits for its reader.
+    auto other = makeSheet([](FakeBuilder&, GFBuildRenderDelegate&) {});
+    other->begin();
+    other.reset();
+    EXPECT_EQ(builder_, nullptr);
 }
 
 namespace {
@@ -318,7 +384,7 @@ void buildUntilStopped(FakeBuilder& builder, GFBuildRenderDelegate& delegate)
 TEST_F(ExportWindowControllerTest, EscapeAndTheCloseButtonMeanCancelWhileTheBuildRuns)
 {
     auto sheet = makeSheet(buildUntilStopped);
-    sheet->begin();
+    start(*sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
     EXPECT_TRUE(sheet->isBuilding());
 
@@ -344,7 +410,7 @@ TEST_F(ExportWindowControllerTest, TheProgramsEndStopsTheBuildAndClosesTheSheet)
 {
     auto sheet = makeSheet(buildUntilStopped);
     EXPECT_FALSE(registry_.hasWorkThatAsksBeforeEnding());
-    sheet->begin();
+    start(*sheet);
     // Quitting asks first while the build runs.
     EXPECT_TRUE(registry_.hasWorkThatAsksBeforeEnding());
     registry_.cancelAndJoinAll();
@@ -378,7 +444,7 @@ TEST_F(ExportWindowControllerTest, ABuildThatCannotBeWrittenIsRefusedBeforeItSta
         disk_.gone = c.gone;
         disk_.readOnly = c.readOnly;
         auto sheet = makeSheet(buildUntilStopped);
-        sheet->begin();
+        start(*sheet);
         EXPECT_EQ(builder_, nullptr);
         ASSERT_EQ(messages_.failures.size(), 1);
         EXPECT_TRUE(messages_.failures[0].contains(c.words)) << messages_.failures[0].toStdString();
@@ -401,14 +467,14 @@ TEST_F(ExportWindowControllerTest, AFailureDuringTheBuildIsPutDownToTheDiskWhenT
         delegate.renderEnd();
         delegate.renderFailed(QStringLiteral("The picture at 1.00 s could not be written to the movie file"));
     });
-    sheet->begin();
+    start(*sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 5000));
     EXPECT_EQ(messages_.failures[0], mv::localizedString(QStringLiteral("Lan_BuildCannotWrite")).arg(dir_.path(), mv::plainFileError(ENOSPC)));
 
     // The folder taken away under a running build stops it there and then.
     messages_.failures.clear();
     auto second = makeSheet(buildUntilStopped);
-    second->begin();
+    start(*second);
     QTest::qWait(50);
     disk_.gone = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 5000));
@@ -428,7 +494,7 @@ TEST_F(ExportWindowControllerTest, ASheetDestroyedWhileItsBuildReportsEndsTheBui
         }
         delegate.renderCanceled();
     });
-    sheet->begin();
+    start(*sheet);
     QTest::qWait(20);
     sheet.reset();
     QTest::qWait(20);
@@ -480,7 +546,7 @@ TEST_F(ExportWindowControllerTest, TheDiscSheetHandsTheMovieToTheDiscProgramAsOn
     HandoffSettings::setDiscProgram(writeDiscProgram(programDir, 0));
     const QString path = dir_.filePath(QStringLiteral("Trip; rm -rf $HOME.mov"));
     auto sheet = makeSheet<iDVDWindowController>(succeedWith(path));
-    sheet->begin();
+    start(*sheet);
     const QString arguments = programDir.filePath(QStringLiteral("arguments.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(arguments); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readAll(arguments) == path + QLatin1Char('\n'); }, 5000)) << readAll(arguments).toStdString();
@@ -496,7 +562,7 @@ TEST_F(ExportWindowControllerTest, AFailingDiscProgramPutsUpTheErrorPanel)
     HandoffSettings::setDiscProgram(writeDiscProgram(programDir, 3));
     const QString path = dir_.filePath(QStringLiteral("Trip.mov"));
     auto sheet = makeSheet<iDVDWindowController>(succeedWith(path));
-    sheet->begin();
+    start(*sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.failures.isEmpty(); }, 10000));
     EXPECT_EQ(messages_.failures.first(), QStringLiteral("Error 3 occured the callBurnDVD(%1) call: no blank disc").arg(path));
     EXPECT_TRUE(QFile::exists(path));
@@ -508,7 +574,7 @@ TEST_F(ExportWindowControllerTest, TheMediaLibrarySheetCopiesTheMovieIntoTheLibr
     HandoffSettings::setMediaLibraryFolder(library.path());
     const QString path = dir_.filePath(QStringLiteral("Trip.mov"));
     auto sheet = makeSheet<iTunesExportWindowController>(succeedWith(path));
-    sheet->begin();
+    start(*sheet);
     const QString copy = library.filePath(QStringLiteral("Trip.mov"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readAll(copy) == QStringLiteral("movie"); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000));

@@ -261,6 +261,10 @@ TEST_F(GFPhotoReaderTest, BrokenAndOversizedFilesGiveNoPicture)
     for (const auto& [name, data] : { std::pair { "huge.jpg", huge }, std::pair { "garbage.jpg", garbage },
              std::pair { "empty.jpg", QByteArray() }, std::pair { "text.jpg", QByteArray("not a photo") } }) {
         const GFPhotoReader reader(write(QString::fromLatin1(name), data));
+        if (data == huge) {
+            EXPECT_TRUE(reader.size().isEmpty()) << "a size that no read gives";
+            EXPECT_FALSE(reader.errorString().isEmpty());
+        }
         const QImage photo = reader.read(0.5);
         // A damaged scan may still come out as a picture with gaps; nothing may crash or grow.
         EXPECT_TRUE(photo.isNull() || photo.width() <= 64) << name;

@@ -11,25 +11,29 @@ using namespace storyboard;
 
 namespace {
 
-TEST(GFVideoComposerFocus, PhotoInFocusCountsWholeSecondsThenWholeSlots)
+TEST(GFVideoComposerFocus, PhotoInFocusIsTheSlotTheTimeFallsIn)
 {
     struct Case {
         int64_t photos;
+        double start;
+        double duration;
         double seconds;
         int64_t expected;
     };
-    // Objects of 4 s starting at 10 s.
     const Case cases[] = {
-        { 2, 11.9, 0 }, { 2, 12.0, 1 }, { 2, 13.99, 1 }, // two-photo transition
-        { 3, 11.99, 0 }, { 3, 12.0, 1 }, { 3, 12.9, 1 }, { 3, 13.0, 2 }, // three-photo theme: 1.5 s counts as 1
-        { 1, 13.5, 0 }, { 2, 9.0, 0 }, // a motion; a time before the start
+        { 2, 10, 4, 11.9, 0 }, { 2, 10, 4, 12.0, 1 }, { 2, 10, 4, 13.99, 1 }, // two-photo transition
+        { 3, 10, 4, 11.3, 0 }, { 3, 10, 4, 11.4, 1 }, { 3, 10, 4, 12.6, 1 }, { 3, 10, 4, 12.7, 2 }, // slots of 1.33 s
+        { 2, 10, 0.5, 10.2, 0 }, { 2, 10, 0.5, 10.3, 1 }, // a transition shorter than a second reaches its last photo
+        { 2, 10, 3, 11.6, 1 }, // half a second into its last photo, not at the next whole second
+        { 1, 10, 4, 13.5, 0 }, { 2, 10, 4, 9.0, 0 }, // a motion; a time before the start
     };
     for (const auto& c : cases) {
         auto composer = std::make_shared<GFVideoComposer>();
-        composer->setTrackStart(10.0);
-        composer->setDuration(4.0);
+        composer->setTrackStart(c.start);
+        composer->setDuration(c.duration);
         composer->setNeedImageCount(c.photos);
-        EXPECT_EQ(composer->indexObjectAtTime(c.seconds), c.expected) << c.photos << " photos at " << c.seconds;
+        EXPECT_EQ(composer->indexObjectAtTime(c.seconds), c.expected) << c.photos << " photos of " << c.duration << " s at "
+                                                                      << c.seconds;
     }
     EXPECT_EQ(GFVideoComposer::photoIndexAtElapsed(1.0, 0.0, 2), 0) << "an object without duration";
 }

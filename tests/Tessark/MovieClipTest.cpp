@@ -4,6 +4,7 @@
 #include <KDSlideshow.h>
 #include <KDVideoTrack.h>
 #include <ProjectArchive.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -276,8 +277,9 @@ TEST(ModelServicesTest, AMovieReadAheadOnAWorkerIsNotReadAgainOnTheMainThreadUnt
     ModelServices::setMovieThumbnailMaker({});
 }
 
-// A FIFO named like a photo has no size and does not stall the reader.
-TEST(ModelServicesTest, OnlyRegularFilesArePhotos)
+// A FIFO named like a photo has no size and does not stall the reader; a header that claims more
+// pixels than any read gives is no photo either.
+TEST(ModelServicesTest, OnlyRegularFilesOfAReadableSizeArePhotos)
 {
     ModelServices::setPhotoSizeReader({});
     QTemporaryDir folder;
@@ -285,6 +287,27 @@ TEST(ModelServicesTest, OnlyRegularFilesArePhotos)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(ModelServices::photoSize(fifo).isValid());
     EXPECT_FALSE(ModelServices::photoSize(folder.path()).isValid());
+
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const QString small = folder.filePath(QStringLiteral("small.jpg"));
+    ASSERT_TRUE(picture.save(small, "JPG"));
+    EXPECT_EQ(ModelServices::photoSize(small), QSize(64, 48));
+    QFile file(small);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray huge = file.readAll();
+    // The frame header (SOF0) with 60000 x 60000 pixels.
+    const qsizetype frame = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    for (const int at : {5, 7}) {
+        huge[frame + at] = char(0xEA);
+        huge[frame + at + 1] = char(0x60);
+    }
+    QFile hugeFile(folder.filePath(QStringLiteral("huge.jpg")));
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    hugeFile.write(huge);
+    hugeFile.close();
+    EXPECT_FALSE(ModelServices::photoSize(hugeFile.fileName()).isValid());
 }
 
 } // namespace

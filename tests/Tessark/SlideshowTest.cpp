@@ -144,6 +144,44 @@ TEST_F(SlideshowTest, CopiesShareTheItemsAndCopyFromEmptiesMissingTracks)
     EXPECT_EQ(copy->countOfSoundTrack(), 3) << "the tracks themselves stay";
 }
 
+TEST_F(SlideshowTest, ASnapshotKeepsTheProjectAsItStoodWhateverIsDoneToItAfter)
+{
+    KDSlideshow source;
+    source.addTitleTrack();
+    source.audioTrackAtIndex(0)->addMedia(clip(0, 5));
+    source.titleTrackAtIndex(1)->addMedia(title(0, 2));
+    const auto first = motion(0, 4);
+    auto fade = std::make_shared<KDQuartzObject>();
+    fade->setQuartzName(QStringLiteral("Fade"));
+    fade->setNeedImageCount(2);
+    fade->setTrackStart(4);
+    fade->setDuration(2);
+    fade->addImage(first->firstImage());
+    fade->addImage(std::make_shared<KDImage>());
+    source.videoTrack()->addQuartzObject(first);
+    source.videoTrack()->addQuartzObject(fade);
+
+    const auto snapshot = source.snapshot();
+    ASSERT_EQ(snapshot->videoTrack()->quartzObjectCount(), 2);
+    const auto shot = snapshot->videoTrack()->quartzObjectAtIndex(1);
+    EXPECT_NE(shot, fade);
+    EXPECT_EQ(snapshot->videoTrack()->quartzObjectAtIndex(0)->firstImage(), shot->firstImage())
+        << "neighbours share their copied cell";
+    EXPECT_EQ(snapshot->countOfSubtitleTrack(), 2);
+
+    // Edits, as the timeline and the editors make them, reach none of it.
+    first->firstImage()->setCropRect(QRectF(0.1, 0.1, 0.5, 0.5));
+    fade->replaceQuartzName(QStringLiteral("Wipe"));
+    source.videoTrack()->addQuartzObject(motion(6, 4));
+    source.audioTrackAtIndex(0)->audioAtIndex(0)->setVolume(10);
+    source.titleTrackAtIndex(1)->titleAtIndex(0)->setTextArray({QStringLiteral("changed")});
+    EXPECT_EQ(snapshot->videoTrack()->quartzObjectCount(), 2);
+    EXPECT_EQ(shot->quartzName(), QStringLiteral("Fade"));
+    EXPECT_EQ(shot->firstImage()->cropRect(), QRectF());
+    EXPECT_EQ(snapshot->audioTrackAtIndex(0)->audioAtIndex(0)->volume(), 256.0);
+    EXPECT_TRUE(snapshot->titleTrackAtIndex(1)->titleAtIndex(0)->textArray().isEmpty());
+}
+
 TEST_F(SlideshowTest, DurationIsTheLongestTrack)
 {
     KDSlideshow slideshow;
