@@ -4,6 +4,7 @@
 #include "RunningWork.h"
 
 #include <Setwell.h>
+#include <UserDefaults.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ void ProgramSession::start(const QStringList& files)
 {
     delegate_->start();
     documents_.openUntitledDocument();
+    // Settings that could not be read were put aside at the first use: the user hears it once.
+    if (const QString problem = mv::UserDefaults::standard().startupProblem(); !problem.isEmpty())
+        documents_.showMessage(problem);
     for (const QString& file : files)
         delegate_->openFile(file);
 }
