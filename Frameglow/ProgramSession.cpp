@@ -50,7 +50,9 @@ void ProgramSession::endWithoutQuestions()
     ending_ = true;
     if (MyDocumentController* controller = documents_.documentController())
         controller->endWithoutQuestions();
-    QCoreApplication::quit();
+    // Not quit(): that closes the windows first, and a window that refuses (the build sheet
+    // asking whether to stop its build) would keep the program running under the question.
+    QCoreApplication::exit(0);
 }
 
 void ProgramSession::terminate()
