@@ -113,4 +113,41 @@ TEST_F(TwoProgramsFaultTest, TwoStartsAtOnceOnOneProjectMakeOneProgramThatOpensI
     EXPECT_TRUE(listed) << "the project is not among the recent projects";
 }
 
+TEST_F(TwoProgramsFaultTest, AProjectHandedOverWhileAnotherOpensOpensAfterIt)
+{
+    // A large project takes its time to open; another is handed over meanwhile.
+    const QString large = path(QStringLiteral("projects/Large.montavio"));
+    const QString small = path(QStringLiteral("projects/Small.montavio"));
+    ASSERT_TRUE(writeProjectFile(large, path(QStringLiteral("photos")), 400));
+    ASSERT_TRUE(writeProjectFile(small, path(QStringLiteral("photos")), 2));
+    QProcess running;
+    startProgram(running, {large});
+    QByteArray log;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            log += running.readAll();
+            return log.contains("opening " + large.toUtf8());
+        },
+        60000));
+    QProcess second;
+    startProgram(second, {small});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    // The second project opens once the first is in: Open Recent has it first.
+    const auto recentFirst = [&] {
+        for (QDirIterator it(path(QStringLiteral("config")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QByteArray settings = contentOf(it.next());
+            const qsizetype at = settings.indexOf(small.toUtf8());
+            if (at >= 0 && at < settings.indexOf(large.toUtf8()))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(recentFirst, 60000)) << "the handed-over project was not opened";
+    ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(30000));
+    EXPECT_EQ(running.exitCode(), 0);
+}
+
 } // namespace
