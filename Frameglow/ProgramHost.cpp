@@ -266,8 +266,30 @@ void ProgramDocumentHost::reopenDocument(const QString& path)
 
 void ProgramDocumentHost::openDocument(const QString& path)
 {
-    if (controller_)
-        controller_->openDocumentAtPath(path);
+    if (!controller_)
+        return;
+    // A project still being opened (a second start handing over a file meanwhile) is merged
+    // first; the next one follows it rather than being dropped.
+    if (controller_->isBusy()) {
+        if (QMainWindow* window = mainWindow())
+            QTimer::singleShot(100, window, [this, path] {
+                if (!isCurrentDocumentEdited()) {
+                    openDocument(path);
+                    return;
+                }
+                // Edited in the meantime: saved or thrown away first, as any open asks.
+                askToSave([this, path](SavePromptAnswer answer) {
+                    if (answer == SavePromptAnswer::Save && !saveCurrentDocument())
+                        return;
+                    if (answer == SavePromptAnswer::DontSave)
+                        clearCurrentDocumentChanges();
+                    if (answer != SavePromptAnswer::Other)
+                        openDocument(path);
+                });
+            });
+        return;
+    }
+    controller_->openDocumentAtPath(path);
 }
 
 bool ProgramDocumentHost::saveCurrentDocument()

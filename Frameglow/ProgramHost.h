@@ -81,6 +81,8 @@ public:
 
     QMainWindow* mainWindow() const;
     HBWindowController* windowController() const { return windowController_.get(); }
+    // A message for the user on the window (once it exists).
+    void showMessage(const QString& message) { questions_.showError(message); }
     // Where the recovery copies go, the preferred place first.
     static QStringList recoveryFolders();
     MyDocumentController* documentController() const { return controller_.get(); }

@@ -4,6 +4,7 @@
 #include "RunningWork.h"
 
 #include <Setwell.h>
+#include <UserDefaults.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ void ProgramSession::start(const QStringList& files)
 {
     delegate_->start();
     documents_.openUntitledDocument();
+    // Settings that could not be read were put aside at the first use: the user hears it once.
+    if (const QString problem = mv::UserDefaults::standard().startupProblem(); !problem.isEmpty())
+        documents_.showMessage(problem);
     for (const QString& file : files)
         delegate_->openFile(file);
 }
@@ -46,7 +50,9 @@ void ProgramSession::endWithoutQuestions()
     ending_ = true;
     if (MyDocumentController* controller = documents_.documentController())
         controller->endWithoutQuestions();
-    QCoreApplication::quit();
+    // Not quit(): that closes the windows first, and a window that refuses (the build sheet
+    // asking whether to stop its build) would keep the program running under the question.
+    QCoreApplication::exit(0);
 }
 
 void ProgramSession::terminate()

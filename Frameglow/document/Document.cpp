@@ -130,13 +130,18 @@ void Document::readProject(std::vector<KDSlideshowPtr> project)
         return;
     }
     merge_.reset();
-    merge_ = std::make_unique<ProjectMerge>(slideshows_, std::move(project), parts_.progress, parts_.runningWork, [this] {
-        QMetaObject::invokeMethod(&mainThreadContext_, [this] { mergeFinished(); }, Qt::QueuedConnection);
+    // The end of a merge reaches the main thread later, when another may have taken its place;
+    // it must not end that one, whose worker may be waiting for the main thread.
+    const std::uint64_t merge = ++mergeCount_;
+    merge_ = std::make_unique<ProjectMerge>(slideshows_, std::move(project), parts_.progress, parts_.runningWork, [this, merge] {
+        QMetaObject::invokeMethod(&mainThreadContext_, [this, merge] { mergeFinished(merge); }, Qt::QueuedConnection);
     });
 }
 
-void Document::mergeFinished()
+void Document::mergeFinished(std::uint64_t merge)
 {
+    if (merge != mergeCount_)
+        return;
     merge_.reset();
     if (window_) {
         if (const auto first = firstSlideshow())

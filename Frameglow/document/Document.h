@@ -143,7 +143,7 @@ private:
         QString path;
     };
 
-    void mergeFinished();
+    void mergeFinished(std::uint64_t merge);
     void notifyState();
     void doExportToFolder(DocumentRules::OutputAction action);
     void doShare(Upload upload);
@@ -163,4 +163,5 @@ private:
     // call arriving after the document is gone is dropped.
     QObject mainThreadContext_;
     std::unique_ptr<ProjectMerge> merge_;
+    std::uint64_t mergeCount_ = 0; // merges started, the current one's number
 };

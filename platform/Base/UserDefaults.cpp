@@ -1,9 +1,16 @@
 #include "UserDefaults.h"
 
+#include "FileErrors.h"
+#include "Localization.h"
 #include "Log.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -94,9 +101,55 @@ struct SettingsDefaultsBackend::Impl {
     explicit Impl(QString iniPath)
         : path(std::move(iniPath))
     {
+        if (const QString reason = unreadableBecause(path); !reason.isEmpty()) {
+            setAside(reason);
+            return;
+        }
         const QSettings settings(path, QSettings::IniFormat);
         for (const QString& stored : settings.allKeys())
             values[plainKey(stored)] = settings.value(stored);
+    }
+
+    // Why the file cannot be read; empty when it can (or is not there yet).
+    static QString unreadableBecause(const QString& path)
+    {
+        if (!QFile::exists(path))
+            return {};
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EACCES || errno == EPERM ? localizedString(QStringLiteral("Lan_SettingsNoPermission"))
+                                                     : plainFileError(errno);
+        ::close(fd);
+        // The INI reader passes over much that is no INI text: a file of zeros left by a crash
+        // would read as empty and be written over. Text of settings holds no zero byte, and some
+        // text that gives no setting at all is no settings file either.
+        QFile file(path);
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QSettings settings(path, QSettings::IniFormat);
+        // The file is read on the first question; its status is known after it.
+        const bool noKeys = settings.allKeys().isEmpty();
+        const bool damaged = settings.status() != QSettings::NoError || content.contains('\0')
+            || (!content.trimmed().isEmpty() && noKeys);
+        return damaged ? localizedString(QStringLiteral("Lan_SettingsDamaged")) : QString();
+    }
+
+    // Keeps the unreadable file under a dated name beside it, so that no write of the new
+    // settings replaces it.
+    void setAside(const QString& reason)
+    {
+        const QString aside = path + QStringLiteral(".unreadable-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (QFile::rename(path, aside)) {
+            MV_LOG_ERROR("the settings file {} cannot be read ({}); it is kept as {}", path.toStdString(),
+                         reason.toStdString(), aside.toStdString());
+            problem = localizedString(QStringLiteral("Lan_SettingsUnreadable")).arg(reason, aside);
+        } else {
+            // Left where it is; the new settings are kept in memory rather than written over it.
+            MV_LOG_ERROR("the settings file {} cannot be read ({}) nor moved aside", path.toStdString(),
+                         reason.toStdString());
+            problem = localizedString(QStringLiteral("Lan_SettingsUnreadableKept")).arg(reason, path);
+            writable = false;
+        }
     }
 
     ~Impl()
@@ -118,6 +171,8 @@ struct SettingsDefaultsBackend::Impl {
                 values[key] = *value;
             else
                 values.erase(key);
+            if (!writable)
+                return;
             pending[key] = std::move(value);
             ++changeCount;
             if (!writer.joinable())
@@ -168,6 +223,9 @@ struct SettingsDefaultsBackend::Impl {
     std::uint64_t handledCount = 0; // changes written, or whose write failed
     bool stopping = false;
     bool failureLogged = false;
+    // False while an unreadable file stays at the path: it is not written over.
+    bool writable = true;
+    QString problem;
     std::thread writer;
 };
 
@@ -214,6 +272,11 @@ QStringList SettingsDefaultsBackend::keys() const
 void SettingsDefaultsBackend::waitUntilWritten()
 {
     impl_->waitUntilWritten();
+}
+
+QString SettingsDefaultsBackend::startupProblem() const
+{
+    return impl_->problem;
 }
 
 // ---- the store --------------------------------------------------------------------------------
@@ -377,6 +440,12 @@ void UserDefaults::waitUntilWritten()
 {
     std::lock_guard lock(mutex_);
     backend_->waitUntilWritten();
+}
+
+QString UserDefaults::startupProblem() const
+{
+    std::lock_guard lock(mutex_);
+    return backend_->startupProblem();
 }
 
 // ---- prefixed stores --------------------------------------------------------------------------

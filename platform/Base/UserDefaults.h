@@ -25,6 +25,8 @@ public:
     virtual QStringList keys() const = 0;
     // Returns once every change made so far is written, or its write has failed.
     virtual void waitUntilWritten() {}
+    // What went wrong reading the stored settings, in words for the user; empty when nothing did.
+    virtual QString startupProblem() const { return {}; }
 };
 
 class MemoryDefaultsBackend final : public DefaultsBackend {
@@ -42,6 +44,10 @@ private:
 // read when the backend is made and kept; each change is written to the file by the backend's
 // writer thread, which merges it with what the file holds then. A change the file refused is
 // written again with the next change. The backend's end writes what is left.
+//
+// A file that cannot be read (damaged, or closed to the user) is not written over: it is moved
+// aside under a dated name ("Montavio.conf.unreadable-<date>-<time>"), the backend starts from
+// the defaults, and startupProblem() says so.
 class SettingsDefaultsBackend final : public DefaultsBackend {
 public:
     SettingsDefaultsBackend();
@@ -53,6 +59,7 @@ public:
     void remove(const QString& key) override;
     QStringList keys() const override;
     void waitUntilWritten() override;
+    QString startupProblem() const override;
 
 private:
     struct Impl;
@@ -92,6 +99,8 @@ public:
     // Waits until the changes made so far are in the file: before the program ends, and
     // before the file is read anew.
     void waitUntilWritten();
+    // What went wrong reading the stored settings, for the user to hear once; empty for nothing.
+    QString startupProblem() const;
 
 private:
     mutable std::mutex mutex_;

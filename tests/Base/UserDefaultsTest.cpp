@@ -122,6 +122,41 @@ TEST(UserDefaultsTest, ChangesTheFileRefusedAreWrittenWithTheNextChange)
     EXPECT_DOUBLE_EQ(file.value(QStringLiteral("Data_photoDuration")).toDouble(), 4.25);
 }
 
+TEST(UserDefaultsTest, ASettingsFileThatCannotBeReadIsKeptUnderADatedNameAndTheDefaultsServe)
+{
+    const QByteArray damaged[] = {
+        QByteArray("\x00\x01\xff\xfe binary\n\x7f", 13),
+        "[General]\nApp_initApp=true\nthis line is no setting\n",
+    };
+    for (const QByteArray& content : damaged) {
+        SCOPED_TRACE(content.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Montavio.conf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        {
+            mv::UserDefaults defaults(std::make_unique<mv::SettingsDefaultsBackend>(path));
+            EXPECT_FALSE(defaults.contains(QStringLiteral("App_initApp")));
+            const QString problem = defaults.startupProblem();
+            EXPECT_TRUE(problem.contains(QStringLiteral("default settings"))) << problem.toStdString();
+            defaults.setBool(QStringLiteral("App_initApp"), true);
+            defaults.waitUntilWritten();
+        }
+        // The old file is whole beside the new one, under a dated name the message gives.
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("Montavio.conf.unreadable-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        QFile old(dir.filePath(kept.front()));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), content);
+        mv::UserDefaults reopened(std::make_unique<mv::SettingsDefaultsBackend>(path));
+        EXPECT_TRUE(reopened.boolForKey(QStringLiteral("App_initApp")));
+        EXPECT_TRUE(reopened.startupProblem().isEmpty());
+    }
+}
+
 TEST(UserDefaultsTest, StoredTextsConvertAsTheTypedGettersAsk)
 {
     mv::UserDefaults defaults(std::make_unique<mv::MemoryDefaultsBackend>());
