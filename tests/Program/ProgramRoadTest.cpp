@@ -120,7 +120,7 @@ void ProgramRoad::dragASelectionFromTheBrowser()
 {
     // Photos from here on with a Ken Burns motion each and nothing between them.
     ASSERT_TRUE(chooseMenu({QStringLiteral("Effect"), QStringLiteral("Ken Burns only, nothing between photos")}));
-    std::vector<DrawnControl> cells = openBrowserTab(0, int(kBrowserHues.size()));
+    std::vector<DrawnControl> cells = openBrowserTab(0, int(kBrowserHues.size()), QStringLiteral("holiday01"));
     ASSERT_GE(cells.size(), std::size_t(kBrowserHues.size()));
     // The first three photos: a click on the first, Shift and a click on the third.
     const std::optional<DrawnControl> first = browserCell(QStringLiteral("holiday01"));
@@ -151,7 +151,7 @@ void ProgramRoad::dragASelectionFromTheBrowser()
 
 void ProgramRoad::addTheClipAndTheMusic()
 {
-    openBrowserTab(2, 1);
+    openBrowserTab(2, 1, QStringLiteral("count"));
     const std::optional<DrawnControl> clip = browserCell(QStringLiteral("count"));
     ASSERT_TRUE(clip) << "the movies tab does not show the clip";
     const std::size_t clips = window().clips(Lane::Video).size();
@@ -170,7 +170,7 @@ void ProgramRoad::addTheClipAndTheMusic()
     }, 60000)) << "the lane's last clip does not show the movie";
     shot(QStringLiteral("clip-added"));
 
-    openBrowserTab(1, 1);
+    openBrowserTab(1, 1, QStringLiteral("tune"));
     const std::optional<DrawnControl> tune = browserCell(QStringLiteral("tune"));
     ASSERT_TRUE(tune) << "the music tab does not show the music";
     // At the start of the sound lane: the timeline scrolled back to its start.
@@ -344,7 +344,7 @@ void ProgramRoad::trimTheClip()
 
 void ProgramRoad::editATitleThenUndoAndRedoTwice()
 {
-    openBrowserTab(4, 1);
+    openBrowserTab(4, 1, QStringLiteral("Centered Fade"));
     const std::vector<DrawnControl> cells = window().browserCells();
     ASSERT_FALSE(cells.empty() || cells.front().rect.isEmpty());
     // Over the first second of the movie: the timeline brought back to its start.

@@ -42,7 +42,7 @@ void ProgramWindows::makeAProject()
     const QRect sound = window().lane(Lane::Sound);
     ASSERT_TRUE(dropFromFileManager({music_}, QPoint(window().timeX(0.5), sound.center().y()),
                                     [&] { return !window().clips(Lane::Sound).empty(); }));
-    openBrowserTab(4, 1);
+    openBrowserTab(4, 1, QStringLiteral("Centered Fade"));
     clipInSight(Lane::Video, 0);
     const QRect titles = window().lane(Lane::Title);
     bool added = false;

@@ -294,7 +294,7 @@ void RoadFixture::clickBarButton(BarButton button)
     hands_.click(control.rect.center());
 }
 
-std::vector<DrawnControl> RoadFixture::openBrowserTab(int tag, int atLeast)
+std::vector<DrawnControl> RoadFixture::openBrowserTab(int tag, int atLeast, const QString& showing)
 {
     const QRect tab = window().mediaTab(tag);
     EXPECT_FALSE(tab.isEmpty()) << "no tab " << tag << " on the top bar";
@@ -305,9 +305,12 @@ std::vector<DrawnControl> RoadFixture::openBrowserTab(int tag, int atLeast)
     EXPECT_TRUE(waitUntil([&] {
         cells = window().browserCells();
         int shown = 0;
-        for (const DrawnControl& cell : cells)
+        bool named = showing.isEmpty();
+        for (const DrawnControl& cell : cells) {
             shown += cell.rect.isEmpty() ? 0 : 1;
-        return shown >= atLeast;
+            named = named || (!cell.rect.isEmpty() && cell.text.startsWith(showing));
+        }
+        return shown >= atLeast && named;
     }, 60000)) << "the media browser shows " << cells.size() << " cells of tab " << tag;
     return cells;
 }

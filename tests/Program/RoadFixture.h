@@ -76,8 +76,9 @@ protected:
     // Opens the menus of the path from the menu bar with clicks and clicks its last item.
     ::testing::AssertionResult chooseMenu(const QStringList& path);
     void clickBarButton(BarButton button);
-    // Clicks the top bar's tab of a media type and waits until the grid shows `atLeast` cells.
-    std::vector<DrawnControl> openBrowserTab(int tag, int atLeast);
+    // Clicks the top bar's tab of a media type and waits until the grid shows `atLeast` cells, one
+    // of them titled `showing` when given: the tab shown before the click may show as many.
+    std::vector<DrawnControl> openBrowserTab(int tag, int atLeast, const QString& showing = {});
     // The grid's cell whose title starts with the text.
     std::optional<DrawnControl> browserCell(const QString& title);
     // Files dragged from a file manager's window to the point; the file manager stays until they
