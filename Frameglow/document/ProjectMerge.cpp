@@ -1,6 +1,11 @@
 #include "ProjectMerge.h"
 
 #include <Localization.h>
+#include <MainThread.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
 
 ProjectMerge::ProjectMerge(SlideshowArrayPtr live, std::vector<KDSlideshowPtr> opened, MergeProgress& progress,
                            RunningWorkRegistry* registry, std::function<void()> finished)
@@ -22,8 +27,18 @@ ProjectMerge::~ProjectMerge()
 
 void ProjectMerge::waitUntilFinished()
 {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
+    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id())
+        return;
+    // The worker shows the sheet and tells the window's views of its changes by calls that wait
+    // for the main thread: waited for there, as the program ends or another project comes in, it
+    // is given those calls until it is done, where both threads waited for each other for ever.
+    if (mv::isMainThread()) {
+        while (!finished_.load()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    thread_.join();
 }
 
 void ProjectMerge::run()

@@ -98,7 +98,7 @@ TEST_F(TwoProgramsFaultTest, TwoStartsAtOnceOnOneProjectMakeOneProgramThatOpensI
 
     // Ended by the system: it ends by itself, the project untouched and nothing to recover.
     ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
-    ASSERT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(30000));
+    ASSERT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(30000)) << (log + running.readAll()).toStdString();
     EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.exitCode(), 0);
     EXPECT_EQ(contentOf(file), saved);

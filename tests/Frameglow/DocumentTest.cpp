@@ -1,9 +1,14 @@
 #include "DocumentFixture.h"
 
 #include <JYConfig.h>
+#include <KDSlideshow.h>
 #include <Localization.h>
+#include <MainThread.h>
+#include <ProjectMerge.h>
 
 #include <QFile>
+
+#include <atomic>
 
 namespace {
 
@@ -237,6 +242,28 @@ TEST_F(DocumentTest, EditedProjectsAskBeforeNewOpenAndClose)
     questions_.pathToSave.reset();
     controller_->closeDocument([&](bool proceed) { closing = proceed; });
     EXPECT_FALSE(closing);
+}
+
+// A merge's worker shows its sheet by a call that waits for the main thread: the main thread that
+// waits for the merge (as the program ends, or as another project comes in) gives it that call,
+// where each waited for the other for ever.
+TEST(ProjectMergeTest, AMergeWaitedForOnTheMainThreadIsGivenTheCallsItWaitsFor)
+{
+    class SheetOnTheMainThread final : public MergeProgress {
+    public:
+        void start(const QString&) override { mv::runOnMainThread([this] { shown = true; }, true); }
+        void close() override { }
+        std::atomic<bool> shown {false};
+    } progress;
+    auto live = std::make_shared<SlideshowArray>();
+    live->append(std::make_shared<KDSlideshow>());
+    std::atomic<bool> finished {false};
+    {
+        ProjectMerge merge(live, {std::make_shared<KDSlideshow>()}, progress, nullptr, [&] { finished = true; });
+        merge.waitUntilFinished();
+    }
+    EXPECT_TRUE(progress.shown);
+    EXPECT_TRUE(finished);
 }
 
 } // namespace
