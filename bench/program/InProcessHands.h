@@ -6,6 +6,7 @@
 // long road, where a test's hands through the X server would add the server's own delays; the
 // program tests drive the program through the X server instead (tests/Program).
 
+#include <ProgramHome.h>
 #include <ProgramSession.h>
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -35,30 +35,6 @@ class TLTimeLineView;
 class TLTrackView;
 
 namespace hands {
-
-// HOME and the XDG folders of this process under a temporary folder, so that settings, recent
-// projects and media folders start empty. Made once, before the QApplication.
-class ProgramHome {
-public:
-    ProgramHome();
-    ~ProgramHome();
-    ProgramHome(const ProgramHome&) = delete;
-    ProgramHome& operator=(const ProgramHome&) = delete;
-
-    // The live home; made before any test runs.
-    static ProgramHome& current();
-
-    QString home() const { return dir_.path(); }
-    // A path under the home.
-    QString path(const QString& relative) const;
-    // The user's pictures, music and videos folders, made.
-    QString picturesFolder() const;
-    QString musicFolder() const;
-    QString videosFolder() const;
-
-private:
-    QTemporaryDir dir_;
-};
 
 // One start of the program: the session started with its untitled window shown and active. The
 // destructor quits when `quit` was not called.

@@ -3,10 +3,9 @@
 // runtime folders, a folder of photos, a folder of projects), runs of the program's document
 // layer in processes of their own (see ProgramRun.h) driven line by line, and the real program.
 
-#include <KDImage.h>
-#include <KDQuartzObject.h>
+#include "PhotoProject.h"
+
 #include <KDSlideshow.h>
-#include <KDVideoTrack.h>
 #include <ProjectArchive.h>
 
 #include <QCoreApplication>
@@ -137,25 +136,10 @@ inline qsizetype photosIn(const QString& file)
     return read && !read.value().empty() ? static_cast<qsizetype>(read.value().front()->videoTrack()->medias().size()) : -1;
 }
 
-// Writes a project of `photos` photos of the photo folder (photo-0.png to photo-2.png in turn).
+// Writes a project of `photos` photos of the photo folder.
 inline bool writeProjectFile(const QString& file, const QString& photoFolder, int photos)
 {
-    auto slideshow = std::make_shared<KDSlideshow>();
-    std::vector<KDObjectPtr> items;
-    for (int i = 0; i < photos; ++i) {
-        auto object = std::make_shared<KDQuartzObject>();
-        object->setQuartzName(QStringLiteral("None"));
-        object->setNeedImageCount(1);
-        auto cell = std::make_shared<KDImage>();
-        cell->setPath(QDir(photoFolder).filePath(QStringLiteral("photo-%1.png").arg(i % 3)));
-        object->setImages({cell});
-        object->setTrackStart(2.0 * i);
-        object->setDuration(2);
-        items.push_back(object);
-    }
-    slideshow->videoTrack()->setMedias(std::move(items));
-    slideshow->videoTrack()->setImageCellCount(photos);
-    return static_cast<bool>(ProjectArchive::writeDocumentFile(file, {slideshow}, QStringLiteral("1.0")));
+    return static_cast<bool>(ProjectArchive::writeDocumentFile(file, {photoProject(photoFolder, photos)}, QStringLiteral("1.0")));
 }
 
 // A small file system mounted for the test when it may mount one (as root); unmounted at the end.

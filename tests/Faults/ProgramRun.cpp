@@ -1,12 +1,11 @@
 #include "ProgramRun.h"
 
+#include "PhotoProject.h"
+
 #include <ExportMessages.h>
 #include <ExportWindowController.h>
 #include <HBDocument.h>
-#include <KDImage.h>
-#include <KDQuartzObject.h>
 #include <KDSlideshow.h>
-#include <KDVideoTrack.h>
 #include <MyDocumentController.h>
 #include <ProgramHost.h>
 #include <RunningWork.h>
@@ -128,29 +127,9 @@ public:
 private:
     Document& document() { return *controller_->currentDocument(); }
 
-    KDSlideshowPtr project(int photos) const
-    {
-        auto slideshow = std::make_shared<KDSlideshow>();
-        std::vector<KDObjectPtr> items;
-        for (int i = 0; i < photos; ++i) {
-            auto object = std::make_shared<KDQuartzObject>();
-            object->setQuartzName(QStringLiteral("None"));
-            object->setNeedImageCount(1);
-            auto cell = std::make_shared<KDImage>();
-            cell->setPath(QDir(photoFolder_).filePath(QStringLiteral("photo-%1.png").arg(i % 3)));
-            object->setImages({cell});
-            object->setTrackStart(2.0 * i);
-            object->setDuration(2);
-            items.push_back(object);
-        }
-        slideshow->videoTrack()->setMedias(std::move(items));
-        slideshow->videoTrack()->setImageCellCount(photos);
-        return slideshow;
-    }
-
     void edit(int photos)
     {
-        document().firstSlideshow()->copyFromSlideshow(*project(photos));
+        document().firstSlideshow()->copyFromSlideshow(*photoProject(photoFolder_, photos));
         document().updateChangeCount(Document::Change::Done);
     }
 

@@ -5,9 +5,10 @@
 // window only through the X server (its X window, what the screen shows) and the places its
 // controls are drawn.
 
+#include <ProgramHome.h>
+
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -17,30 +18,6 @@ class QMainWindow;
 class XServer;
 
 namespace hands {
-
-// HOME and the XDG folders of this process under a temporary folder, so that settings, recent
-// projects and media folders start empty. Made once, before the QApplication.
-class ProgramHome {
-public:
-    ProgramHome();
-    ~ProgramHome();
-    ProgramHome(const ProgramHome&) = delete;
-    ProgramHome& operator=(const ProgramHome&) = delete;
-
-    // The live home; made before any test runs.
-    static ProgramHome& current();
-
-    QString home() const { return dir_.path(); }
-    // A path under the home, its folder made.
-    QString path(const QString& relative) const;
-    // The user's pictures, music and videos folders, made.
-    QString picturesFolder() const;
-    QString musicFolder() const;
-    QString videosFolder() const;
-
-private:
-    QTemporaryDir dir_;
-};
 
 // One start of the program, as from a launcher: made from the road's thread, it starts the
 // program on the main thread and waits until its window is on the screen.

@@ -1,6 +1,7 @@
 #include "MainWindowGallery.h"
 
 #include "GalleryDocuments.h"
+#include "GalleryMedia.h"
 
 #include <AppSettingsStartup.h>
 #include <DocumentMenus.h>
@@ -23,27 +24,6 @@
 #include <VRImageBrowserView.h>
 
 namespace {
-
-void spin(int milliseconds, const std::function<bool()>& done = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds && !(done && done()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// A photo of a few coloured bands, so that thumbnails can be told apart.
-void writePhoto(const QString& path, int seed)
-{
-    QImage image(QSize(640, 427), QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (int band = 0; band < 6; ++band)
-        painter.fillRect(QRect(0, band * 72, 640, 72), QColor::fromHsv((seed * 47 + band * 23) % 360, 150, 90 + band * 25));
-    painter.setBrush(QColor::fromHsv((seed * 97) % 360, 200, 230));
-    painter.drawEllipse(QPoint(200 + seed * 30 % 300, 210), 80, 80);
-    painter.end();
-    image.save(path, "JPEG", 85);
-}
 
 // Silence as a mono 16-bit WAVE file.
 void writeSound(const QString& path, int seconds)
@@ -73,7 +53,7 @@ GallerySheet mainWindowSheet(QSize screen)
     DefaultStartupStores stores;
     prepareSettingsAtStart(MediaFolders::under(media.filePath(QStringLiteral("Movies")), QStringLiteral("Montavio")), stores);
     for (int i = 0; i < 14; ++i)
-        writePhoto(media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1, 2, 10, QChar(u'0'))), i);
+        writePhoto(media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1, 2, 10, QChar(u'0'))), i, QSize(640, 427));
     GalleryDocuments documents;
     MyDocumentController& controller = documents.controller;
     Document& document = controller.openUntitledDocument();
@@ -119,7 +99,7 @@ GallerySheet browserSheet()
     mv::UserDefaults::setStandardBackend(std::make_unique<mv::MemoryDefaultsBackend>());
     QTemporaryDir media;
     for (int i = 0; i < 9; ++i)
-        writePhoto(media.filePath(QStringLiteral("Photo %1.jpg").arg(i + 1)), i + 3);
+        writePhoto(media.filePath(QStringLiteral("Photo %1.jpg").arg(i + 1)), i + 3, QSize(640, 427));
     for (int i = 0; i < 4; ++i)
         writeSound(media.filePath(QStringLiteral("Song %1.wav").arg(i + 1)), 20 + i * 47);
     MainWindowController::Parts parts;

@@ -1,6 +1,7 @@
 #include "ScreenGallery.h"
 
 #include "GalleryDocuments.h"
+#include "GalleryMedia.h"
 
 #include <AppSettingsStartup.h>
 #include <DocumentMenus.h>
@@ -35,26 +36,6 @@
 #include <functional>
 
 namespace {
-
-void spin(int milliseconds, const std::function<bool()>& done = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds && !(done && done()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void writePhoto(const QString& path, int seed)
-{
-    QImage image(QSize(960, 640), QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (int band = 0; band < 6; ++band)
-        painter.fillRect(QRect(0, band * 107, 960, 107), QColor::fromHsv((seed * 53 + band * 21) % 360, 150, 90 + band * 25));
-    painter.setBrush(QColor::fromHsv((seed * 97) % 360, 200, 230));
-    painter.drawEllipse(QPoint(300 + seed * 40 % 400, 320), 120, 120);
-    painter.end();
-    image.save(path, "JPEG", 85);
-}
 
 bool ffmpeg(const QStringList& arguments)
 {
@@ -171,7 +152,7 @@ GallerySheet screenSheet(QSize screen)
     QStringList photos;
     for (int i = 0; i < 4; ++i) {
         photos << media.filePath(QStringLiteral("Holiday %1.jpg").arg(i + 1));
-        writePhoto(photos.last(), i);
+        writePhoto(photos.last(), i, QSize(960, 640));
     }
     const QString movie = media.filePath(QStringLiteral("Beach.mp4"));
     const QString song = media.filePath(QStringLiteral("Song.m4a"));
